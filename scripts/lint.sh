@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (checks in .clang-tidy) over the project's own sources, using
+# the release tree's compile commands. Fails on any warning.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -f build/release/compile_commands.json ] || bash scripts/build.sh build/release
+files=$(git ls-files '*.cpp' | grep -v -E '^(calc|fuzz)/' || true)
+echo "lint: clang-tidy over $(echo "$files" | wc -l) files"
+out=$(echo "$files" | xargs -P 2 -n 4 clang-tidy -p build/release --quiet 2>/dev/null || true)
+if echo "$out" | grep -E '(warning|error):'; then
+  echo "lint: clang-tidy found the problems above; fix them or explain the exception in .clang-tidy" >&2
+  exit 1
+fi
+echo "lint: clean"
