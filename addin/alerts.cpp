@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "addin/host_interface.h"
+#include "worksheet/spreadsheet_abi.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ char registerFailedMessage[] = " Error: Failed to register the XLL!";
 void showAlert(char* text) {
     // Counted from the second character on, so a message shown before (its
     // first byte already a count) gets the same length byte again.
-    const std::size_t length = std::min<std::size_t>(std::strlen(text + 1), 255);
+    const std::size_t length = std::min(std::strlen(text + 1), maxHostTextLength);
     text[0] = static_cast<char>(length);
     XLOPER message{};
     message.xltype = xltypeStr;

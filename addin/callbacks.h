@@ -1,7 +1,6 @@
 #pragma once
 
-#include "worksheet/calling_convention.h"
-#include "worksheet/value_record.h"
+#include "worksheet/spreadsheet_abi.h"
 
 // The entries through which the host drives the add-in's life, exported
 // under exactly these names.

@@ -11,17 +11,9 @@
 #include "addin/alerts.h"
 #include "addin/host_interface.h"
 #include "addin/registration_strings.h"
-#include "addin/variant.h"
+#include "worksheet/spreadsheet_abi.h"
 
 namespace {
-
-// A length byte counts at most 255 characters.
-constexpr std::size_t maxHostTextLength = 255;
-
-// Register arguments before the argument helps: module, procedure, type
-// text, function text, argument text, macro type, category, shortcut, help
-// topic, function help.
-constexpr int fixedRegisterArguments = 10;
 
 // The host's file-name record, given back through the host's free operation
 // however registration ends.
@@ -115,7 +107,7 @@ int registerFunctions(std::span<const RegistrationEntry> table) {
 
             XLOPER registered{};
             const int code = HostCallV(xlfRegister, &registered,
-                                       fixedRegisterArguments + static_cast<int>(helps),
+                                       registerFixedArguments + static_cast<int>(helps),
                                        pointers.data());
             buffers.clear();
             if (code != xlretSuccess) {

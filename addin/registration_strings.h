@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "addin/registration_table.h"
+#include "worksheet/spreadsheet_abi.h"
 
 // The table flattened into the texts of the register calls. Per function, in
 // table order: name, type text, argument text, function help, one help per
 // argument, then an empty entry; one more empty entry ends the list.
 using RegistrationStrings = std::vector<std::optional<std::string>>;
-
-// One return code and at most 30 argument codes fit a type text.
-inline constexpr int maxArgumentsPerFunction = 30;
 
 // Builds the list from `table`, which ends at its first empty head row (or at
 // its end). A function with more than `argumentHelpLimit` arguments keeps that

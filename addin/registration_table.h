@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "worksheet/function_table.h"
+#include "worksheet/spreadsheet_abi.h"
+
 // One row of the registration table. A head row (type 'R') names a function
 // and gives its help; argument rows follow in call order ('B' double, 'J'
 // 32-bit integer); a row with type code 0 ends the function, and one more
@@ -12,7 +15,32 @@ struct RegistrationEntry {
     const char* help;
 };
 
-inline constexpr int registrationTableRows = 88;
+// A head row, a row per state value, the units row and the closing row per
+// function, then the row that ends the table.
+inline constexpr int registrationTableRows = [] {
+    int rows = 1;
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+        rows += f.stateCount + 3;
+    }
+    return rows;
+}();
+
+// The table as the host layer walks it, laid out from the function table.
+inline constexpr std::array<RegistrationEntry, registrationTableRows> registrationTableOf() {
+    std::array<RegistrationEntry, registrationTableRows> rows{};
+    std::size_t row = 0;
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+        rows[row++] = {typeLetterRecord, f.name, f.help};
+        for (int k = 0; k < f.stateCount; ++k) {
+            rows[row++] = {typeLetterDouble, f.states[k].name, f.states[k].help};
+        }
+        rows[row++] = {typeLetterInteger, korva::unitsArgumentName, korva::unitsArgumentHelp};
+        rows[row++] = {0, nullptr, nullptr};
+    }
+    rows[row] = {0, nullptr, nullptr};
+    return rows;
+}
+
 extern const std::array<RegistrationEntry, registrationTableRows> RegistrationTable;
 
 // Length-prefixed title: the byte 34, then the 34 characters, then a zero.

@@ -2,7 +2,7 @@
 
 #include "bench/comparisons.h"
 #include "fluid/fused_model.h"
-#include "solvers/reference_model.h"
+#include "tests/reference/reference_model.h"
 
 // The model members at fixed (rho, T) states, each with a model built for the
 // call, as a worksheet function builds one: liquid, vapour, supercritical,

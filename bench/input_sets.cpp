@@ -2,9 +2,9 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 #include "solvers/density_solver.h"
-#include "solvers/reference_model.h"
+#include "tests/reference/reference_model.h"
 
 using namespace FluidConstants;
 

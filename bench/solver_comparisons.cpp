@@ -3,7 +3,7 @@
 #include "fluid/fused_model.h"
 #include "solvers/density_solver.h"
 #include "solvers/inverse_solvers.h"
-#include "solvers/reference_model.h"
+#include "tests/reference/reference_model.h"
 
 namespace {
 

@@ -6,20 +6,14 @@
 #include <com/sun/star/sheet/XAddIn.hpp>
 #include <cppuhelper/implbase4.hxx>
 #include <cppuhelper/supportsservice.hxx>
-#include <mutex>
 #include <org/korva/calc/XThermodynamicProperties.hpp>
-#include <vector>
 
 #include "calc/table_functions.h"
 #include "calc/uno_names.h"
-#include "worksheet/worksheet_functions.h"
+#include "addin/registration_table.h"
+#include "worksheet/core_functions.h"
 
 namespace {
-
-// Every worksheet function answers through the one static result record, so
-// a call and the read of its number must not overlap with another call. Calc
-// may evaluate cells on several threads and macros may call in from others.
-std::mutex worksheetCallMutex;
 
 rtl::OUString textOf(const char* ascii) { return rtl::OUString::createFromAscii(ascii); }
 
@@ -29,37 +23,36 @@ class CalcAddIn
     : public cppu::WeakImplHelper4<org::korva::calc::XThermodynamicProperties, css::sheet::XAddIn,
                                    css::lang::XServiceName, css::lang::XServiceInfo> {
   public:
-    CalcAddIn() : functions_(tableFunctions()) {}
-
-    // The nineteen functions, one per table entry: the worksheet function's
-    // own code, read out of its result record.
+    // The nineteen functions, one per table entry, each answered by the core
+    // function of that name. The core keeps no state, so Calc may evaluate
+    // cells on several threads and macros may call in from others at once.
 #include "addin_methods.inc"
 
     rtl::OUString SAL_CALL getProgrammaticFuntionName(const rtl::OUString& displayName) override {
-        const TableFunction* f = find(displayName);
-        return f != nullptr ? textOf(f->head->name) : rtl::OUString();
+        const korva::WorksheetFunction* f = find(displayName);
+        return f != nullptr ? textOf(f->name) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getDisplayFunctionName(const rtl::OUString& name) override {
-        const TableFunction* f = find(name);
-        return f != nullptr ? textOf(f->head->name) : rtl::OUString();
+        const korva::WorksheetFunction* f = find(name);
+        return f != nullptr ? textOf(f->name) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getFunctionDescription(const rtl::OUString& name) override {
-        const TableFunction* f = find(name);
-        return f != nullptr ? textOf(f->head->help) : rtl::OUString();
+        const korva::WorksheetFunction* f = find(name);
+        return f != nullptr ? textOf(f->help) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getDisplayArgumentName(const rtl::OUString& name,
                                                   sal_Int32 argument) override {
-        const RegistrationEntry* row = argumentRow(name, argument);
-        return row != nullptr ? textOf(row->name) : rtl::OUString();
+        const korva::WorksheetFunction* f = functionWithArgument(name, argument);
+        return f != nullptr ? textOf(f->argumentName(argument)) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getArgumentDescription(const rtl::OUString& name,
                                                   sal_Int32 argument) override {
-        const RegistrationEntry* row = argumentRow(name, argument);
-        return row != nullptr ? textOf(row->help) : rtl::OUString();
+        const korva::WorksheetFunction* f = functionWithArgument(name, argument);
+        return f != nullptr ? textOf(f->argumentHelp(argument)) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getProgrammaticCategoryName(const rtl::OUString& name) override {
@@ -88,27 +81,21 @@ class CalcAddIn
     }
 
   private:
-    template <typename... Arguments>
-    static double answer(XLOPER* (*function)(Arguments...), Arguments... arguments) {
-        const std::lock_guard<std::mutex> lock(worksheetCallMutex);
-        return function(arguments...)->val.num;
-    }
-
-    [[nodiscard]] const TableFunction* find(const rtl::OUString& name) const {
+    static const korva::WorksheetFunction* find(const rtl::OUString& name) {
         const rtl::OString ascii = rtl::OUStringToOString(name, RTL_TEXTENCODING_ASCII_US);
-        return findTableFunction(functions_, std::string_view(ascii.getStr(), ascii.getLength()));
+        return findFunctionIgnoringCase(std::string_view(ascii.getStr(), ascii.getLength()));
     }
 
-    [[nodiscard]] const RegistrationEntry* argumentRow(const rtl::OUString& name,
-                                                       sal_Int32 argument) const {
-        const TableFunction* f = find(name);
-        if (f == nullptr || argument < 0 || argument >= f->argumentCount) {
+    // The function, when it has an argument of that index.
+    static const korva::WorksheetFunction* functionWithArgument(const rtl::OUString& name,
+                                                                sal_Int32 argument) {
+        const korva::WorksheetFunction* f = find(name);
+        if (f == nullptr || argument < 0 || argument >= f->argumentCount()) {
             return nullptr;
         }
-        return &f->argument(argument);
+        return f;
     }
 
-    std::vector<TableFunction> functions_;
     css::lang::Locale locale_;
 };
 

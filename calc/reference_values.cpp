@@ -1,6 +1,6 @@
 // What the spreadsheet add-in answers, for the Calc end-to-end test: the same
-// worksheet functions called directly, and the registration table they are
-// listed with.
+// worksheet exports called directly, and the function table they are
+// listed from.
 //
 //   korva-calc-reference table   the names, helps and argument texts as JSON
 //   korva-calc-reference calls   reads "NAME UNITS X [Y]" lines, prints each result (%.17g)
@@ -10,24 +10,29 @@
 #include <cstring>
 #include <string>
 
-#include "calc/table_functions.h"
+#include "addin/registration_table.h"
 #include "calc/uno_names.h"
-#include "worksheet/worksheet_functions.h"
+#include "worksheet/function_table.h"
+#include "worksheet/worksheet_exports.h"
 
 namespace {
 
 using OneState = XLOPER* (*)(double, std::int32_t);
 using TwoStates = XLOPER* (*)(double, double, std::int32_t);
 
-struct WorksheetFunction {
+// The add-in's exports by name, made from the function list.
+struct WorksheetExport {
     const char* name;
     OneState one;
     TwoStates two;
 };
 
-constexpr WorksheetFunction worksheetFunctions[] = {
-#include "worksheet_dispatch.inc"
-};
+#define KORVA_EXPORT_ROW_ONE(name, ...) {#name, &::name, nullptr},
+#define KORVA_EXPORT_ROW_TWO(name, ...) {#name, nullptr, &::name},
+constexpr WorksheetExport worksheetExports[] = {
+    KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ROW_ONE, KORVA_EXPORT_ROW_TWO)};
+#undef KORVA_EXPORT_ROW_ONE
+#undef KORVA_EXPORT_ROW_TWO
 
 std::string jsonText(const char* text) {
     std::string quoted = "\"";
@@ -44,12 +49,12 @@ void printTable() {
     std::printf(R"({"service": %s, "category": %s, "functions": [)",
                 jsonText(calcServiceName).c_str(), jsonText(AddInTitle + 1).c_str());
     const char* separator = "\n";
-    for (const TableFunction& f : tableFunctions()) {
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
         std::printf(R"(%s {"name": %s, "help": %s, "arguments": [)", separator,
-                    jsonText(f.head->name).c_str(), jsonText(f.head->help).c_str());
-        for (int i = 0; i < f.argumentCount; ++i) {
+                    jsonText(f.name).c_str(), jsonText(f.help).c_str());
+        for (int i = 0; i < f.argumentCount(); ++i) {
             std::printf(R"(%s{"name": %s, "help": %s})", i > 0 ? ", " : "",
-                        jsonText(f.argument(i).name).c_str(), jsonText(f.argument(i).help).c_str());
+                        jsonText(f.argumentName(i)).c_str(), jsonText(f.argumentHelp(i)).c_str());
         }
         std::printf("]}");
         separator = ",\n";
@@ -57,8 +62,8 @@ void printTable() {
     std::printf("\n]}\n");
 }
 
-const WorksheetFunction* findWorksheetFunction(const char* name) {
-    for (const WorksheetFunction& f : worksheetFunctions) {
+const WorksheetExport* findWorksheetExport(const char* name) {
+    for (const WorksheetExport& f : worksheetExports) {
         if (std::strcmp(f.name, name) == 0) {
             return &f;
         }
@@ -76,7 +81,7 @@ int printCalls() {
         double x = 0.0;
         double y = 0.0;
         const int fields = std::sscanf(line, "%63s %ld %lf %lf", name, &units, &x, &y);
-        const WorksheetFunction* f = fields >= 3 ? findWorksheetFunction(name) : nullptr;
+        const WorksheetExport* f = fields >= 3 ? findWorksheetExport(name) : nullptr;
         if (f == nullptr || (f->two != nullptr) != (fields == 4)) {
             std::fprintf(
                 stderr,

@@ -13,26 +13,11 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::vector<TableFunction> tableFunctions() {
-    std::vector<TableFunction> functions;
-    std::size_t row = 0;
-    while (row < RegistrationTable.size() && RegistrationTable[row].type != 0) {
-        TableFunction function{&RegistrationTable[row], 0};
-        ++row;
-        while (row < RegistrationTable.size() && RegistrationTable[row].type != 0) {
-            ++function.argumentCount;
-            ++row;
+const korva::WorksheetFunction* findFunctionIgnoringCase(std::string_view name) {
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+        if (equalIgnoringCase(f.name, name)) {
+            return &f;
         }
-        functions.push_back(function);
-        ++row;  // the empty row that ends the function
     }
-    return functions;
-}
-
-const TableFunction* findTableFunction(const std::vector<TableFunction>& functions,
-                                       std::string_view name) {
-    const auto found = std::find_if(
-        functions.begin(), functions.end(),
-        [name](const TableFunction& f) { return equalIgnoringCase(f.head->name, name); });
-    return found == functions.end() ? nullptr : &*found;
+    return nullptr;
 }

@@ -1,7 +1,6 @@
-// Writes, from the registration table, everything of the Calc component that
+// Writes, from the function table, everything of the Calc component that
 // lists the functions: the UNO interface (IDL), the C++ methods that answer
-// it, the dispatch table of the reference program and the component
-// description. Adding a row to the table adds the function to Calc.
+// it and the component description. Adding a row to the table adds the function to Calc.
 //
 // usage: write-uno-bindings OUTPUT_DIR LIBRARY_FILE_NAME
 #include <algorithm>
@@ -11,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/table_functions.h"
+#include "worksheet/function_table.h"
 #include "calc/uno_names.h"
 
 namespace {
@@ -21,52 +20,27 @@ namespace {
     std::exit(1);
 }
 
-const char* idlTypeOf(const RegistrationEntry& row) {
-    switch (row.type) {
-        case 'R':  // Calc is handed the number the result record carries
-        case 'B': return "double";
-        case 'J': return "long";
-        default: break;
-    }
-    fail(std::string("row '") + row.name + "' has type code '" + row.type +
-         "', which has no UNO type here; teach idlTypeOf and cppTypeOf the code");
-}
-
-const char* cppTypeOf(const RegistrationEntry& row) {
-    return row.type == 'J' ? "sal_Int32" : "double";
-}
-
-// Which of the reference program's two call shapes a function has.
-bool takesTwoStates(const TableFunction& f) {
-    if (f.argumentCount == 2 && f.argument(0).type == 'B' && f.argument(1).type == 'J') {
-        return false;
-    }
-    if (f.argumentCount == 3 && f.argument(0).type == 'B' && f.argument(1).type == 'B' &&
-        f.argument(2).type == 'J') {
-        return true;
-    }
-    fail(std::string("function ") + f.head->name +
-         " has neither (double, units) nor (double, double, units) arguments; add its call shape");
-}
-
-std::string parameterList(const TableFunction& f, bool idl) {
+// Every state value is a double and the unit code a 32-bit integer; Calc is
+// handed the result as a double.
+std::string parameterList(const korva::WorksheetFunction& f, bool idl) {
     std::string list;
-    for (int i = 0; i < f.argumentCount; ++i) {
+    for (int i = 0; i < f.argumentCount(); ++i) {
         if (i > 0) {
             list += ", ";
         }
-        list += idl ? std::string("[in] ") + idlTypeOf(f.argument(i)) : cppTypeOf(f.argument(i));
+        const bool units = i == f.stateCount;
+        list += idl ? (units ? "[in] long" : "[in] double") : (units ? "sal_Int32" : "double");
         list += ' ';
-        list += f.argument(i).name;
+        list += f.argumentName(i);
     }
     return list;
 }
 
-std::string argumentNames(const TableFunction& f) {
+std::string argumentNames(const korva::WorksheetFunction& f) {
     std::string names;
-    for (int i = 0; i < f.argumentCount; ++i) {
+    for (int i = 0; i < f.argumentCount(); ++i) {
         names += i > 0 ? ", " : "";
-        names += f.argument(i).name;
+        names += f.argumentName(i);
     }
     return names;
 }
@@ -79,9 +53,9 @@ std::ofstream openOutput(const std::string& path) {
     return out;
 }
 
-void writeIdl(const std::vector<TableFunction>& functions, const std::string& path) {
+void writeIdl(const std::string& path) {
     std::ofstream out = openOutput(path);
-    out << "// Written by write-uno-bindings from the registration table; edit the table instead.\n"
+    out << "// Written by write-uno-bindings from the function table; edit the table instead.\n"
            "#include <com/sun/star/uno/XInterface.idl>\n\n";
     std::string module(calcInterfaceModule);
     std::string closing;
@@ -92,36 +66,23 @@ void writeIdl(const std::vector<TableFunction>& functions, const std::string& pa
         start = end + 2;
     }
     out << "\n\ninterface " << calcInterfaceName << " : com::sun::star::uno::XInterface\n{\n";
-    for (const TableFunction& f : functions) {
-        if (std::string_view(f.head->help).find("*/") != std::string_view::npos) {
-            fail(std::string("the help of ") + f.head->name + " contains \"*/\"");
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+        if (std::string_view(f.help).find("*/") != std::string_view::npos) {
+            fail(std::string("the help of ") + f.name + " contains \"*/\"");
         }
-        out << "    /** " << f.head->help << " */\n    " << idlTypeOf(*f.head) << ' '
-            << f.head->name << '(' << parameterList(f, true) << ");\n";
+        out << "    /** " << f.help << " */\n    double " << f.name << '('
+            << parameterList(f, true) << ");\n";
     }
     out << "};\n\n" << closing << "\n";
 }
 
-void writeMethods(const std::vector<TableFunction>& functions, const std::string& path) {
+void writeMethods(const std::string& path) {
     std::ofstream out = openOutput(path);
-    out << "// Written by write-uno-bindings from the registration table; edit the table "
+    out << "// Written by write-uno-bindings from the function table; edit the table "
            "instead.\n";
-    for (const TableFunction& f : functions) {
-        out << "double SAL_CALL " << f.head->name << '(' << parameterList(f, false)
-            << ") override { return answer(&::" << f.head->name << ", " << argumentNames(f)
-            << "); }\n";
-    }
-}
-
-void writeDispatch(const std::vector<TableFunction>& functions, const std::string& path) {
-    std::ofstream out = openOutput(path);
-    out << "// Written by write-uno-bindings from the registration table; edit the table "
-           "instead.\n";
-    for (const TableFunction& f : functions) {
-        const bool two = takesTwoStates(f);
-        out << "{\"" << f.head->name << "\", " << (two ? "nullptr" : "&::")
-            << (two ? "" : f.head->name) << ", " << (two ? "&::" : "nullptr")
-            << (two ? f.head->name : "") << "},\n";
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+        out << "double SAL_CALL " << f.name << '(' << parameterList(f, false)
+            << ") override { return korva::" << f.name << '(' << argumentNames(f) << "); }\n";
     }
 }
 
@@ -145,11 +106,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const std::vector<TableFunction> functions = tableFunctions();
-    std::printf("write-uno-bindings: %zu functions into %s\n", functions.size(), dir.c_str());
-    writeIdl(functions, dir + "/thermodynamic_properties.idl");
-    writeMethods(functions, dir + "/addin_methods.inc");
-    writeDispatch(functions, dir + "/worksheet_dispatch.inc");
+    std::printf("write-uno-bindings: %zu functions into %s\n", korva::worksheetFunctions.size(),
+                dir.c_str());
+    writeIdl(dir + "/thermodynamic_properties.idl");
+    writeMethods(dir + "/addin_methods.inc");
     writeComponents(argv[2], dir + "/korva-calc.components");
     return 0;
 }

@@ -32,24 +32,19 @@ add_custom_target(xlcall32_implib DEPENDS ${KORVA_XLCALL32_IMPLIB})
 # comes from SOURCE_DATE_EPOCH, so one commit gives one file.
 add_link_options(-Wl,--no-insert-timestamp)
 
-# The export list names the callee-cleans functions of the 32-bit build
-# without their @n decoration; tell the linker that this is meant rather than
-# have it warn.
-function(korva_undecorated_exports target)
-  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
-    target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
-  endif()
-endfunction()
-
-# The add-in: KORVA64.xll or KORVA32.xll, exporting exactly the list in addin/.
+# The add-in: KORVA64.xll or KORVA32.xll, exporting what its sources mark
+# for export (KORVA_EXPORT): the worksheet functions of the function list and
+# the callbacks. The host looks them up by their plain names, so the 32-bit
+# link drops the callee-cleans @n decoration.
 function(korva_windows_addin target)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/addin/exports.def)
   target_link_libraries(${target} PRIVATE ${KORVA_XLCALL32_IMPLIB})
   add_dependencies(${target} xlcall32_implib)
-  set_target_properties(${target} PROPERTIES SUFFIX ".xll" LINK_DEPENDS ${PROJECT_SOURCE_DIR}/addin/exports.def)
+  set_target_properties(${target} PROPERTIES SUFFIX ".xll")
   # Shipped without its symbol table, which the loader does not read.
   target_link_options(${target} PRIVATE -s)
-  korva_undecorated_exports(${target})
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  endif()
 endfunction()
 
 # The stand-in XLCall32.dll: HostCall and HostCallV at the host's ordinals,

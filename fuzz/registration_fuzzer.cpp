@@ -34,7 +34,7 @@
 #include "addin/registration.h"
 #include "addin/registration_strings.h"
 #include "addin/registration_table.h"
-#include "addin/variant.h"
+#include "worksheet/spreadsheet_abi.h"
 #include "host/host_installation.h"
 #include "host/spreadsheet_host.h"
 

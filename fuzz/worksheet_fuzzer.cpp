@@ -24,10 +24,10 @@
 
 #include "addin/registration_table.h"
 #include "fluid/ancillaries.h"
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 #include "fuzz/work_meter.h"
 #include "worksheet/result_record.h"
-#include "worksheet/worksheet_functions.h"
+#include "worksheet/worksheet_exports.h"
 
 namespace {
 

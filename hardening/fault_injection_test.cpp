@@ -15,7 +15,7 @@
 #include "addin/callbacks.h"
 #include "addin/host_interface.h"
 #include "addin/registration_table.h"
-#include "addin/variant.h"
+#include "worksheet/spreadsheet_abi.h"
 #include "hardening/failing_allocation.h"
 #include "host/host_installation.h"
 #include "host/spreadsheet_host.h"

@@ -16,7 +16,7 @@
 #include "host/call_parser.h"
 #include "host/loaded_addin.h"
 #include "host/spreadsheet_host.h"
-#include "worksheet/calling_convention.h"
+#include "worksheet/spreadsheet_abi.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "worksheet/spreadsheet_abi.h"
+
 // Calls written as in a cell, "HofTP(25, 10, 1)" or "=HofTP(25,10,1)":
 // a function name, then numbers in parentheses separated by commas. Pure
 // text handling: no host, no add-in.
@@ -21,7 +23,7 @@ struct CallParse {
 };
 
 // More arguments than any register call can describe.
-inline constexpr std::size_t maxCallArguments = 255;
+inline constexpr std::size_t maxCallArguments = static_cast<std::size_t>(maxHostArguments);
 
 CallParse parseCall(std::string_view text);
 

@@ -31,7 +31,7 @@ int HostCall(int function, XLOPER* result, int count, ...) {
     return HostCallV(function, result, count, arguments);
 }
 
-int KORVA_HOSTV_CALL HostCallV(int function, XLOPER* result, int count, XLOPER* arguments[]) {
+int KORVA_CALL HostCallV(int function, XLOPER* result, int count, XLOPER* arguments[]) {
     if (installedHost == nullptr) {
         return hostNotInstalled;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/value_record.h"
+#include "worksheet/spreadsheet_abi.h"
 
 // How a host program puts itself behind the callback library's two entries.
 // The library forwards every call, its arguments gathered into one array, to
@@ -22,8 +22,5 @@ inline constexpr int hostBadArgument = 3;
 inline constexpr int hostRefused = 4;
 inline constexpr int hostNotInstalled = 5;
 inline constexpr int hostOutOfMemory = 6;
-
-// Argument counts a host call may carry at all.
-inline constexpr int maxHostArguments = 255;
 
 extern "C" KORVA_CALLBACK_LIBRARY_API void installHost(HostAnswer answer);

@@ -6,7 +6,7 @@
 #include "host/call_parser.h"
 #include "host/loaded_addin.h"
 #include "host/number_text.h"
-#include "worksheet/calling_convention.h"
+#include "worksheet/spreadsheet_abi.h"
 
 namespace {
 

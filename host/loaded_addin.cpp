@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/number_text.h"
-#include "worksheet/calling_convention.h"
+#include "worksheet/spreadsheet_abi.h"
 
 namespace {
 

@@ -14,26 +14,24 @@ namespace {
 HostSettings settings;
 HostLog theLog;
 
-// Register arguments before the argument helps.
-constexpr int fixedRegisterArguments = 10;
-// A type text the host can pass arguments for: 'R' (a value record comes
-// back), then doubles 'B' and 32-bit integers 'J'.
-constexpr std::size_t maxArgumentCodes = 30;
+// A type text the host can pass arguments for: a value record comes back,
+// and the arguments are doubles and 32-bit integers.
 
 bool isStringRecord(const XLOPER* record) {
     return record != nullptr && record->xltype == xltypeStr && record->val.str != nullptr;
 }
 
 bool isCallableTypeText(const std::string& typeText) {
-    if (typeText.empty() || typeText[0] != 'R' || typeText.size() > maxArgumentCodes + 1) {
+    if (typeText.empty() || typeText[0] != typeLetterRecord ||
+        typeText.size() > static_cast<std::size_t>(maxArgumentsPerFunction) + 1) {
         return false;
     }
     return std::all_of(typeText.begin() + 1, typeText.end(),
-                       [](char code) { return code == 'B' || code == 'J'; });
+                       [](char code) { return code == typeLetterDouble || code == typeLetterInteger; });
 }
 
 std::unique_ptr<unsigned char[]> hostTextOf(std::string_view text) {
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    const std::size_t length = std::min(text.size(), maxHostTextLength);
     auto buffer = std::make_unique<unsigned char[]>(length + 1);
     buffer[0] = static_cast<unsigned char>(length);
     std::memcpy(buffer.get() + 1, text.data(), length);
@@ -48,7 +46,7 @@ int getName(XLOPER* result, int count) {
         return hostBadArgument;
     }
     // A path the length byte cannot hold would name another file.
-    if (settings.addinPath.size() > 255) {
+    if (settings.addinPath.size() > maxHostTextLength) {
         *result = XLOPER{};
         result->xltype = xltypeErr;
         result->val.err = xlerrValue;
@@ -84,7 +82,7 @@ int freeName(int count, XLOPER** arguments) {
 
 int registerFunction(XLOPER* result, int count, XLOPER** arguments) {
     ++theLog.registerCalls;
-    if (count < fixedRegisterArguments || count > settings.maxRegisterArguments) {
+    if (count < registerFixedArguments || count > settings.maxRegisterArguments) {
         return hostWrongArgumentCount;
     }
     for (int k = 0; k < count; ++k) {
@@ -103,7 +101,7 @@ int registerFunction(XLOPER* result, int count, XLOPER** arguments) {
     function.shortcut = textOfRecord(*arguments[7]);
     function.helpTopic = textOfRecord(*arguments[8]);
     function.functionHelp = textOfRecord(*arguments[9]);
-    for (int k = fixedRegisterArguments; k < count; ++k) {
+    for (int k = registerFixedArguments; k < count; ++k) {
         function.argumentHelps.push_back(textOfRecord(*arguments[k]));
     }
     function.registerArguments = count;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "worksheet/value_record.h"
+#include "worksheet/spreadsheet_abi.h"
 
 // Our host, in place of the spreadsheet: answers the five operations the
 // add-in uses and records what it was asked, so a program or a test can see
@@ -40,7 +40,7 @@ struct HostSettings {
     // The k-th register call (counted from 1) is refused; 0 refuses none.
     int refuseRegistration = 0;
     // Most arguments one register call may carry: 30 on 32-bit hosts.
-    int maxRegisterArguments = sizeof(void*) == 4 ? 30 : 255;
+    int maxRegisterArguments = sizeof(void*) == 4 ? maxRegisterArguments32 : maxHostArguments;
     // Where alerts are shown; nullptr records them only.
     std::ostream* alertStream = nullptr;
 };

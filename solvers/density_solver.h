@@ -63,6 +63,3 @@ double densityOfTPWith(const Model& model, double p) {
     }
     return mid;
 }
-
-// The same, through the shipped model at temperature T (K).
-double densityOfTP(double T, double p);

@@ -113,8 +113,3 @@ double hOfPSWith(double p, double s) {
     const double x = (s - found.XL) / (found.XV - found.XL);
     return hL + x * (hV - hL);
 }
-
-// The same, through the shipped model.
-double tOfPH(double p, double h);
-double tOfPS(double p, double s);
-double hOfPS(double p, double s);

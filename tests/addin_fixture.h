@@ -6,7 +6,7 @@
 
 #include "host/loaded_addin.h"
 #include "host/spreadsheet_host.h"
-#include "worksheet/calling_convention.h"
+#include "worksheet/spreadsheet_abi.h"
 
 // The add-in file of this test program's variant, opened once through our
 // host; each test starts the host afresh and drives the add-in's exports.

@@ -1,3 +1,4 @@
+#include "tests/reference/shipped_solvers.h"
 #include "solvers/density_solver.h"
 
 #include <cmath>
@@ -7,7 +8,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 #include "tests/check_values.h"
 #include "tests/traced_model.h"
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "fluid/constants.h"
-#include "solvers/reference_model.h"
+#include "tests/reference/reference_model.h"
 #include "tests/check_values.h"
 #include "tests/same_double.h"
 

@@ -10,15 +10,16 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "fluid/fused_model.h"
+#include "tests/reference/shipped_solvers.h"
 #include "solvers/density_solver.h"
 #include "solvers/inverse_solvers.h"
-#include "solvers/reference_model.h"
+#include "tests/reference/reference_model.h"
 #include "tests/check_values.h"
 #include "tests/same_double.h"
 #include "worksheet/inverse_functions.h"
-#include "worksheet/saturated_property_functions.h"
-#include "worksheet/state_functions.h"
-#include "worksheet/worksheet_functions.h"
+#include "worksheet/equation_of_state_functions.h"
+#include "worksheet/result_record.h"
+#include "worksheet/worksheet_exports.h"
 
 // The shipped path (the fused model) gives the reference path's doubles for
 // the density solver, the inverse solvers, the model's property relations and
@@ -155,12 +156,13 @@ TEST(FusedPath, DensitySolverAndPropertiesAtTheSolvedDensity) {
 }
 
 TEST(FusedPath, TemperaturePressureFunctions) {
-    using Function = XLOPER* (*)(double, double, std::int32_t);
+    using Function = double (*)(double, double, std::int32_t);
+    using Exported = XLOPER* (*)(double, double, std::int32_t);
     struct Row {
         const char* name;
         Function reference;
         Function fused;
-        Function exported;
+        Exported exported;
     };
     const Row rows[] = {
         {"VofTP", VofTPWith<ReferenceModel>, VofTPWith<FusedModel>, VofTP},
@@ -176,8 +178,8 @@ TEST(FusedPath, TemperaturePressureFunctions) {
         const double T = tempFromK(T_K, units)->val.num;
         const double P = presFromKPa(p_kPa, units)->val.num;
         for (const Row& row : rows) {
-            const double want = row.reference(T, P, units)->val.num;
-            mismatches.expectSame(row.name, T, P, units, want, row.fused(T, P, units)->val.num);
+            const double want = row.reference(T, P, units);
+            mismatches.expectSame(row.name, T, P, units, want, row.fused(T, P, units));
             mismatches.expectSame(row.name, T, P, units, want, row.exported(T, P, units)->val.num);
         }
     }
@@ -185,19 +187,19 @@ TEST(FusedPath, TemperaturePressureFunctions) {
 }
 
 TEST(FusedPath, TemperatureVolumeAndSaturatedPropertyFunctions) {
-    using TwoState = XLOPER* (*)(double, double, std::int32_t);
-    using OneState = XLOPER* (*)(double, std::int32_t);
+    using TwoState = double (*)(double, double, std::int32_t);
+    using OneState = double (*)(double, std::int32_t);
     struct TwoStateRow {
         const char* name;
         TwoState reference;
         TwoState fused;
-        TwoState exported;
+        XLOPER* (*exported)(double, double, std::int32_t);
     };
     struct OneStateRow {
         const char* name;
         OneState reference;
         OneState fused;
-        OneState exported;
+        XLOPER* (*exported)(double, std::int32_t);
     };
     const TwoStateRow tv[] = {
         {"PofTV", PofTVWith<ReferenceModel>, PofTVWith<FusedModel>, PofTV},
@@ -225,17 +227,17 @@ TEST(FusedPath, TemperatureVolumeAndSaturatedPropertyFunctions) {
         const double T = tempFromK(T_K, units)->val.num;
         const double V = i % 97 == 0 ? 0.0 : densityToVolume(rho, units)->val.num;
         for (const TwoStateRow& row : tv) {
-            const double want = row.reference(T, V, units)->val.num;
-            mismatches.expectSame(row.name, T, V, units, want, row.fused(T, V, units)->val.num);
+            const double want = row.reference(T, V, units);
+            mismatches.expectSame(row.name, T, V, units, want, row.fused(T, V, units));
             mismatches.expectSame(row.name, T, V, units, want, row.exported(T, V, units)->val.num);
         }
         // Below Ttp, on the line and above Tc: the clamp's three cases.
         if (i % 3 == 0) {
             const double Ts = tempFromK(uniform(random, 100.0, 500.0), units)->val.num;
             for (const OneStateRow& row : saturated) {
-                const double want = row.reference(Ts, units)->val.num;
+                const double want = row.reference(Ts, units);
                 mismatches.expectSame(row.name, Ts, 0.0, units, want,
-                                      row.fused(Ts, units)->val.num);
+                                      row.fused(Ts, units));
                 mismatches.expectSame(row.name, Ts, 0.0, units, want,
                                       row.exported(Ts, units)->val.num);
             }
@@ -349,14 +351,14 @@ TEST(FusedPath, InverseSolvers) {
 }
 
 TEST(FusedPath, InverseFunctions) {
-    using Function = XLOPER* (*)(double, double, std::int32_t);
+    using Function = double (*)(double, double, std::int32_t);
     struct Row {
         const char* name;
         const Search& search;
         XLOPER* (*toUnits)(double, UnitSystem);
         Function reference;
         Function fused;
-        Function exported;
+        XLOPER* (*exported)(double, double, std::int32_t);
     };
     const Row rows[] = {
         {"TofPH", enthalpySearch, enthFromKJkg, TofPHWith<ReferenceModel>, TofPHWith<FusedModel>,
@@ -374,8 +376,8 @@ TEST(FusedPath, InverseFunctions) {
             const std::int32_t units = drawUnits(random);
             const double P = presFromKPa(p_kPa, units)->val.num;
             const double X = row.toUnits(X_SI, units)->val.num;
-            const double want = row.reference(P, X, units)->val.num;
-            mismatches.expectSame(row.name, P, X, units, want, row.fused(P, X, units)->val.num);
+            const double want = row.reference(P, X, units);
+            mismatches.expectSame(row.name, P, X, units, want, row.fused(P, X, units));
             mismatches.expectSame(row.name, P, X, units, want,
                                   row.exported(P, X, units)->val.num);
         }

@@ -8,7 +8,7 @@
 #include "host/call_parser.h"
 #include "host/number_text.h"
 #include "tests/addin_fixture.h"
-#include "worksheet/worksheet_functions.h"
+#include "worksheet/worksheet_exports.h"
 
 namespace {
 

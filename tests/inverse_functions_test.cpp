@@ -6,7 +6,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 #include "tests/check_values.h"
 #include "tests/worksheet_calls.h"
 

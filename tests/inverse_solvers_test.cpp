@@ -1,3 +1,4 @@
+#include "tests/reference/shipped_solvers.h"
 #include "solvers/inverse_solvers.h"
 
 #include <cmath>
@@ -7,9 +8,9 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 #include "solvers/density_solver.h"
-#include "solvers/reference_model.h"
+#include "tests/reference/reference_model.h"
 #include "tests/check_values.h"
 
 using namespace FluidConstants;

@@ -9,7 +9,7 @@
 #include "host/korva_host.h"
 #include "host/number_text.h"
 #include "tests/test_tables.h"
-#include "worksheet/worksheet_functions.h"
+#include "worksheet/worksheet_exports.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 
 #include <cmath>
 

@@ -7,8 +7,9 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "tests/check_values.h"
-#include "worksheet/units.h"
-#include "worksheet/worksheet_functions.h"
+#include "worksheet/unit_conversions.h"
+#include "worksheet/result_record.h"
+#include "worksheet/worksheet_exports.h"
 
 namespace {
 

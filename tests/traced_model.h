@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "solvers/reference_model.h"
+#include "tests/reference/reference_model.h"
 
 // The reference model with a log of the densities the solver asks about, so a
 // test can tell which stage answered and what the iterates were.

@@ -1,4 +1,4 @@
-#include "worksheet/units.h"
+#include "worksheet/unit_conversions.h"
 
 #include <cstdint>
 #include <limits>

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "worksheet/result_record.h"
-#include "worksheet/units.h"
-#include "worksheet/worksheet_functions.h"
+#include "worksheet/unit_conversions.h"
+#include "worksheet/worksheet_exports.h"
 
 // Entered as the host enters them: callee-cleans on 32-bit Windows.
 using OneStateFunction = XLOPER*(KORVA_CALL*)(double, std::int32_t);

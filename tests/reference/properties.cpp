@@ -1,10 +1,10 @@
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 
 #include <cmath>
 
 #include "fluid/coefficients.h"
 #include "fluid/constants.h"
-#include "fluid/helmholtz.h"
+#include "tests/reference/helmholtz.h"
 #include "fluid/property_formulas.h"
 
 using namespace FluidConstants;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fluid/properties.h"
+#include "tests/reference/properties.h"
 
 // The equation of state at one fixed temperature, as the solvers and the
 // worksheet functions use it. The solvers are written once, over any model

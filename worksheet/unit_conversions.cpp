@@ -1,8 +1,6 @@
-#include "worksheet/units.h"
+#include "worksheet/unit_conversions.h"
 
 #include "fluid/constants.h"
-#include "worksheet/result_record.h"
-#include "worksheet/unit_systems.h"
 
 // The constants are used exactly as written, and each conversion in the
 // order written: the last bit of a result depends on both.
@@ -34,14 +32,14 @@ double tempToK(double x, UnitSystem units) {
     return x;
 }
 
-XLOPER* tempFromK(double T, UnitSystem units) {
+double tempInUnits(double T, UnitSystem units) {
     double x = T;
     switch (unitSystemOf(units).temperature) {
         case TemperatureUnit::Fahrenheit: x = T * rankinePerKelvin - rankineOffset; break;
         case TemperatureUnit::Celsius: x = T - celsiusOffset; break;
         case TemperatureUnit::Kelvin: break;
     }
-    return setResultNumber(x);
+    return x;
 }
 
 double presToKPa(double x, UnitSystem units) {
@@ -56,7 +54,7 @@ double presToKPa(double x, UnitSystem units) {
     return x;
 }
 
-XLOPER* presFromKPa(double p, UnitSystem units) {
+double presInUnits(double p, UnitSystem units) {
     double x = p;
     switch (unitSystemOf(units).pressure) {
         case PressureUnit::Psia: x = p / kPaPerPsi; break;
@@ -66,7 +64,7 @@ XLOPER* presFromKPa(double p, UnitSystem units) {
         case PressureUnit::KgfPerCm2: x = p / kPaPerKgfCm2; break;
         case PressureUnit::KPa: break;
     }
-    return setResultNumber(x);
+    return x;
 }
 
 double volumeToDensity(double v, UnitSystem units) {
@@ -76,12 +74,12 @@ double volumeToDensity(double v, UnitSystem units) {
     return 1.0 / (FluidConstants::Mw * v);
 }
 
-XLOPER* densityToVolume(double rho, UnitSystem units) {
+double volumeOfDensity(double rho, UnitSystem units) {
     const double v = 1.0 / (FluidConstants::Mw * rho);
     if (unitSystemOf(units).volume == VolumeUnit::CubicFeetPerPound) {
-        return setResultNumber(v * ft3lbPerM3kg);
+        return v * ft3lbPerM3kg;
     }
-    return setResultNumber(v);
+    return v;
 }
 
 double enthToKJkg(double x, UnitSystem units) {
@@ -93,14 +91,14 @@ double enthToKJkg(double x, UnitSystem units) {
     return x;
 }
 
-XLOPER* enthFromKJkg(double h, UnitSystem units) {
+double enthInUnits(double h, UnitSystem units) {
     double x = h;
     switch (unitSystemOf(units).energy) {
         case EnergyUnit::Btu: x = h / kJkgPerBtulb; break;
         case EnergyUnit::Kcal: x = h / kJPerKcal; break;
         case EnergyUnit::KJ: break;
     }
-    return setResultNumber(x);
+    return x;
 }
 
 // Btu/(lb degF) and kcal/(kg K) are the same size: both convert by 4.1868.
@@ -108,6 +106,34 @@ double entrToKJkgK(double x, UnitSystem units) {
     return unitSystemOf(units).energy == EnergyUnit::KJ ? x : x * kJPerKcal;
 }
 
-XLOPER* entrFromKJkgK(double s, UnitSystem units) {
-    return setResultNumber(unitSystemOf(units).energy == EnergyUnit::KJ ? s : s / kJPerKcal);
+double entrInUnits(double s, UnitSystem units) {
+    return unitSystemOf(units).energy == EnergyUnit::KJ ? s : s / kJPerKcal;
 }
+
+namespace korva {
+
+double inUnits(Quantity quantity, double internal, UnitSystem units) {
+    switch (quantity) {
+        case Quantity::Temperature: return tempInUnits(internal, units);
+        case Quantity::Pressure: return presInUnits(internal, units);
+        case Quantity::Volume: return volumeOfDensity(internal, units);
+        case Quantity::Enthalpy: return enthInUnits(internal, units);
+        case Quantity::Entropy: return entrInUnits(internal, units);
+        case Quantity::Compressibility: break;
+    }
+    return internal;
+}
+
+double toInternal(Quantity quantity, double x, UnitSystem units) {
+    switch (quantity) {
+        case Quantity::Temperature: return tempToK(x, units);
+        case Quantity::Pressure: return presToKPa(x, units);
+        case Quantity::Volume: return volumeToDensity(x, units);
+        case Quantity::Enthalpy: return enthToKJkg(x, units);
+        case Quantity::Entropy: return entrToKJkgK(x, units);
+        case Quantity::Compressibility: break;
+    }
+    return x;
+}
+
+}  // namespace korva

@@ -1,6 +1,10 @@
-#include "solvers/inverse_solvers.h"
+#include "tests/reference/shipped_solvers.h"
 
+#include "solvers/density_solver.h"
+#include "solvers/inverse_solvers.h"
 #include "solvers/shipped_model.h"
+
+double densityOfTP(double T, double p) { return densityOfTPWith(ShippedModel(T), p); }
 
 double tOfPH(double p, double h) { return tOfPHWith<ShippedModel>(p, h); }
 

@@ -1,4 +1,4 @@
-#include "fluid/helmholtz.h"
+#include "tests/reference/helmholtz.h"
 
 #include <cmath>
 

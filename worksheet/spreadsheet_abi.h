@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the spreadsheet host fixes and every side of the add-in must agree on:
+// the value record, its type words, the type letters of registration, the
+// limits on texts and arguments, how the host calls in and how entries are
+// exported. Each fact is named here once; the rest of the code is the same on
+// every target.
+
+// How the host enters the add-in. 32-bit Windows hosts call worksheet
+// functions, callbacks and the argument-array entry of the callback library
+// with the callee-cleans convention; every other target has one convention.
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
+#define KORVA_CALL __stdcall
+#else
+#define KORVA_CALL
+#endif
+
+// What the add-in exports: on Windows each entry is exported under its plain
+// name (the 32-bit link strips the callee-cleans @n decoration); elsewhere it
+// is a symbol left visible.
+#if defined(_WIN32)
+#define KORVA_EXPORT __declspec(dllexport)
+#else
+#define KORVA_EXPORT __attribute__((visibility("default")))
+#endif
+
+// The two entries of the host's callback library. On Windows the add-in links
+// them through an import library (our stand-in exports them itself).
+#if defined(_WIN32) && defined(KORVA_BUILDING_CALLBACK_LIBRARY)
+#define KORVA_HOST_ENTRY __declspec(dllexport)
+#elif defined(_WIN32)
+#define KORVA_HOST_ENTRY
+#else
+#define KORVA_HOST_ENTRY __attribute__((visibility("default")))
+#endif
+
+// The host's value record, laid out as the host lays it out for its own
+// bitness. Only the members the add-in uses are named; the two placeholders
+// give the union the size of the host's largest members.
+struct XLOPER {
+    union alignas(8) Value {
+        double num;
+        unsigned char* str;  // length-prefixed: first byte is the count that follows
+        std::uint16_t err;
+        std::int16_t w;
+        struct {
+            void* data;
+            std::uint16_t rows;
+            std::uint16_t columns;
+        } arraySize;
+        struct {
+            void* refs;
+            std::uintptr_t sheetId;
+        } sheetRefSize;
+    } val;
+    std::uint16_t xltype;
+};
+
+#if UINTPTR_MAX > 0xFFFFFFFFu
+static_assert(sizeof(XLOPER) == 24, "64-bit hosts use a 24-byte value record");
+static_assert(offsetof(XLOPER, xltype) == 16, "64-bit hosts read the type word at offset 16");
+#else
+static_assert(sizeof(XLOPER) == 16, "32-bit hosts use a 16-byte value record");
+static_assert(offsetof(XLOPER, xltype) == 8, "32-bit hosts read the type word at offset 8");
+#endif
+static_assert(offsetof(XLOPER, val) == 0, "the value comes first in the record");
+
+// Type words of the value record.
+inline constexpr std::uint16_t xltypeNum = 1;
+inline constexpr std::uint16_t xltypeStr = 2;
+inline constexpr std::uint16_t xltypeErr = 16;
+inline constexpr std::uint16_t xltypeInt = 2048;
+
+inline constexpr std::uint16_t xlerrValue = 15;
+
+// Type letters of a registration: the result, then one per argument.
+inline constexpr char typeLetterRecord = 'R';   // the function answers a value record
+inline constexpr char typeLetterDouble = 'B';   // a double passed by value
+inline constexpr char typeLetterInteger = 'J';  // a signed 32-bit integer passed by value
+
+// A text handed to the host carries its length in its first byte.
+inline constexpr std::size_t maxHostTextLength = 255;
+// One result letter and at most 30 argument letters fit a type text.
+inline constexpr int maxArgumentsPerFunction = 30;
+// A register call of a 32-bit host carries at most 30 arguments: ten fixed
+// ones and so at most 20 argument helps.
+inline constexpr int maxRegisterArguments32 = 30;
+inline constexpr int registerFixedArguments = 10;
+inline constexpr int argumentHelpLimit32 = maxRegisterArguments32 - registerFixedArguments;
+// Most arguments any host call takes.
+inline constexpr int maxHostArguments = 255;
+
+// The two add-ins come from one source and differ only here: KORVA32 serves
+// 32-bit hosts and passes at most 20 argument helps per function; KORVA64
+// passes every help.
+#if defined(KORVA_BUILD_KORVA32)
+inline constexpr int argumentHelpLimit = argumentHelpLimit32;
+#else
+inline constexpr int argumentHelpLimit = maxHostArguments;
+#endif

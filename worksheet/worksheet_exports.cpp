@@ -1,0 +1,15 @@
+#include "worksheet/worksheet_exports.h"
+
+#include "worksheet/core_functions.h"
+#include "worksheet/result_record.h"
+
+// Each export is its core function, answered through the result record.
+#define KORVA_EXPORT_ONE(name, help, result, a, aHelp, aQuantity)            \
+    XLOPER* KORVA_CALL name(double a, std::int32_t units) {                  \
+        return setResultNumber(korva::name(a, units));                       \
+    }
+#define KORVA_EXPORT_TWO(name, help, result, a, aHelp, aQuantity, b, bHelp, bQuantity) \
+    XLOPER* KORVA_CALL name(double a, double b, std::int32_t units) {                  \
+        return setResultNumber(korva::name(a, b, units));                              \
+    }
+KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ONE, KORVA_EXPORT_TWO)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "worksheet/function_list.h"
+#include "worksheet/spreadsheet_abi.h"
+
+// The nineteen worksheet functions as the host calls them, exported under
+// exactly their names: the state values, then the unit-system code, and the
+// address of the one static result record as the answer.
+extern "C" {
+#define KORVA_EXPORT_ONE(name, help, result, a, aHelp, aQuantity) \
+    KORVA_EXPORT XLOPER* KORVA_CALL name(double a, std::int32_t units);
+#define KORVA_EXPORT_TWO(name, help, result, a, aHelp, aQuantity, b, bHelp, bQuantity) \
+    KORVA_EXPORT XLOPER* KORVA_CALL name(double a, double b, std::int32_t units);
+KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ONE, KORVA_EXPORT_TWO)
+#undef KORVA_EXPORT_ONE
+#undef KORVA_EXPORT_TWO
+}
