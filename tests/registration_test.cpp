@@ -45,7 +45,7 @@ using Registration = AddinTest;
 TEST_F(Registration, OpenRegistersTheNineteenFunctionsInTableOrder) {
     ASSERT_EQ(addinEntry<OpenEntry>("xlAutoOpen")(), 1);
     const HostLog& log = hostLog();
-    EXPECT_EQ(log.registerCalls, 19);
+    EXPECT_EQ(log.registerCalls, static_cast<int>(expectedFunctions().size()));
     ASSERT_EQ(log.functions.size(), expectedFunctions().size());
     for (std::size_t k = 0; k < log.functions.size(); ++k) {
         const RegisteredFunction& got = log.functions[k];
@@ -136,7 +136,10 @@ TEST_F(Registration, BuildFailureShowsTheSameAlertEveryTime) {
 }
 
 TEST_F(Registration, RefusalOfTheKthFunctionStopsThere) {
-    for (const int k : {1, 2, 8, 9, 19}) {
+    // The first and second, the last one-state and first two-state
+    // functions, and the last.
+    const int last = static_cast<int>(expectedFunctions().size());
+    for (const int k : {1, 2, 8, 9, last}) {
         SCOPED_TRACE(testing::Message() << "refusing register call " << k);
         HostSettings settings;
         settings.refuseRegistration = k;
@@ -168,7 +171,7 @@ TEST_F(Registration, HundredOpensInARowHoldNoMoreMemory) {
         ASSERT_EQ(open(), 1);
     }
     const long long after = liveHeapBytes();
-    EXPECT_EQ(hostLog().functions.size(), 19U);
+    EXPECT_EQ(hostLog().functions.size(), expectedFunctions().size());
     EXPECT_EQ(hostLog().namesGiven, 110);
     EXPECT_EQ(hostLog().namesFreed, 110);
     if (before < 0) {

@@ -65,7 +65,7 @@ TEST(SaturationFunctions, SampleStates) {
 
 TEST(SaturationFunctions, TsatInvertsPsatInEveryUnitSystem) {
     const double resolutionK = (FluidConstants::Tc - FluidConstants::Ttp) / 4294967296.0;
-    for (std::int32_t units = 0; units < 8; ++units) {
+    for (std::int32_t units = 0; units < unitSystemCount; ++units) {
         // A kelvin is 1.8 degF: the tolerance is in the unit system's own degrees.
         const double degreesPerKelvin = (units == 0 || units == 2) ? 1.8 : 1.0;
         for (int step = 0; step < 20; ++step) {

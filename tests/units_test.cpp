@@ -49,7 +49,7 @@ TEST(Units, InputConversions) {
 TEST(Units, OutputConversionsOfTheCriticalPressure) {
     const double expected[8] = {271.0755317613, 18.69,  256.3795317613, 1.869,
                                 1869.0,         18.69,  19.058496020557477, 1869.0};
-    for (std::int32_t code = 0; code < 8; ++code) {
+    for (std::int32_t code = 0; code < unitSystemCount; ++code) {
         EXPECT_NEAR(number(presFromKPa(1869.0, code)), expected[code], 1e-10) << "code " << code;
     }
     EXPECT_EQ(number(presFromKPa(1869.0, 6)), 19.058496020557477);
