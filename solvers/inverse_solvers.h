@@ -15,6 +15,10 @@
 inline constexpr double enthalpyLimit_kJkg = 1500.0;
 inline constexpr double entropyLimit_kJkgK = 5.0;
 
+// Highest pressure searched: the top of the range over which the equation of
+// state is published, which the density solver answers to its usual accuracy.
+inline constexpr double pressureLimit_kPa = 50000.0;
+
 // Highest temperature of every search: 2.5 Tc.
 inline constexpr double searchTopT_K = 2.5 * FluidConstants::Tc;
 
@@ -33,7 +37,7 @@ template <class Model, class Property>
 InverseTemperature temperatureOfPX(double p, double X, double Xmax, Property property) {
     using namespace FluidConstants;
     // The high-pressure and negative-input limit is tested first and wins.
-    if (p > 10.0 * Pc || X < 0.0) {
+    if (p > pressureLimit_kPa || X < 0.0) {
         return {Ttp, false, 0.0, 0.0};
     }
     if (p < Ptp / 10.0 || X > Xmax) {
