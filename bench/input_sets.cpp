@@ -4,6 +4,7 @@
 #include "fluid/constants.h"
 #include "tests/reference/properties.h"
 #include "solvers/density_solver.h"
+#include "solvers/inverse_solvers.h"
 #include "tests/reference/reference_model.h"
 
 using namespace FluidConstants;
@@ -37,7 +38,7 @@ double propertyAt(double T, double p, bool enthalpy) {
 std::vector<Inputs> pressurePropertySet(bool enthalpy, double windowTop) {
     std::vector<Inputs> set;
     for (const TP& s : statesTP) {
-        if (s.p > 0.0 && s.p <= 10.0 * Pc && s.T >= Ttp) {
+        if (s.p > 0.0 && s.p <= pressureLimit_kPa && s.T >= Ttp) {
             set.push_back({s.p, propertyAt(s.T, s.p, enthalpy)});
         }
     }
@@ -50,7 +51,7 @@ std::vector<Inputs> pressurePropertySet(bool enthalpy, double windowTop) {
     }
     const double inside = propertyAt(300.0, 100.0, enthalpy);
     set.push_back({100.0, -1.0});
-    set.push_back({20000.0, inside});
+    set.push_back({60000.0, inside});
     set.push_back({1e-6, inside});
     set.push_back({100.0, windowTop * 1.5});
     return set;
