@@ -2,6 +2,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "fluid/fixed_bisection.h"
 #include "solvers/density_solver.h"
 
 // Temperature (K) from pressure (kPa) with specific enthalpy (kJ/kg) or
@@ -64,17 +65,11 @@ InverseTemperature temperatureOfPX(double p, double X, double Xmax, Property pro
 
     // Assumes X rises with temperature at fixed pressure; an input beyond a
     // bracket end ends next to that end.
-    double mid = lo;
-    for (int i = 0; i < 32; ++i) {
-        mid = (hi + lo) / 2.0;
+    const double T = bisect32(lo, hi, [p, X, &property](double mid) {
         const Model model(mid);
-        if (X > property(model, densityOfTPWith(model, p))) {
-            lo = mid;
-        } else {
-            hi = mid;
-        }
-    }
-    return {mid, false, 0.0, 0.0};
+        return X > property(model, densityOfTPWith(model, p));
+    });
+    return {T, false, 0.0, 0.0};
 }
 
 template <class Model>
