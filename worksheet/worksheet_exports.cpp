@@ -4,6 +4,9 @@
 #include "worksheet/result_record.h"
 
 // Each export is its core function, answered through the result record.
+// The macros' arguments are names of functions and parameters, which
+// parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KORVA_EXPORT_ONE(name, help, result, a, aHelp, aQuantity)            \
     XLOPER* KORVA_CALL name(double a, std::int32_t units) {                  \
         return setResultNumber(korva::name(a, units));                       \
@@ -12,4 +15,5 @@
     XLOPER* KORVA_CALL name(double a, double b, std::int32_t units) {                  \
         return setResultNumber(korva::name(a, b, units));                              \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ONE, KORVA_EXPORT_TWO)

@@ -9,10 +9,14 @@
 // exactly their names: the state values, then the unit-system code, and the
 // address of the one static result record as the answer.
 extern "C" {
+// The macros' arguments are names of functions and parameters, which
+// parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KORVA_EXPORT_ONE(name, help, result, a, aHelp, aQuantity) \
     KORVA_EXPORT XLOPER* KORVA_CALL name(double a, std::int32_t units);
 #define KORVA_EXPORT_TWO(name, help, result, a, aHelp, aQuantity, b, bHelp, bQuantity) \
     KORVA_EXPORT XLOPER* KORVA_CALL name(double a, double b, std::int32_t units);
+// NOLINTEND(bugprone-macro-parentheses)
 KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ONE, KORVA_EXPORT_TWO)
 #undef KORVA_EXPORT_ONE
 #undef KORVA_EXPORT_TWO
