@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "host/korva_host.h"
+#include "host/korva_host_command.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

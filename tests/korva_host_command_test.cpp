@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/korva_host.h"
+#include "host/korva_host_command.h"
 #include "host/number_text.h"
 #include "tests/test_tables.h"
 #include "worksheet/worksheet_exports.h"

@@ -1,4 +1,4 @@
-#include "host/korva_host.h"
+#include "host/korva_host_command.h"
 
 #include <fstream>
 #include <sstream>
