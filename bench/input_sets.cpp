@@ -7,6 +7,8 @@
 #include "solvers/inverse_solvers.h"
 #include "tests/reference/reference_model.h"
 
+namespace korva {
+
 using namespace FluidConstants;
 
 namespace {
@@ -97,3 +99,5 @@ std::vector<Inputs> saturationTemperatureSet() {
 std::vector<Inputs> pressureEnthalpySet() { return pressurePropertySet(true, 1500.0); }
 
 std::vector<Inputs> pressureEntropySet() { return pressurePropertySet(false, 5.0); }
+
+}  // namespace korva

@@ -15,6 +15,8 @@
 #include "worksheet/function_table.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 namespace {
 
 using OneState = XLOPER* (*)(double, std::int32_t);

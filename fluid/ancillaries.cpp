@@ -7,6 +7,8 @@
 #include "fluid/constants.h"
 #include "fluid/fixed_bisection.h"
 
+namespace korva {
+
 using namespace FluidConstants;
 
 namespace {
@@ -61,3 +63,5 @@ double dVapOfT(double T) {
     return Dc * std::exp(correlationSum(0.0, theta, VapourDensityCoefficients::N,
                                         VapourDensityCoefficients::t));
 }
+
+}  // namespace korva

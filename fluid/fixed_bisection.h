@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korva {
+
 // Exactly 32 halvings of [lo, hi], answering the last midpoint. `rootAbove(mid)`
 // says whether the root lies above mid (each caller keeps its own strict
 // comparison). The fixed length is part of the result: every input takes the
@@ -18,3 +20,5 @@ double bisect32(double lo, double hi, RootAbove rootAbove) {
     }
     return mid;
 }
+
+}  // namespace korva

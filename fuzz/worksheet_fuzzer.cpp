@@ -29,6 +29,8 @@
 #include "worksheet/unit_systems.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 namespace {
 
 // C library calls of one evaluation of each model routine, measured once.

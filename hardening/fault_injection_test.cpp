@@ -20,6 +20,8 @@
 #include "host/host_installation.h"
 #include "host/spreadsheet_host.h"
 
+using namespace korva;
+
 namespace {
 
 const char* const buildFailedText = "Error: can't build function params!";

@@ -28,6 +28,8 @@
 
 #include "tests/heap_count.h"
 
+using namespace korva;
+
 namespace {
 
 // A few pages: what the process may hold more after the last cycle than

@@ -8,6 +8,8 @@
 #include "host/number_text.h"
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 namespace {
 
 constexpr const char* usage =
@@ -176,3 +178,5 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
     }
     return 0;
 }
+
+}  // namespace korva

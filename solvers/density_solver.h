@@ -6,6 +6,8 @@
 #include "fluid/constants.h"
 #include "fluid/fixed_bisection.h"
 
+namespace korva {
+
 // Molar density (mol/dm3) at which the model's temperature gives the pressure
 // p (kPa). The phase follows from p against the vapour pressure; at most nine
 // residuals are tested against p/1000 around eight bare Newton updates, and
@@ -55,3 +57,5 @@ double densityOfTPWith(const Model& model, double p) {
     // it ends at the nearer end.
     return bisect32(lo, hi, [&model, p](double rho) { return p > model.pressure(rho); });
 }
+
+}  // namespace korva

@@ -5,6 +5,8 @@
 #include "fluid/fixed_bisection.h"
 #include "solvers/density_solver.h"
 
+namespace korva {
+
 // Temperature (K) from pressure (kPa) with specific enthalpy (kJ/kg) or
 // entropy (kJ/(kg K)), and enthalpy from pressure with entropy. Templates over
 // the model so that each trial temperature builds one model and uses it for
@@ -112,3 +114,5 @@ double hOfPSWith(double p, double s) {
     const double x = (s - found.XL) / (found.XV - found.XL);
     return hL + x * (hV - hL);
 }
+
+}  // namespace korva

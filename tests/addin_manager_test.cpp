@@ -7,6 +7,8 @@
 #include "tests/addin_fixture.h"
 #include "tests/test_tables.h"
 
+using namespace korva;
+
 #if defined(_WIN32)
 #include <windows.h>
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);

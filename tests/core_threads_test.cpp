@@ -10,6 +10,8 @@
 #include "worksheet/function_table.h"
 #include "worksheet/unit_conversions.h"
 
+using namespace korva;
+
 // The core keeps no state: every function called from several threads at
 // once answers each call with the bits of the same call made alone. Run also
 // under ThreadSanitizer by the test command (scripts/test.sh).

@@ -4,6 +4,8 @@
 
 #include "addin/registration_table.h"
 
+using namespace korva;
+
 // Every function the registration table names is exported from the add-in
 // under exactly that name, so the host finds what it registers.
 TEST(Exports, EveryRegisteredFunctionIsExported) {

@@ -21,6 +21,8 @@
 #include "worksheet/result_record.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 // The shipped path (the fused model) gives the reference path's doubles for
 // the density solver, the inverse solvers, the model's property relations and
 // every worksheet function that evaluates the equation of state, on states

@@ -10,6 +10,8 @@
 #include "tests/addin_fixture.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 namespace {
 
 using OneState = XLOPER*(KORVA_CALL*)(double, std::int32_t);

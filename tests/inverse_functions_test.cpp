@@ -10,6 +10,8 @@
 #include "tests/check_values.h"
 #include "tests/worksheet_calls.h"
 
+using namespace korva;
+
 using namespace FluidConstants;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "tests/reference/reference_model.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 using namespace FluidConstants;
 
 namespace {

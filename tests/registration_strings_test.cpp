@@ -3,6 +3,8 @@
 #include "addin/registration_strings.h"
 #include "tests/test_tables.h"
 
+using namespace korva;
+
 TEST(RegistrationStrings, FullTableGivesEveryFunctionsTextsInOrder) {
     const auto strings = buildRegistrationStrings(RegistrationTable, 255);
     ASSERT_TRUE(strings.has_value());

@@ -10,6 +10,8 @@
 
 #include "tests/heap_count.h"
 
+using namespace korva;
+
 namespace {
 
 using OpenEntry = int(KORVA_CALL*)();

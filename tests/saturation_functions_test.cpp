@@ -11,6 +11,8 @@
 #include "worksheet/result_record.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 namespace {
 
 // Entered as the host enters them: callee-cleans on 32-bit Windows.

@@ -8,6 +8,8 @@
 #include "tests/check_values.h"
 #include "worksheet/result_record.h"
 
+using namespace korva;
+
 namespace {
 
 double number(XLOPER* record) {

@@ -3,13 +3,13 @@
 #include "worksheet/function_list.h"
 #include "worksheet/unit_systems.h"
 
+namespace korva {
+
 // The nineteen worksheet functions as plain functions of doubles: each takes
 // its state values in the caller's unit system and answers the result in
 // that system. No host record and no state, so any number of threads may call
 // them at once; the add-in's exports hand the same numbers to the host
 // through its record (worksheet/worksheet_exports.h).
-namespace korva {
-
 // The macros' arguments are names of functions and parameters, which
 // parentheses would break.
 // NOLINTBEGIN(bugprone-macro-parentheses)

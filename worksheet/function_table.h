@@ -8,11 +8,11 @@
 #include "worksheet/function_list.h"
 #include "worksheet/unit_systems.h"
 
+namespace korva {
+
 // The nineteen worksheet functions as data, made from the one list in
 // worksheet/function_list.h: what every listing, registration and binding
 // reads.
-namespace korva {
-
 struct FunctionArgument {
     const char* name;
     const char* help;

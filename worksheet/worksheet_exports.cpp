@@ -3,6 +3,8 @@
 #include "worksheet/core_functions.h"
 #include "worksheet/result_record.h"
 
+using namespace korva;
+
 // Each export is its core function, answered through the result record.
 // The macros' arguments are names of functions and parameters, which
 // parentheses would break.

@@ -5,6 +5,8 @@
 
 #include "tests/accuracy/accuracy_survey.h"
 
+using namespace korva;
+
 // korva-accuracy: measures the shipped functions against the precise solution
 // of the same equations and prints the summary as Markdown tables, or every
 // state's deviations as CSV. Progress goes to stderr.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace korva {
+
 // The parts of the (T, p) plane that the accuracy figures are given for. A
 // state belongs to the critical region if it lies in its box, to the
 // extrapolation if it lies above the equation's published temperature range,
@@ -30,3 +32,5 @@ inline constexpr double Tmax_K = 455.0;
 inline constexpr double pmin_kPa = 1500.0;
 inline constexpr double pmax_kPa = 2500.0;
 }  // namespace CriticalBox
+
+}  // namespace korva

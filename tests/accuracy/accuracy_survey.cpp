@@ -10,6 +10,8 @@
 #include "tests/accuracy/precise_roots.h"
 #include "tests/accuracy/shipped_values.h"
 
+namespace korva {
+
 using namespace FluidConstants;
 
 const std::array<FunctionInfo, stateFunctionCount> stateFunctionInfo = {{
@@ -329,3 +331,5 @@ std::string markdownReport(const SurveyResult& result) {
            formatted("%.4f K", result.normalBoilingEquation_K) + " by the equation of state.\n";
     return out;
 }
+
+}  // namespace korva

@@ -8,6 +8,8 @@
 
 #include "tests/accuracy/accuracy_regions.h"
 
+namespace korva {
+
 // Deviations of the shipped functions from the precise solution of the same
 // equations, over a fixed grid of states, summarised per function and region.
 
@@ -87,3 +89,5 @@ SurveyResult runSurvey(const SurveyGrid& grid, double saturationTstep_K,
                        const std::function<void(int, int)>& progress);
 
 std::string markdownReport(const SurveyResult& result);
+
+}  // namespace korva

@@ -9,6 +9,8 @@
 #include "tests/accuracy/precise_roots.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 // The accuracy tool on a small grid (a subset of the documented one): no
 // deviation may exceed its region's documented bound. The precise solution
 // itself is held to the last bit by a second evaluation at twice the

@@ -4,6 +4,8 @@
 
 #include "tests/accuracy/accuracy_regions.h"
 
+namespace korva {
+
 // The accuracy the documentation promises: for each function and region, the
 // largest deviation from the precise solution of the same equations, in the
 // unit the accuracy tool reports it in (relative, K, kJ/kg or kJ/(kg K)).
@@ -53,3 +55,5 @@ inline constexpr std::array<DocumentedSaturationBound, 8> documentedSaturationBo
     {"Sf", 1.5e-4},
     {"Sg", 1.5e-4},
 }};
+
+}  // namespace korva

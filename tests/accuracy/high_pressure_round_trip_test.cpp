@@ -11,6 +11,8 @@
 #include "tests/accuracy/shipped_values.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 // The inverse functions above 10 Pc, up to the top of the published range:
 // each round trip through the (T, p) functions comes back within what the
 // documented accuracy of both legs allows.

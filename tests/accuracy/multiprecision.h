@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace korva {
+
 // A binary floating-point number of Bits significant bits (MPFR, rounding to
 // nearest), with just the arithmetic the precise model needs. The precision
 // is a template parameter so that one state can be evaluated at two
@@ -95,3 +97,5 @@ double toDouble(const Multiprecision<Bits>& x) {
     return x.toDouble();
 }
 inline double toDouble(long double x) { return static_cast<double>(x); }
+
+}  // namespace korva

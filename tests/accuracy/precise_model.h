@@ -5,6 +5,8 @@
 #include "fluid/coefficients.h"
 #include "fluid/constants.h"
 
+namespace korva {
+
 // The equation of state written a second time, for any number type: the same
 // published coefficient tables, but its own arithmetic (every term with its
 // derivatives from one exponent, reduced derivatives in the scaled forms
@@ -103,3 +105,5 @@ PreciseState<Real> preciseStateOf(const Real& rho, const Real& T) {
         a.alpha0 + a.alphaR + Z,
     };
 }
+
+}  // namespace korva

@@ -7,6 +7,8 @@
 #include "fluid/constants.h"
 #include "tests/accuracy/precise_model.h"
 
+namespace korva {
+
 // Roots of the precise model: the density of a (T, p) state on a chosen phase
 // branch, and the phase equilibrium at a temperature. Each is bracketed in
 // long double and then polished by Newton steps in the reported number type
@@ -239,3 +241,5 @@ std::optional<double> saturationTemperatureOfP(double p, double T0) {
     }
     return Tb;
 }
+
+}  // namespace korva

@@ -6,6 +6,8 @@
 #include "tests/accuracy/shipped_values.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 // The equation of state's published check values: temperature and molar
 // density in, pressure out, printed to eight significant digits. Both the
 // shipped model (through PofTV) and the precise one must give every digit.

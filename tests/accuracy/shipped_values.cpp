@@ -2,6 +2,8 @@
 
 #include "worksheet/core_functions.h"
 
+namespace korva {
+
 namespace {
 // Unit code 7: K, kPa, m3/kg, kJ/kg, kJ/(kg K).
 constexpr std::int32_t si = 7;
@@ -28,3 +30,5 @@ double TofPH(double p, double h) { return korva::TofPH(p, h, si); }
 double TofPS(double p, double s) { return korva::TofPS(p, s, si); }
 double HofPS(double p, double s) { return korva::HofPS(p, s, si); }
 }  // namespace shipped
+
+}  // namespace korva

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korva {
+
 // The shipped functions' answers in K, kPa, m3/kg, kJ/kg and kJ/(kg K): the
 // one place where the accuracy tool and its tests reach the product.
 namespace shipped {
@@ -23,3 +25,5 @@ double TofPH(double p, double h);
 double TofPS(double p, double s);
 double HofPS(double p, double s);
 }  // namespace shipped
+
+}  // namespace korva
