@@ -26,6 +26,8 @@ double call(SaturationFunction f, double x, std::int32_t units) {
 
 }  // namespace
 
+// The limits are the fluid's published constants (Ptp, Pc, Ttp, Tc) in the
+// caller's units, and the critical density's volume 1 / (316.0444 x 1.92).
 TEST(SaturationFunctions, LimitValues) {
     struct Row {
         const char* call;

@@ -48,6 +48,9 @@ TEST(Units, InputConversions) {
     EXPECT_NEAR(tempToK(212.0, 2), 373.15, 1e-12);
 }
 
+// The expected values are the conversions' published check values; each is
+// its formula as written evaluated in double precision by hand, e.g.
+// 1869 / 98.0665 or 1 / (316.0444 x 1.92), never the code's own output.
 TEST(Units, OutputConversionsOfTheCriticalPressure) {
     const double expected[8] = {271.0755317613, 18.69,  256.3795317613, 1.869,
                                 1869.0,         18.69,  19.058496020557477, 1869.0};
@@ -59,6 +62,7 @@ TEST(Units, OutputConversionsOfTheCriticalPressure) {
 }
 
 TEST(Units, VolumesAndEnergies) {
+    EXPECT_EQ(0.0016479752001090143, 1.0 / (316.0444 * 1.92)) << "the check value is the formula";
     EXPECT_EQ(number(densityToVolume(1.92, 7)), 0.0016479752001090143);
     EXPECT_EQ(number(densityToVolume(1.92, 0)), 0.026398030641290694);
     EXPECT_EQ(number(densityToVolume(1.92, 2)), 0.026398030641290694);
