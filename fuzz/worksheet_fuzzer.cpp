@@ -118,21 +118,8 @@ constexpr NamedBound bounds[] = {
     {"ZofTP", [](const RoutineCosts& c) { return densitySolve(c) + c.compressibility; }},
 };
 
-// The worksheet exports by name, made from the function list: the fuzzer
-// calls what the host calls.
-using OneState = XLOPER* (*)(double, std::int32_t);
-using TwoStates = XLOPER* (*)(double, double, std::int32_t);
-struct WorksheetExport {
-    const char* name;
-    OneState one;    // set for the one-state functions
-    TwoStates two;   // set for the two-state functions
-};
-#define KORVA_EXPORT_ROW_ONE(name, ...) {#name, &::name, nullptr},
-#define KORVA_EXPORT_ROW_TWO(name, ...) {#name, nullptr, &::name},
-constexpr WorksheetExport functions[] = {
-    KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ROW_ONE, KORVA_EXPORT_ROW_TWO)};
-#undef KORVA_EXPORT_ROW_ONE
-#undef KORVA_EXPORT_ROW_TWO
+// The fuzzer calls what the host calls: the exports, in list order.
+constexpr const auto& functions = worksheetExports;
 constexpr std::size_t functionCount = std::size(functions);
 
 RoutineCosts costs{};

@@ -24,6 +24,6 @@ TEST(Exports, EveryRegisteredFunctionIsExported) {
             atHead = false;
         }
     }
-    EXPECT_EQ(functions, 19);
+    EXPECT_EQ(functions, worksheetFunctionCount);
     dlclose(addin);
 }

@@ -33,6 +33,12 @@
     TWO(ZofTP, "compressibility", Compressibility, T, "temperature", Temperature, P, "pressure", Pressure)
 // clang-format on
 
+#define KORVA_COUNT_FUNCTION(...) +1
+// How many functions the list holds.
+inline constexpr int worksheetFunctionCount =
+    0 KORVA_WORKSHEET_FUNCTIONS(KORVA_COUNT_FUNCTION, KORVA_COUNT_FUNCTION);
+#undef KORVA_COUNT_FUNCTION
+
 // The argument every function takes last.
 #define KORVA_UNITS_ARGUMENT_NAME "units"
 #define KORVA_UNITS_ARGUMENT_HELP "units (0-7)"

@@ -21,3 +21,23 @@ KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ONE, KORVA_EXPORT_TWO)
 #undef KORVA_EXPORT_ONE
 #undef KORVA_EXPORT_TWO
 }
+
+namespace korva {
+
+// The exports by name, in the order of the function list: for the host-side
+// tests, the fuzz targets and the Calc test's reference, which call what the
+// host calls.
+struct WorksheetExport {
+    const char* name;
+    XLOPER*(KORVA_CALL* one)(double, std::int32_t);          // set for one-state functions
+    XLOPER*(KORVA_CALL* two)(double, double, std::int32_t);  // set for two-state functions
+};
+
+#define KORVA_EXPORT_ROW_ONE(name, ...) WorksheetExport{#name, &::name, nullptr},
+#define KORVA_EXPORT_ROW_TWO(name, ...) WorksheetExport{#name, nullptr, &::name},
+inline constexpr WorksheetExport worksheetExports[] = {
+    KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ROW_ONE, KORVA_EXPORT_ROW_TWO)};
+#undef KORVA_EXPORT_ROW_ONE
+#undef KORVA_EXPORT_ROW_TWO
+
+}  // namespace korva
