@@ -28,8 +28,8 @@ TEST(RegistrationStrings, FullTableGivesEveryFunctionsTextsInOrder) {
             ++at;
         }
     }
-    EXPECT_EQ(at, 144U);
-    EXPECT_FALSE((*strings)[144].has_value());
+    EXPECT_EQ(at, entries - 1);
+    EXPECT_FALSE((*strings)[entries - 1].has_value());
 }
 
 TEST(RegistrationStrings, EmptyTableGivesOneEmptyEntry) {

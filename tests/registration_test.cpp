@@ -65,7 +65,8 @@ TEST_F(Registration, OpenRegistersTheNineteenFunctionsInTableOrder) {
         EXPECT_EQ(got.helpTopic, "");
         EXPECT_EQ(got.functionHelp, f.functionHelp);
         EXPECT_EQ(got.argumentHelps, f.argumentHelps);
-        EXPECT_EQ(got.registerArguments, k < 8 ? 12 : 13);
+        // Ten fixed arguments and the helps: 12 for Psat to Sg, 13 for the rest.
+        EXPECT_EQ(got.registerArguments, static_cast<int>(10 + f.argumentHelps.size()));
     }
     EXPECT_EQ(log.namesGiven, 1);
     EXPECT_EQ(log.namesFreed, 1);
