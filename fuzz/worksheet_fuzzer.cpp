@@ -235,8 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint64_t answer = bitsOf(callOnce(current.units)->val.num);
     if (current.units < 0 || current.units >= unitSystemCount) {
-        if (bitsOf(callOnce(unitSystemCount - 1)->val.num) != answer) {
-            fail("a unit code outside the table answering other than its last code");
+        if (bitsOf(callOnce(fallbackUnitSystem)->val.num) != answer) {
+            fail("a unit code outside the table answering other than the fallback code 7");
         }
     }
     return 0;

@@ -62,7 +62,7 @@ TEST_F(HostDispatch, EveryFunctionAnswersAsTheDirectCallInEveryUnitSystem) {
         const WorksheetFunction& row = worksheetFunctions[k];
         ASSERT_NE(findRegisteredFunction(f.name), nullptr) << f.name;
         for (std::int32_t units = -1; units <= unitSystemCount; ++units) {
-            const double* state = statesByUnits[units >= 0 && units < unitSystemCount ? units : unitSystemCount - 1];
+            const double* state = statesByUnits[units >= 0 && units < unitSystemCount ? units : fallbackUnitSystem];
             for (const double scale : {0.5, 1.0, 1.5}) {
                 const double a = state[columnOf(row.states[0].quantity)] * scale;
                 const double b = row.stateCount == 2 ? state[columnOf(row.states[1].quantity)] : 0.0;

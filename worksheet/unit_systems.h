@@ -36,14 +36,15 @@ inline constexpr std::array<UnitSystemRow, 8> unitSystemTable = {{
     {TemperatureUnit::Kelvin, PressureUnit::KPa, VolumeUnit::CubicMetresPerKg, EnergyUnit::KJ},
 }};
 
-// The number of defined codes, 0 to unitSystemCount - 1; the last one is
-// also what every other code means.
+// The number of defined codes, 0 to unitSystemCount - 1.
 inline constexpr UnitSystem unitSystemCount = static_cast<UnitSystem>(unitSystemTable.size());
+// What every code outside the table means: K, kPa, m3/kg, kJ/kg.
+inline constexpr UnitSystem fallbackUnitSystem = 7;
 
-// Codes outside the table behave exactly like its last code.
+// Codes outside the table behave exactly like the fallback code.
 inline constexpr const UnitSystemRow& unitSystemOf(UnitSystem units) {
     return (units >= 0 && units < unitSystemCount) ? unitSystemTable[static_cast<unsigned>(units)]
-                                                   : unitSystemTable[unitSystemCount - 1];
+                                                   : unitSystemTable[fallbackUnitSystem];
 }
 
 // How a unit is written in labels and listings (UTF-8).
