@@ -1,6 +1,7 @@
 #include "worksheet/unit_conversions.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ TEST(Units, InputConversions) {
 TEST(Units, OutputConversionsOfTheCriticalPressure) {
     const double expected[8] = {271.0755317613, 18.69,  256.3795317613, 1.869,
                                 1869.0,         18.69,  19.058496020557477, 1869.0};
+    ASSERT_EQ(std::size(expected), static_cast<std::size_t>(unitSystemCount)) << "a code without its check value";
     for (std::int32_t code = 0; code < unitSystemCount; ++code) {
         EXPECT_NEAR(number(presFromKPa(1869.0, code)), expected[code], 1e-10) << "code " << code;
     }
@@ -75,7 +77,7 @@ TEST(Units, VolumesAndEnergies) {
 }
 
 TEST(Units, UnknownCodesActAsCode7) {
-    const std::int32_t unknown[] = {8, 100, -1, std::numeric_limits<std::int32_t>::min(),
+    const std::int32_t unknown[] = {unitSystemCount, 100, -1, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max()};
     const double x = 123.456;
     for (std::int32_t code : unknown) {
