@@ -57,6 +57,7 @@ using HostDispatch = AddinTest;
 TEST_F(HostDispatch, EveryFunctionAnswersAsTheDirectCallInEveryUnitSystem) {
     ASSERT_EQ(addinEntry<int(KORVA_CALL*)()>("xlAutoOpen")(), 1);
     ASSERT_EQ(hostLog().functions.size(), std::size(worksheetExports)) << "a registered function is not tested";
+    ASSERT_EQ(std::size(statesByUnits), static_cast<std::size_t>(unitSystemCount)) << "a code without its state";
     for (std::size_t k = 0; k < std::size(worksheetExports); ++k) {
         const WorksheetExport& f = worksheetExports[k];
         const WorksheetFunction& row = worksheetFunctions[k];
