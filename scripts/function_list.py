@@ -12,28 +12,29 @@ import re
 
 LIST = pathlib.Path(__file__).resolve().parent.parent / "worksheet" / "function_list.h"
 
-Function = collections.namedtuple("Function", "name help result arguments")
+Function = collections.namedtuple("Function", "name help description result arguments")
 Argument = collections.namedtuple("Argument", "name help quantity")
 
-ROW = re.compile(r"^\s*(ONE|TWO)\((.*)\)\s*\\?\s*$")
+ROW = re.compile(r"\b(ONE|TWO)\((.*?)\)\s*(?=\bONE\(|\bTWO\(|$)", re.S)
 FIELD = re.compile(r'"([^"]*)"|([A-Za-z_]\w*)')
 
 
 def functions(path=LIST):
     rows = []
-    for line in pathlib.Path(path).read_text().splitlines():
-        match = ROW.match(line)
-        if not match:
-            continue
-        fields = [quoted if quoted or bare == "" else bare
-                  for quoted, bare in FIELD.findall(match.group(2))]
-        states = 1 if match.group(1) == "ONE" else 2
-        if len(fields) != 3 + 3 * states:
-            raise SystemExit(f"{path}: cannot read the row {line.strip()!r}; "
-                             "each row is NAME, \"help\", RESULT, then NAME, \"help\", QUANTITY per state")
-        name, help_text, result = fields[:3]
-        arguments = [Argument(*fields[3 + 3 * k:6 + 3 * k]) for k in range(states)]
-        rows.append(Function(name, help_text, result, arguments))
+    text = pathlib.Path(path).read_text()
+    # A row may run over several lines, and adjacent strings are one string.
+    body = text[text.index("#define KORVA_WORKSHEET_FUNCTIONS"):]
+    body = body[:body.index("// clang-format on")].replace("\\\n", " ")
+    body = re.sub(r'"\s+"', "", body)
+    for kind, inside in ROW.findall(body):
+        fields = [quoted if quoted or not bare else bare for quoted, bare in FIELD.findall(inside)]
+        states = 1 if kind == "ONE" else 2
+        if len(fields) != 4 + 3 * states:
+            raise SystemExit(f"{path}: cannot read the row {kind}({inside.strip()[:60]}...); each row is "
+                             "NAME, \"help\", \"description\", RESULT, then NAME, \"help\", QUANTITY per state")
+        name, help_text, description, result = fields[:4]
+        arguments = [Argument(*fields[4 + 3 * k:7 + 3 * k]) for k in range(states)]
+        rows.append(Function(name, help_text, description, result, arguments))
     if not rows:
         raise SystemExit(f"{path}: no function rows found; is it the function list?")
     return rows

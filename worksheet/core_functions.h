@@ -13,8 +13,8 @@ namespace korva {
 // The macros' arguments are names of functions and parameters, which
 // parentheses would break.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define KORVA_DECLARE_ONE(name, help, result, a, aHelp, aQuantity) double name(double a, UnitSystem units);
-#define KORVA_DECLARE_TWO(name, help, result, a, aHelp, aQuantity, b, bHelp, bQuantity) \
+#define KORVA_DECLARE_ONE(name, help, description, result, a, aHelp, aQuantity) double name(double a, UnitSystem units);
+#define KORVA_DECLARE_TWO(name, help, description, result, a, aHelp, aQuantity, b, bHelp, bQuantity) \
     double name(double a, double b, UnitSystem units);
 // NOLINTEND(bugprone-macro-parentheses)
 KORVA_WORKSHEET_FUNCTIONS(KORVA_DECLARE_ONE, KORVA_DECLARE_TWO)

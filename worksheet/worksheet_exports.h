@@ -12,9 +12,9 @@ extern "C" {
 // The macros' arguments are names of functions and parameters, which
 // parentheses would break.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define KORVA_EXPORT_ONE(name, help, result, a, aHelp, aQuantity) \
+#define KORVA_EXPORT_ONE(name, help, description, result, a, aHelp, aQuantity) \
     KORVA_EXPORT XLOPER* KORVA_CALL name(double a, std::int32_t units);
-#define KORVA_EXPORT_TWO(name, help, result, a, aHelp, aQuantity, b, bHelp, bQuantity) \
+#define KORVA_EXPORT_TWO(name, help, description, result, a, aHelp, aQuantity, b, bHelp, bQuantity) \
     KORVA_EXPORT XLOPER* KORVA_CALL name(double a, double b, std::int32_t units);
 // NOLINTEND(bugprone-macro-parentheses)
 KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ONE, KORVA_EXPORT_TWO)
