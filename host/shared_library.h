@@ -3,16 +3,16 @@
 #include <string>
 #include <utility>
 
-namespace korva {
-
-// Loading a shared library and finding its entries: the one place that knows
-// how each platform does it.
 #if defined(_WIN32)
 #include <windows.h>
 #else
 #include <dlfcn.h>
 #endif
 
+namespace korva {
+
+// Loading a shared library and finding its entries: the one place that knows
+// how each platform does it.
 // Any entry; callers cast it to the entry's real type.
 using AnyEntry = void (*)();
 

@@ -4,8 +4,6 @@
 // elsewhere glibc's own statistics serve. KORVA_ASAN says which applies.
 #include <cstddef>
 
-namespace korva {
-
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVA_ASAN 1
 #elif defined(__has_feature)
@@ -20,4 +18,3 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-}  // namespace korva
