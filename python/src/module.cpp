@@ -66,10 +66,12 @@ int refuseArgument(const WorksheetFunction& f, int k, PyArray_Descr* descr) {
         return -1;
     }
     if (units) {
+        // NumPy holds a Python int beyond 64 bits as an object.
+        const char* hint = descr->kind == 'O' ? " (a value that is not a number, or an int beyond 64 bits)" : "";
         PyErr_Format(PyExc_TypeError,
-                     "%s(): argument 'units' must be an integer unit-system code (0-7), not %U; "
+                     "%s(): argument 'units' must be an integer unit-system code (0-7), not %U%s; "
                      "pass an int or an integer array such as korva.K_KPA_KJ",
-                     f.name, dtype);
+                     f.name, dtype, hint);
     } else {
         PyErr_Format(PyExc_TypeError,
                      "%s(): argument '%s' (%s) must be a real number or an array of real numbers, not %U; "
