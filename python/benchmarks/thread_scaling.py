@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Thread scaling of the ufuncs: states per second on 1 thread and on N threads.
+
+    python3 python/benchmarks/thread_scaling.py [--threads N] [--repeats R]
+
+Imports korva from the build tree KORVA_BUILD_DIR (default build/py; build it
+with scripts/build-python.sh). Runs 10**6 HofTP and 10**5 TofPH states,
+interleaving the thread counts, and reports the best of R runs of each.
+"""
+import argparse
+import os
+import pathlib
+import sys
+import time
+
+import numpy as np
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BUILD = pathlib.Path(os.environ.get("KORVA_BUILD_DIR", ROOT / "build" / "py")).resolve()
+if not (BUILD / "python" / "korva" / "__init__.py").is_file():
+    sys.exit(f"thread_scaling: no built korva package in {BUILD / 'python'}; run scripts/build-python.sh first")
+sys.path.insert(0, str(BUILD / "python"))
+import korva  # noqa: E402
+
+
+def workloads():
+    rng = np.random.default_rng(583)
+    n = 10**6
+    # Liquid, vapour and supercritical states in K and kPa, in random order.
+    T = rng.uniform(180.0, 700.0, n)
+    P = np.exp(rng.uniform(np.log(1.0), np.log(6000.0), n))
+    m = 10**5
+    H = korva.HofTP(T[:m], P[:m], korva.K_KPA_KJ)
+    return [("HofTP", korva.HofTP, (T, P)), ("TofPH", korva.TofPH, (P[:m], H))]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--threads", type=int, default=2, help="the thread count to compare with 1 (default 2)")
+    parser.add_argument("--repeats", type=int, default=3, help="runs of each count; the best is reported (default 3)")
+    args = parser.parse_args()
+    print(f"thread_scaling: korva {korva.__version__} from {korva.__file__}")
+    print(f"thread_scaling: {korva._korva.available_cores()} cores available, "
+          f"load average {os.getloadavg()[0]:.2f} at start")
+    print("thread_scaling: preparing the states")
+    results = []
+    for name, ufunc, states in workloads():
+        n = states[0].size
+        best = {}
+        for run in range(args.repeats):
+            for threads in (1, args.threads):
+                korva.set_threads(threads)
+                started = time.perf_counter()
+                ufunc(*states, korva.K_KPA_KJ)
+                elapsed = time.perf_counter() - started
+                best[threads] = min(best.get(threads, elapsed), elapsed)
+                print(f"thread_scaling: {name} {n} states, {threads} thread(s), run {run + 1}/{args.repeats}: "
+                      f"{elapsed:.2f} s", flush=True)
+        results.append((name, n, best[1], best[args.threads]))
+    print(f"thread_scaling: load average {os.getloadavg()[0]:.2f} at end")
+    print()
+    print(f"| function | states | 1 thread, states/s | {args.threads} threads, states/s | speed-up |")
+    print("|---|---:|---:|---:|---:|")
+    for name, n, one, many in results:
+        print(f"| {name} | {n} | {n / one:,.0f} | {n / many:,.0f} | {one / many:.2f} |")
+
+
+if __name__ == "__main__":
+    main()
