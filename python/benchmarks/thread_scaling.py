@@ -5,7 +5,10 @@
 
 Imports korva from the build tree KORVA_BUILD_DIR (default build/py; build it
 with scripts/build-python.sh). Runs 10**6 HofTP and 10**5 TofPH states,
-interleaving the thread counts, and reports the best of R runs of each.
+interleaving the thread counts, and reports the best of R runs of each,
+with the cores the run actually got (process CPU time over wall time): on a
+shared machine a low speed-up with fewer than N cores got is the machine's
+load, not the split.
 """
 import argparse
 import os
@@ -50,19 +53,22 @@ def main():
         for run in range(args.repeats):
             for threads in (1, args.threads):
                 korva.set_threads(threads)
-                started = time.perf_counter()
+                started, cpu_started = time.perf_counter(), time.process_time()
                 ufunc(*states, korva.K_KPA_KJ)
                 elapsed = time.perf_counter() - started
-                best[threads] = min(best.get(threads, elapsed), elapsed)
+                cores = (time.process_time() - cpu_started) / elapsed
+                if threads not in best or elapsed < best[threads][0]:
+                    best[threads] = (elapsed, cores)
                 print(f"thread_scaling: {name} {n} states, {threads} thread(s), run {run + 1}/{args.repeats}: "
-                      f"{elapsed:.2f} s", flush=True)
+                      f"{elapsed:.2f} s, {cores:.2f} cores got", flush=True)
         results.append((name, n, best[1], best[args.threads]))
     print(f"thread_scaling: load average {os.getloadavg()[0]:.2f} at end")
     print()
-    print(f"| function | states | 1 thread, states/s | {args.threads} threads, states/s | speed-up |")
-    print("|---|---:|---:|---:|---:|")
-    for name, n, one, many in results:
-        print(f"| {name} | {n} | {n / one:,.0f} | {n / many:,.0f} | {one / many:.2f} |")
+    print(f"| function | states | 1 thread, states/s | {args.threads} threads, states/s | speed-up "
+          f"| cores got with {args.threads} |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for name, n, (one, _), (many, cores) in results:
+        print(f"| {name} | {n} | {n / one:,.0f} | {n / many:,.0f} | {one / many:.2f} | {cores:.2f} |")
 
 
 if __name__ == "__main__":

@@ -135,7 +135,10 @@ PyObject* makeUfunc(std::size_t index) {
     const WorksheetFunction& f = worksheetFunctions[index];
     UfuncStorage& kept = storage[index];
     kept.data.fill(const_cast<WorksheetFunction*>(&f));
-    kept.doc = docstringOf(f);
+    // A ufunc made earlier in this process may still point at the text.
+    if (kept.doc.empty()) {
+        kept.doc = docstringOf(f);
+    }
     const bool one = f.stateCount == 1;
     PyObject* ufunc = PyUFunc_FromFuncAndData(
         const_cast<PyUFuncGenericFunction*>(one ? loopsOf<1>.data() : loopsOf<2>.data()), kept.data.data(),
