@@ -14,8 +14,9 @@ namespace {
 
 // Width in characters of UTF-8 text (the unit symbols hold °, ³ and ²).
 std::size_t displayWidth(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 std::string padded(const std::string& text, std::size_t width) {
@@ -71,7 +72,8 @@ std::string docstringOf(const WorksheetFunction& f) {
     std::string doc = signatureOf(f) + "\n\n" + f.help + "\n\nParameters\n----------\n";
     for (int k = 0; k < f.argumentCount(); ++k) {
         const bool units = k == f.stateCount;
-        doc += std::string(f.argumentName(k)) + (units ? " : int or array_like of int\n" : " : array_like\n");
+        doc += std::string(f.argumentName(k)) +
+               (units ? " : int or array_like of int\n" : " : array_like\n");
         doc += "    " + std::string(f.argumentHelp(k)) + "\n";
     }
     doc += "\nReturns\n-------\nfloat or ndarray of float64\n    " + std::string(f.help) +

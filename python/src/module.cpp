@@ -6,7 +6,6 @@
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
 #include <numpy/ufuncobject.h>
-
 #include <sched.h>
 
 #include <algorithm>
@@ -39,7 +38,7 @@ int availableCores() {
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
         return std::max(1, CPU_COUNT(&set));
     }
-    return std::max(1U, std::thread::hardware_concurrency());
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
 std::atomic<int> threadCount{1};
@@ -57,7 +56,9 @@ bool acceptableState(const PyArray_Descr* descr) {
     }
 }
 
-bool acceptableUnitCode(const PyArray_Descr* descr) { return descr->kind == 'i' || descr->kind == 'u'; }
+bool acceptableUnitCode(const PyArray_Descr* descr) {
+    return descr->kind == 'i' || descr->kind == 'u';
+}
 
 int refuseArgument(const WorksheetFunction& f, int k, PyArray_Descr* descr) {
     const bool units = k == f.stateCount;
@@ -67,23 +68,25 @@ int refuseArgument(const WorksheetFunction& f, int k, PyArray_Descr* descr) {
     }
     if (units) {
         // NumPy holds a Python int beyond 64 bits as an object.
-        const char* hint = descr->kind == 'O' ? " (a value that is not a number, or an int beyond 64 bits)" : "";
+        const char* hint =
+            descr->kind == 'O' ? " (a value that is not a number, or an int beyond 64 bits)" : "";
         PyErr_Format(PyExc_TypeError,
                      "%s(): argument 'units' must be an integer unit-system code (0-7), not %U%s; "
                      "pass an int or an integer array such as korva.K_KPA_KJ",
                      f.name, dtype, hint);
     } else {
-        PyErr_Format(PyExc_TypeError,
-                     "%s(): argument '%s' (%s) must be a real number or an array of real numbers, not %U; "
-                     "convert it with numpy.asarray(..., dtype=float)",
-                     f.name, f.argumentName(k), f.argumentHelp(k), dtype);
+        PyErr_Format(
+            PyExc_TypeError,
+            "%s(): argument '%s' (%s) must be a real number or an array of real numbers, not %U; "
+            "convert it with numpy.asarray(..., dtype=float)",
+            f.name, f.argumentName(k), f.argumentHelp(k), dtype);
     }
     Py_DECREF(dtype);
     return -1;
 }
 
-int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands, PyObject* typeTuple,
-                 PyArray_Descr** outDtypes) {
+int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands,
+                 PyObject* typeTuple, PyArray_Descr** outDtypes) {
     const auto& f = *static_cast<const WorksheetFunction*>(ufunc->data[0]);
     for (int k = 0; k < f.argumentCount(); ++k) {
         PyArray_Descr* descr = PyArray_DESCR(operands[k]);
@@ -97,7 +100,7 @@ int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** oper
 
 // Loops for unit codes as int32 (the worksheet's own), int64 (Python ints)
 // and uint64, which no signed type holds; smaller integers cast to int32.
-constexpr int loopCount = 3;
+constexpr std::size_t loopCount = 3;
 
 template <int States>
 constexpr std::array<PyUFuncGenericFunction, loopCount> loopsOf = {
@@ -106,17 +109,17 @@ constexpr std::array<PyUFuncGenericFunction, loopCount> loopsOf = {
     &worksheetLoop<States, std::uint64_t>,
 };
 
-template <int States>
+template <std::size_t States>
 constexpr std::array<char, loopCount*(States + 2)> typesOf() {
     constexpr std::array<char, loopCount> codes = {NPY_INT32, NPY_INT64, NPY_UINT64};
     std::array<char, loopCount*(States + 2)> types{};
-    for (int loop = 0; loop < loopCount; ++loop) {
-        char* row = &types[static_cast<std::size_t>(loop * (States + 2))];
-        for (int k = 0; k < States; ++k) {
-            row[k] = NPY_DOUBLE;
+    for (std::size_t loop = 0; loop < loopCount; ++loop) {
+        const std::size_t row = loop * (States + 2);
+        for (std::size_t k = 0; k < States; ++k) {
+            types[row + k] = NPY_DOUBLE;
         }
-        row[States] = codes[static_cast<std::size_t>(loop)];
-        row[States + 1] = NPY_DOUBLE;
+        types[row + States] = codes[loop];
+        types[row + States + 1] = NPY_DOUBLE;
     }
     return types;
 }
@@ -141,9 +144,10 @@ PyObject* makeUfunc(std::size_t index) {
     }
     const bool one = f.stateCount == 1;
     PyObject* ufunc = PyUFunc_FromFuncAndData(
-        const_cast<PyUFuncGenericFunction*>(one ? loopsOf<1>.data() : loopsOf<2>.data()), kept.data.data(),
-        const_cast<char*>(one ? oneStateTypes.data() : twoStateTypes.data()), loopCount, f.argumentCount(), 1,
-        PyUFunc_None, f.name, kept.doc.c_str(), 0);
+        const_cast<PyUFuncGenericFunction*>(one ? loopsOf<1>.data() : loopsOf<2>.data()),
+        kept.data.data(), const_cast<char*>(one ? oneStateTypes.data() : twoStateTypes.data()),
+        static_cast<int>(loopCount), f.argumentCount(), 1, PyUFunc_None, f.name, kept.doc.c_str(),
+        0);
     if (ufunc != nullptr) {
         reinterpret_cast<PyUFuncObject*>(ufunc)->type_resolver = &resolveTypes;
     }
@@ -163,7 +167,7 @@ const char* quantityName(Quantity quantity) {
 }
 
 // ((name, help, signature, ((argument, help), ...)), ...) in table order.
-PyObject* functionTable(PyObject*, PyObject*) {
+PyObject* functionTable(PyObject* /*module*/, PyObject* /*unused*/) {
     PyObject* table = PyTuple_New(static_cast<Py_ssize_t>(worksheetFunctions.size()));
     if (table == nullptr) {
         return nullptr;
@@ -195,7 +199,7 @@ PyObject* functionTable(PyObject*, PyObject*) {
 }
 
 // ((code, name, {quantity: unit symbol}), ...) for codes 0-7.
-PyObject* unitSystems(PyObject*, PyObject*) {
+PyObject* unitSystems(PyObject* /*module*/, PyObject* /*unused*/) {
     PyObject* systems = PyTuple_New(unitSystemCount);
     if (systems == nullptr) {
         return nullptr;
@@ -210,7 +214,8 @@ PyObject* unitSystems(PyObject*, PyObject*) {
         }
         for (Quantity quantity : quantities) {
             PyObject* symbol = PyUnicode_FromString(unitSymbolOf(quantity, code));
-            if (symbol == nullptr || PyDict_SetItemString(symbols, quantityName(quantity), symbol) < 0) {
+            if (symbol == nullptr ||
+                PyDict_SetItemString(symbols, quantityName(quantity), symbol) < 0) {
                 Py_XDECREF(symbol);
                 Py_DECREF(symbols);
                 Py_DECREF(systems);
@@ -228,14 +233,15 @@ PyObject* unitSystems(PyObject*, PyObject*) {
     return systems;
 }
 
-PyObject* setThreads(PyObject*, PyObject* argument) {
+PyObject* setThreads(PyObject* /*module*/, PyObject* argument) {
     if (!PyLong_Check(argument) || PyBool_Check(argument)) {
-        return PyErr_Format(PyExc_TypeError, "set_threads(): the thread count must be an int, not %s",
+        return PyErr_Format(PyExc_TypeError,
+                            "set_threads(): the thread count must be an int, not %s",
                             Py_TYPE(argument)->tp_name);
     }
     int overflow = 0;
     const long count = PyLong_AsLongAndOverflow(argument, &overflow);
-    if (count == -1 && PyErr_Occurred()) {
+    if (count == -1 && PyErr_Occurred() != nullptr) {
         return nullptr;
     }
     if (overflow != 0 || count < 1 || count > maximumThreads) {
@@ -248,25 +254,39 @@ PyObject* setThreads(PyObject*, PyObject* argument) {
     Py_RETURN_NONE;
 }
 
-PyObject* getThreads(PyObject*, PyObject*) { return PyLong_FromLong(threadSetting()); }
+PyObject* getThreads(PyObject* /*module*/, PyObject* /*unused*/) {
+    return PyLong_FromLong(threadSetting());
+}
 
-PyObject* cores(PyObject*, PyObject*) { return PyLong_FromLong(availableCores()); }
+PyObject* cores(PyObject* /*module*/, PyObject* /*unused*/) {
+    return PyLong_FromLong(availableCores());
+}
 
 PyMethodDef methods[] = {
     {"function_table", functionTable, METH_NOARGS,
-     "function_table()\n\nThe worksheet functions in table order: (name, help, signature, ((argument, help), ...))."},
+     "function_table()\n\nThe worksheet functions in table order: (name, help, signature, "
+     "((argument, help), ...))."},
     {"unit_systems", unitSystems, METH_NOARGS,
      "unit_systems()\n\nThe unit systems 0-7: (code, name, {quantity: unit symbol})."},
     {"set_threads", setThreads, METH_O,
      "set_threads(count)\n\nThe number of threads (1 to 1024) a large array is split across."},
-    {"get_threads", getThreads, METH_NOARGS, "get_threads()\n\nThe number of threads a large array is split across."},
-    {"available_cores", cores, METH_NOARGS, "available_cores()\n\nThe cores this process may run on."},
+    {"get_threads", getThreads, METH_NOARGS,
+     "get_threads()\n\nThe number of threads a large array is split across."},
+    {"available_cores", cores, METH_NOARGS,
+     "available_cores()\n\nThe cores this process may run on."},
     {nullptr, nullptr, 0, nullptr},
 };
 
 PyModuleDef moduleDefinition = {
-    PyModuleDef_HEAD_INIT, "korva._korva", "The worksheet functions as NumPy ufuncs.", -1, methods,
-    nullptr,               nullptr,        nullptr,                                    nullptr,
+    PyModuleDef_HEAD_INIT,
+    "korva._korva",
+    "The worksheet functions as NumPy ufuncs.",
+    -1,
+    methods,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace
@@ -275,7 +295,8 @@ int threadSetting() { return threadCount.load(std::memory_order_relaxed); }
 
 }  // namespace korva::python
 
-PyMODINIT_FUNC PyInit__korva() {
+// Python finds the module by this name.
+PyMODINIT_FUNC PyInit__korva() {  // NOLINT(bugprone-reserved-identifier)
     using namespace korva::python;
     import_array();
     import_umath();
@@ -290,7 +311,8 @@ PyMODINIT_FUNC PyInit__korva() {
     }
     for (std::size_t i = 0; i < korva::worksheetFunctions.size(); ++i) {
         PyObject* ufunc = makeUfunc(i);
-        if (ufunc == nullptr || PyModule_AddObject(module, korva::worksheetFunctions[i].name, ufunc) < 0) {
+        if (ufunc == nullptr ||
+            PyModule_AddObject(module, korva::worksheetFunctions[i].name, ufunc) < 0) {
             Py_XDECREF(ufunc);
             Py_DECREF(module);
             return nullptr;

@@ -20,7 +20,8 @@ inline constexpr std::size_t minimumElementsPerThread = 1024;
 
 inline int threadsWorthStarting(std::size_t n, int threads) {
     const std::size_t useful = n / minimumElementsPerThread;
-    return static_cast<int>(std::clamp<std::size_t>(useful, 1, static_cast<std::size_t>(std::max(threads, 1))));
+    return static_cast<int>(
+        std::clamp<std::size_t>(useful, 1, static_cast<std::size_t>(std::max(threads, 1))));
 }
 
 template <class Body>
@@ -30,7 +31,8 @@ void parallelFor(std::size_t n, int threads, const Body& body) {
         body(std::size_t{0}, n);
         return;
     }
-    const std::size_t block = std::clamp<std::size_t>(n / (16 * static_cast<std::size_t>(count)), 64, 4096);
+    const std::size_t block =
+        std::clamp<std::size_t>(n / (16 * static_cast<std::size_t>(count)), 64, 4096);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (;;) {

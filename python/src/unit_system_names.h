@@ -24,7 +24,8 @@ inline const char* nameOf(EnergyUnit unit) {
 
 inline std::string unitSystemName(UnitSystem units) {
     const UnitSystemRow& row = unitSystemOf(units);
-    return std::string(nameOf(row.temperature)) + "_" + nameOf(row.pressure) + "_" + nameOf(row.energy);
+    return std::string(nameOf(row.temperature)) + "_" + nameOf(row.pressure) + "_" +
+           nameOf(row.energy);
 }
 
 }  // namespace korva::python

@@ -25,10 +25,12 @@ UnitSystem unitSystemOfCode(Code code) {
     if constexpr (std::is_same_v<Code, UnitSystem>) {
         return code;
     } else if constexpr (std::is_signed_v<Code>) {
-        const bool fits = code >= std::numeric_limits<UnitSystem>::min() && code <= std::numeric_limits<UnitSystem>::max();
+        const bool fits = code >= std::numeric_limits<UnitSystem>::min() &&
+                          code <= std::numeric_limits<UnitSystem>::max();
         return fits ? static_cast<UnitSystem>(code) : unitSystemCount - 1;
     } else {
-        const bool fits = code <= static_cast<std::make_unsigned_t<UnitSystem>>(std::numeric_limits<UnitSystem>::max());
+        const bool fits = code <= static_cast<std::make_unsigned_t<UnitSystem>>(
+                                      std::numeric_limits<UnitSystem>::max());
         return fits ? static_cast<UnitSystem>(code) : unitSystemCount - 1;
     }
 }
@@ -46,25 +48,28 @@ T load(const char* at) {
 // warnings, or errors under np.errstate, and only for the part of the array
 // this thread computed. The flags are left as the loop found them.
 class FloatingPointFlagsKept {
-public:
+  public:
     FloatingPointFlagsKept() { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
     ~FloatingPointFlagsKept() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
     FloatingPointFlagsKept(const FloatingPointFlagsKept&) = delete;
     FloatingPointFlagsKept& operator=(const FloatingPointFlagsKept&) = delete;
 
-private:
+  private:
     std::fexcept_t flags_{};
 };
 
 template <int States, class Code>
-void worksheetLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps, void* data) {
+void worksheetLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
+                   void* data) {
     static_assert(States == 1 || States == 2);
     const auto& function = *static_cast<const WorksheetFunction*>(data);
     const auto n = static_cast<std::size_t>(dimensions[0]);
     FloatingPointFlagsKept kept;
     parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            const auto at = [&](int operand) { return args[operand] + static_cast<std::intptr_t>(i) * steps[operand]; };
+            const auto at = [&](int operand) {
+                return args[operand] + static_cast<std::intptr_t>(i) * steps[operand];
+            };
             const UnitSystem units = unitSystemOfCode(load<Code>(at(States)));
             double result;
             if constexpr (States == 1) {
