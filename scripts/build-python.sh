@@ -6,11 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build/py}
-python=${KORVA_PYTHON:-/usr/bin/python3}
+python=${KORVA_PYTHON_EXECUTABLE:-/usr/bin/python3}
 
 if ! "$python" -c 'import numpy' 2>/dev/null; then
   echo "build-python: $python cannot import numpy; install python3-numpy and python3-dev" \
-       "(or set KORVA_PYTHON to a python3 that has NumPy and its headers)" >&2
+       "(or set KORVA_PYTHON_EXECUTABLE to a python3 that has NumPy and its headers)" >&2
   exit 1
 fi
 

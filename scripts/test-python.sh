@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build/py}
-python=${KORVA_PYTHON:-/usr/bin/python3}
+python=${KORVA_PYTHON_EXECUTABLE:-/usr/bin/python3}
 
 missing=()
 for module in numpy pytest dask distributed venv pip; do
