@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "worksheet/function_table.h"
+
+namespace korva::python {
+
+// "HofTP(T, P, units)"
+std::string signatureOf(const WorksheetFunction& f);
+
+// The docstring of a function's ufunc: its signature, the help texts the
+// function wizard shows (from the one table) and, for every unit code, the
+// units of its arguments and result.
+std::string docstringOf(const WorksheetFunction& f);
+
+}  // namespace korva::python

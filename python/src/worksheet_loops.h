@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cfenv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "python/src/parallel_for.h"
+#include "worksheet/function_table.h"
+
+// The ufunc inner loops: one per state count and integer type of the unit
+// code. NumPy hands a loop n elements as a base pointer and a byte stride per
+// operand (a stride of 0 for a broadcast value); it runs without the GIL.
+namespace korva::python {
+
+// The thread count set from Python (korva.set_threads).
+int threadSetting();
+
+// A code that does not fit the worksheet's 32-bit code is "any other value",
+// so it acts as the last unit system; truncating it would pick another.
+template <class Code>
+UnitSystem unitSystemOfCode(Code code) {
+    if constexpr (std::is_same_v<Code, UnitSystem>) {
+        return code;
+    } else if constexpr (std::is_signed_v<Code>) {
+        const bool fits = code >= std::numeric_limits<UnitSystem>::min() &&
+                          code <= std::numeric_limits<UnitSystem>::max();
+        return fits ? static_cast<UnitSystem>(code) : unitSystemCount - 1;
+    } else {
+        const bool fits = code <= static_cast<std::make_unsigned_t<UnitSystem>>(
+                                      std::numeric_limits<UnitSystem>::max());
+        return fits ? static_cast<UnitSystem>(code) : unitSystemCount - 1;
+    }
+}
+
+template <class T>
+T load(const char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The add-in answers every call silently, so the floating-point flags its
+// arithmetic raises (an invalid operation for a NaN state, a division by a
+// zero volume) are not the caller's business: NumPy would turn them into
+// warnings, or errors under np.errstate, and only for the part of the array
+// this thread computed. The flags are left as the loop found them.
+class FloatingPointFlagsKept {
+  public:
+    FloatingPointFlagsKept() { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    ~FloatingPointFlagsKept() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    FloatingPointFlagsKept(const FloatingPointFlagsKept&) = delete;
+    FloatingPointFlagsKept& operator=(const FloatingPointFlagsKept&) = delete;
+
+  private:
+    std::fexcept_t flags_{};
+};
+
+template <int States, class Code>
+void worksheetLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
+                   void* data) {
+    static_assert(States == 1 || States == 2);
+    const auto& function = *static_cast<const WorksheetFunction*>(data);
+    const auto n = static_cast<std::size_t>(dimensions[0]);
+    FloatingPointFlagsKept kept;
+    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto at = [&](int operand) {
+                return args[operand] + static_cast<std::intptr_t>(i) * steps[operand];
+            };
+            const UnitSystem units = unitSystemOfCode(load<Code>(at(States)));
+            double result;
+            if constexpr (States == 1) {
+                result = function.one(load<double>(at(0)), units);
+            } else {
+                result = function.two(load<double>(at(0)), load<double>(at(1)), units);
+            }
+            std::memcpy(at(States + 1), &result, sizeof result);
+        }
+    });
+}
+
+}  // namespace korva::python

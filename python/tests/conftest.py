@@ -1,0 +1,68 @@
+"""Tests of the built package in a build tree (KORVA_BUILD_DIR, default build/py).
+
+The package is imported from <tree>/python, and the add-in the numbers are
+compared with is <tree>/dist/KORVA64.so: build both with scripts/build-python.sh.
+"""
+import ctypes
+import os
+import pathlib
+import sys
+
+import numpy as np
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BUILD = pathlib.Path(os.environ.get("KORVA_BUILD_DIR", ROOT / "build" / "py")).resolve()
+PACKAGE_PARENT = BUILD / "python"
+ADDIN = BUILD / "dist" / "KORVA64.so"
+
+if not (PACKAGE_PARENT / "korva" / "__init__.py").is_file():
+    raise pytest.UsageError(
+        f"no built korva package in {PACKAGE_PARENT}; run scripts/build-python.sh "
+        f"(or set KORVA_BUILD_DIR to the build tree that has it)"
+    )
+sys.path.insert(0, str(PACKAGE_PARENT))
+# Worker processes (Dask, subprocesses) import the same build.
+os.environ["PYTHONPATH"] = os.pathsep.join(filter(None, [str(PACKAGE_PARENT), os.environ.get("PYTHONPATH")]))
+
+import korva  # noqa: E402
+
+if pathlib.Path(korva.__file__).resolve().parent != PACKAGE_PARENT / "korva":
+    raise pytest.UsageError(f"imported korva from {korva.__file__}, not from the build tree {PACKAGE_PARENT}")
+
+
+def bits(values):
+    """The bit patterns of float64 values, for comparisons that tell NaN payloads and -0.0 apart."""
+    return np.ascontiguousarray(values, dtype=np.float64).view(np.uint64)
+
+
+class Addin:
+    """The spreadsheet add-in's exports, called one at a time as the host calls them."""
+
+    def __init__(self, path):
+        self.library = ctypes.CDLL(str(path))
+        self._functions = {}
+        for f in korva.functions():
+            export = getattr(self.library, f.name)
+            export.restype = ctypes.c_void_p
+            export.argtypes = [ctypes.c_double] * (len(f.arguments) - 1) + [ctypes.c_int32]
+            self._functions[f.name] = export
+
+    def bits(self, name, states, codes):
+        """The number field of the result record, as bits, for each element of the broadcast arguments."""
+        export = self._functions[name]
+        arrays = np.broadcast_arrays(*[np.asarray(s, dtype=np.float64) for s in states], np.asarray(codes, np.int32))
+        flat = [a.ravel() for a in arrays]
+        out = np.empty(flat[0].size, dtype=np.uint64)
+        for i in range(out.size):
+            record = export(*[float(a[i]) for a in flat[:-1]], int(flat[-1][i]))
+            # The double is the record's first field.
+            out[i] = ctypes.c_uint64.from_address(record).value
+        return out.reshape(arrays[0].shape)
+
+
+@pytest.fixture(scope="session")
+def addin():
+    if not ADDIN.is_file():
+        pytest.fail(f"the add-in {ADDIN} is missing; build it with scripts/build-python.sh")
+    return Addin(ADDIN)
