@@ -7,6 +7,8 @@ bash scripts/setup.sh
 bash scripts/build.sh build/release -DKORVA_TESTS=ON
 rm -rf dist
 cp -r build/release/dist dist
+# The Python module's wheel (build-python.sh puts it in dist/).
+bash scripts/build-python.sh build/release
 cp build/release/calc/korva-calc.oxt dist/  # the Calc extension
 # The Windows add-ins beside the native files; our Windows host and its
 # stand-in XLCall32.dll go in a folder per bitness, as the two cannot share one.

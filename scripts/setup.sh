@@ -11,6 +11,17 @@ needs=(
   "/usr/include/gtest/gtest.h libgtest-dev"
   "/usr/include/benchmark/benchmark.h libbenchmark-dev"
   "/usr/bin/python3 python3"
+  # The accuracy tool's high-precision arithmetic, and the lint.
+  "/usr/include/mpfr.h libmpfr-dev"
+  "/usr/bin/clang-tidy clang-tidy"
+  # The Python module, its tests, the Dask sweep and the offline wheel install.
+  "/usr/lib/python3/dist-packages/numpy/core/include/numpy/arrayobject.h python3-numpy"
+  "/usr/bin/python3-config python3-dev"
+  "/usr/lib/python3/dist-packages/pytest/__init__.py python3-pytest"
+  "/usr/lib/python3/dist-packages/dask/__init__.py python3-dask"
+  "/usr/lib/python3/dist-packages/distributed/__init__.py python3-distributed"
+  "/usr/share/doc/python3-venv python3-venv"
+  "/usr/lib/python3/dist-packages/pip/__init__.py python3-pip"
   # The fuzz targets: clang and its libFuzzer run-time.
   "/usr/bin/clang++ clang"
   "/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "python/src/unit_system_names.h"
@@ -58,6 +59,27 @@ std::string unitTable(const WorksheetFunction& f) {
     return table;
 }
 
+// A sentence broken into lines of at most 72 characters.
+std::string wrapped(std::string_view text) {
+    std::string out;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        if (lineLength > 0 && lineLength + 1 + word.size() > 72) {
+            out += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += ' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string signatureOf(const WorksheetFunction& f) {
@@ -69,7 +91,8 @@ std::string signatureOf(const WorksheetFunction& f) {
 }
 
 std::string docstringOf(const WorksheetFunction& f) {
-    std::string doc = signatureOf(f) + "\n\n" + f.help + "\n\nParameters\n----------\n";
+    std::string doc = signatureOf(f) + "\n\n" + f.help + "\n\n" + wrapped(f.description) +
+                      "\n\nParameters\n----------\n";
     for (int k = 0; k < f.argumentCount(); ++k) {
         const bool units = k == f.stateCount;
         doc += std::string(f.argumentName(k)) +
