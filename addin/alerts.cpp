@@ -6,6 +6,8 @@
 #include "addin/host_interface.h"
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 namespace {
 
 char buildFailedMessage[] = " Error: can't build function params!";
@@ -30,3 +32,5 @@ void showAlert(char* text) {
 void alertBuildFailed() { showAlert(buildFailedMessage); }
 
 void alertRegisterFailed() { showAlert(registerFailedMessage); }
+
+}  // namespace korva

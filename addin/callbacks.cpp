@@ -6,6 +6,8 @@
 #include "addin/registration.h"
 #include "addin/registration_table.h"
 
+using namespace korva;
+
 namespace {
 
 // Answer records: static, overwritten by the next call of the same entry,

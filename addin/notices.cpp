@@ -4,6 +4,8 @@
 
 #include "addin/registration_table.h"
 
+namespace korva {
+
 int formatNotice(char (&notice)[noticeBufferSize], const char* event, BuildStamp stamp) {
     int length = std::snprintf(notice, sizeof notice, " %s %s!\nbuilt on %s at %s", AddInTitle + 1,
                                event, stamp.date, stamp.time);
@@ -16,3 +18,5 @@ int formatNotice(char (&notice)[noticeBufferSize], const char* event, BuildStamp
     notice[0] = static_cast<char>(length - 1);
     return length - 1;
 }
+
+}  // namespace korva

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace korva {
+
 // When the add-in was built: date as "Mmm dd yyyy" (day blank-padded), time
 // as "hh:mm:ss".
 struct BuildStamp {
@@ -15,3 +17,5 @@ inline constexpr std::size_t noticeBufferSize = 256;
 // overwrites the leading blank with the number of characters after it, so the
 // buffer becomes a length-prefixed host text. Answers that number.
 int formatNotice(char (&notice)[noticeBufferSize], const char* event, BuildStamp stamp);
+
+}  // namespace korva

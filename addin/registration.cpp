@@ -13,6 +13,8 @@
 #include "addin/registration_strings.h"
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 namespace {
 
 // The host's file-name record, given back through the host's free operation
@@ -122,3 +124,5 @@ int registerFunctions(std::span<const RegistrationEntry> table) {
         return 0;
     }
 }
+
+}  // namespace korva

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+namespace korva {
+
 namespace {
 
 bool isEmptyRow(std::span<const RegistrationEntry> table, std::size_t row) {
@@ -69,3 +71,5 @@ std::optional<RegistrationStrings> buildRegistrationStrings(
         return std::nullopt;
     }
 }
+
+}  // namespace korva

@@ -9,6 +9,8 @@
 #include "addin/registration_table.h"
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 // The table flattened into the texts of the register calls. Per function, in
 // table order: name, type text, argument text, function help, one help per
 // argument, then an empty entry; one more empty entry ends the list.
@@ -20,3 +22,5 @@ using RegistrationStrings = std::vector<std::optional<std::string>>;
 // function has more than 30 arguments or the list cannot be allocated.
 std::optional<RegistrationStrings> buildRegistrationStrings(
     std::span<const RegistrationEntry> table, int argumentHelpLimit);
+
+}  // namespace korva

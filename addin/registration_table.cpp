@@ -1,8 +1,12 @@
 #include "addin/registration_table.h"
 
+namespace korva {
+
 // The byte 34 is the double-quote character, so the prefixed title is one
 // ordinary zero-terminated text.
 const char AddInTitle[] = "\"KORVA-583 Thermodynamic Properties";
 
 constinit const std::array<RegistrationEntry, registrationTableRows> RegistrationTable =
     registrationTableOf();
+
+}  // namespace korva

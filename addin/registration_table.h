@@ -5,6 +5,8 @@
 #include "worksheet/function_table.h"
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 // One row of the registration table. A head row (type 'R') names a function
 // and gives its help; argument rows follow in call order ('B' double, 'J'
 // 32-bit integer); a row with type code 0 ends the function, and one more
@@ -45,3 +47,5 @@ extern const std::array<RegistrationEntry, registrationTableRows> RegistrationTa
 
 // Length-prefixed title: the byte 34, then the 34 characters, then a zero.
 extern const char AddInTitle[];
+
+}  // namespace korva

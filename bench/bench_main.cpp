@@ -13,6 +13,8 @@
 #include "bench/comparisons.h"
 #include "tests/same_double.h"
 
+using namespace korva;
+
 // Reference against fused path, one benchmark per operation and path, each
 // iteration one pass over the operation's fixed input set. After the console
 // output comes a table of CPU ns per call and the ratio reference / fused:

@@ -5,7 +5,7 @@
 namespace {
 
 bool recording = false;
-CallRecord record;
+korva::CallRecord record;
 
 std::uint64_t bitsOf(double x) {
     std::uint64_t b = 0;
@@ -14,6 +14,8 @@ std::uint64_t bitsOf(double x) {
 }
 
 }  // namespace
+
+namespace korva {
 
 void startRecording() {
     record = CallRecord{};
@@ -24,6 +26,8 @@ CallRecord stopRecording() {
     recording = false;
     return std::move(record);
 }
+
+}  // namespace korva
 
 // The linker sends every reference to pow and exp here and names the C
 // library's own functions __real_pow and __real_exp.

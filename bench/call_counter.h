@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace korva {
+
 // Every pow and exp call of the linked code, recorded while counting is on.
 // Only the counting program links this (with -Wl,--wrap=pow,--wrap=exp);
 // the add-in and the benchmark call the C library directly.
@@ -14,3 +16,5 @@ struct CallRecord {
 
 void startRecording();
 CallRecord stopRecording();
+
+}  // namespace korva

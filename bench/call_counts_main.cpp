@@ -7,6 +7,8 @@
 #include "bench/call_counter.h"
 #include "bench/comparisons.h"
 
+using namespace korva;
+
 // Prints, per operation, the pow and exp calls one call makes on average over
 // its benchmark input set, on the reference and on the fused path, with the
 // number of distinct arguments among the reference's calls: computing each

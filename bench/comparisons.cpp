@@ -1,5 +1,7 @@
 #include "bench/comparisons.h"
 
+namespace korva {
+
 std::vector<Comparison> allComparisons() {
     std::vector<Comparison> all = worksheetComparisons();
     for (std::vector<Comparison> group : {solverComparisons(), fluidComparisons()}) {
@@ -7,3 +9,5 @@ std::vector<Comparison> allComparisons() {
     }
     return all;
 }
+
+}  // namespace korva

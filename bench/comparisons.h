@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace korva {
+
 // One operation measured on both evaluation paths over a fixed input set.
 // Each input is up to two doubles (the unused one is 0); the unit system, where
 // the operation takes one, is fixed per comparison.
@@ -25,3 +27,5 @@ std::vector<Comparison> allComparisons();
 std::vector<Comparison> fluidComparisons();
 std::vector<Comparison> solverComparisons();
 std::vector<Comparison> worksheetComparisons();
+
+}  // namespace korva

@@ -4,6 +4,8 @@
 #include "fluid/fused_model.h"
 #include "tests/reference/reference_model.h"
 
+namespace korva {
+
 // The model members at fixed (rho, T) states, each with a model built for the
 // call, as a worksheet function builds one: liquid, vapour, supercritical,
 // dilute, and the negative densities of a Newton overshoot.
@@ -57,3 +59,5 @@ std::vector<Comparison> fluidComparisons() {
          compressibilityAt<FusedModel>},
     };
 }
+
+}  // namespace korva

@@ -4,7 +4,10 @@
 #include "fluid/constants.h"
 #include "tests/reference/properties.h"
 #include "solvers/density_solver.h"
+#include "solvers/inverse_solvers.h"
 #include "tests/reference/reference_model.h"
+
+namespace korva {
 
 using namespace FluidConstants;
 
@@ -37,7 +40,7 @@ double propertyAt(double T, double p, bool enthalpy) {
 std::vector<Inputs> pressurePropertySet(bool enthalpy, double windowTop) {
     std::vector<Inputs> set;
     for (const TP& s : statesTP) {
-        if (s.p > 0.0 && s.p <= 10.0 * Pc && s.T >= Ttp) {
+        if (s.p > 0.0 && s.p <= pressureLimit_kPa && s.T >= Ttp) {
             set.push_back({s.p, propertyAt(s.T, s.p, enthalpy)});
         }
     }
@@ -50,7 +53,7 @@ std::vector<Inputs> pressurePropertySet(bool enthalpy, double windowTop) {
     }
     const double inside = propertyAt(300.0, 100.0, enthalpy);
     set.push_back({100.0, -1.0});
-    set.push_back({20000.0, inside});
+    set.push_back({60000.0, inside});
     set.push_back({1e-6, inside});
     set.push_back({100.0, windowTop * 1.5});
     return set;
@@ -96,3 +99,5 @@ std::vector<Inputs> saturationTemperatureSet() {
 std::vector<Inputs> pressureEnthalpySet() { return pressurePropertySet(true, 1500.0); }
 
 std::vector<Inputs> pressureEntropySet() { return pressurePropertySet(false, 5.0); }
+
+}  // namespace korva

@@ -5,6 +5,8 @@
 #include "solvers/inverse_solvers.h"
 #include "tests/reference/reference_model.h"
 
+namespace korva {
+
 namespace {
 
 template <class Model>
@@ -38,3 +40,5 @@ std::vector<Comparison> solverComparisons() {
         {"hOfPS", pressureEntropySet(), hOfPSAt<ReferenceModel>, hOfPSAt<FusedModel>},
     };
 }
+
+}  // namespace korva

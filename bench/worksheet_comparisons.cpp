@@ -12,6 +12,8 @@
 #include "worksheet/function_table.h"
 #include "worksheet/inverse_functions.h"
 
+namespace korva {
+
 // The worksheet functions of the function table in unit system 7, the
 // shipped core against the same function over the reference model. A function
 // that evaluates no equation of state (Psat, Tsat, Vf, Vg) has one path and is
@@ -92,3 +94,5 @@ std::vector<Comparison> worksheetComparisons() {
     }
     return comparisons;
 }
+
+}  // namespace korva

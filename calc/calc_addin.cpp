@@ -13,6 +13,8 @@
 #include "addin/registration_table.h"
 #include "worksheet/core_functions.h"
 
+using namespace korva;
+
 namespace {
 
 rtl::OUString textOf(const char* ascii) { return rtl::OUString::createFromAscii(ascii); }

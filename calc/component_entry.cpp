@@ -9,6 +9,8 @@
 #include "calc/calc_addin.h"
 #include "calc/uno_names.h"
 
+using namespace korva;
+
 extern "C" SAL_DLLPUBLIC_EXPORT void SAL_CALL component_getImplementationEnvironment(
     const char** environmentTypeName, uno_Environment** /*environment*/) {
     *environmentTypeName = CPPU_CURRENT_LANGUAGE_BINDING_NAME;

@@ -15,24 +15,9 @@
 #include "worksheet/function_table.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 namespace {
-
-using OneState = XLOPER* (*)(double, std::int32_t);
-using TwoStates = XLOPER* (*)(double, double, std::int32_t);
-
-// The add-in's exports by name, made from the function list.
-struct WorksheetExport {
-    const char* name;
-    OneState one;
-    TwoStates two;
-};
-
-#define KORVA_EXPORT_ROW_ONE(name, ...) {#name, &::name, nullptr},
-#define KORVA_EXPORT_ROW_TWO(name, ...) {#name, nullptr, &::name},
-constexpr WorksheetExport worksheetExports[] = {
-    KORVA_WORKSHEET_FUNCTIONS(KORVA_EXPORT_ROW_ONE, KORVA_EXPORT_ROW_TWO)};
-#undef KORVA_EXPORT_ROW_ONE
-#undef KORVA_EXPORT_ROW_TWO
 
 std::string jsonText(const char* text) {
     std::string quoted = "\"";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace korva {
+
 namespace {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -21,3 +23,5 @@ const korva::WorksheetFunction* findFunctionIgnoringCase(std::string_view name) 
     }
     return nullptr;
 }
+
+}  // namespace korva

@@ -13,6 +13,8 @@
 #include "worksheet/function_table.h"
 #include "calc/uno_names.h"
 
+using namespace korva;
+
 namespace {
 
 [[noreturn]] void fail(const std::string& message) {

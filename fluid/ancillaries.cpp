@@ -5,6 +5,9 @@
 
 #include "fluid/ancillary_coefficients.h"
 #include "fluid/constants.h"
+#include "fluid/fixed_bisection.h"
+
+namespace korva {
 
 using namespace FluidConstants;
 
@@ -45,19 +48,8 @@ double tsatOfP(double p) {
     if (p >= Pc) {
         return Tc;
     }
-    double lo = Ttp;
-    double hi = Tc;
-    double mid = lo;
     // Fixed length by design: callers rely on exactly 32 vapour-pressure evaluations.
-    for (int i = 0; i < 32; ++i) {
-        mid = (hi + lo) / 2.0;
-        if (p > psatOfT(mid)) {
-            lo = mid;
-        } else {
-            hi = mid;
-        }
-    }
-    return mid;
+    return bisect32(Ttp, Tc, [p](double T) { return p > psatOfT(T); });
 }
 
 double dLiqOfT(double T) {
@@ -71,3 +63,5 @@ double dVapOfT(double T) {
     return Dc * std::exp(correlationSum(0.0, theta, VapourDensityCoefficients::N,
                                         VapourDensityCoefficients::t));
 }
+
+}  // namespace korva

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korva {
+
 // Explicit saturation correlations that stand beside the equation of state.
 // Temperatures in K, pressures in kPa, densities in mol/dm3.
 
@@ -12,3 +14,5 @@ double tsatOfP(double p);
 // Saturated-liquid and saturated-vapour densities; the caller keeps T <= Tc.
 double dLiqOfT(double T);
 double dVapOfT(double T);
+
+}  // namespace korva

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace korva {
+
 // Coefficient tables of the saturation correlations, one array per column.
 namespace VapourPressureCoefficients {
 inline constexpr std::array<double, 5> N = {-8.4411, 2.711, -3.6354, -5.3872, -8.1641};
@@ -17,3 +19,5 @@ namespace VapourDensityCoefficients {
 inline constexpr std::array<double, 5> N = {-1.6073, -5.8095, -17.824, -61.012, -151.3};
 inline constexpr std::array<double, 5> t = {0.291, 0.82, 2.45, 5.5, 12.0};
 }  // namespace VapourDensityCoefficients
+
+}  // namespace korva

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace korva {
+
 // Ideal-gas part of the reduced Helmholtz energy.
 namespace IdealCoefficients {
 inline constexpr double a1 = -30.6610503233;  // constant term; fixes the entropy zero
@@ -42,3 +44,5 @@ inline constexpr std::array<double, rows> gamma = {
 inline constexpr std::array<double, rows> epsilon = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.16, 0.793, 1.13, 0.527, 1.19, 0.83, 0.82};
 }  // namespace ResidualCoefficients
+
+}  // namespace korva

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korva {
+
 // The working fluid's fixed constants, in the model's internal units
 // (K, mol/dm3, kPa, J/(mol K), g/mol).
 namespace FluidConstants {
@@ -11,3 +13,5 @@ inline constexpr double Mw = 316.0444;
 inline constexpr double Ttp = 165.0;
 inline constexpr double Ptp = 0.000231453352054;
 }  // namespace FluidConstants
+
+}  // namespace korva

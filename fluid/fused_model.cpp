@@ -7,6 +7,8 @@
 #include "fluid/helmholtz_terms.h"
 #include "fluid/property_formulas.h"
 
+namespace korva {
+
 namespace RC = ResidualCoefficients;
 namespace HT = HelmholtzTerms;
 namespace PF = PropertyFormulas;
@@ -286,3 +288,5 @@ double FusedModel::compressibility(double rho) const {
     formAtDensity(rho);
     return PF::compressibility(rho, T, PF::pressure(T, at.delta, alphaR_d()));
 }
+
+}  // namespace korva

@@ -5,6 +5,8 @@
 
 #include "fluid/coefficients.h"
 
+namespace korva {
+
 // The equation of state at one fixed temperature, with the members of
 // ReferenceModel and the same doubles, bit for bit, but with every power and
 // exponential formed once:
@@ -85,3 +87,5 @@ private:
     double alphaTotal() const;
     double tauDerivativeTotal() const;
 };
+
+}  // namespace korva

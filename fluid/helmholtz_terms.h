@@ -3,6 +3,8 @@
 #include "fluid/coefficients.h"
 #include "fluid/constants.h"
 
+namespace korva {
+
 // One term of the residual Helmholtz energy, written once, from powers the
 // caller has already formed. Every evaluator (the named routines and any
 // faster path) goes through these, so the arithmetic of a term exists in one
@@ -120,3 +122,5 @@ inline double ideal_t(double tau, double E0) {
 }
 
 }  // namespace HelmholtzTerms
+
+}  // namespace korva

@@ -2,6 +2,8 @@
 
 #include "fluid/constants.h"
 
+namespace korva {
+
 // Each property relation written once, from the Helmholtz sums its caller has
 // already formed. The named relations and the fused model both go through
 // these, so the arithmetic, and therefore every rounding, is shared. The
@@ -39,3 +41,5 @@ inline double enthalpy(double rho, double T, double p, double a, double s) {
 inline double compressibility(double rho, double T, double p) { return ((p / rho) / Rgas) / T; }
 
 }  // namespace PropertyFormulas
+
+}  // namespace korva

@@ -22,6 +22,8 @@
 #include "host/loaded_addin.h"
 #include "host/number_text.h"
 
+using namespace korva;
+
 namespace {
 
 const LoadedAddin* addin = nullptr;

@@ -8,17 +8,15 @@ never rewritten here. Run from anywhere: python3 fuzz/make_seeds.py
 """
 import math
 import pathlib
-import re
 import struct
+import sys
 
 here = pathlib.Path(__file__).resolve().parent
 corpus = here / "corpus"
 
 
-def function_names():
-    """The worksheet functions in registration-table order."""
-    table = (here.parent / "addin" / "registration_table.cpp").read_text()
-    return re.findall(r"\{'R', \"(\w+)\"", table)
+sys.path.insert(0, str(here.parent / "scripts"))
+import function_list  # noqa: E402  (the one list of the worksheet functions)
 
 
 def from_bits(bits):
@@ -55,19 +53,34 @@ limits = {
     "SofTV": (1104.525, 1e300), "ZofTV": (441.81, 0.0),
     "VofTP": (441.81, 1869.0), "HofTP": (400.0, 82.5), "SofTP": (440.0, 180.6),
     "ZofTP": (300.0, 0.0),
-    "TofPH": (18690.0, 250.0), "TofPS": (0.0000231453352054, 5.0), "HofPS": (1869.0, 0.0),
+    "TofPH": (50000.0, 250.0), "TofPS": (0.0000231453352054, 5.0), "HofPS": (1869.0, 0.0),
 }
 
 
+# A function without a row above starts from an ordinary value of each
+# argument's quantity, in code 7.
+ordinary_by_quantity = {
+    "Temperature": 300.0, "Pressure": 500.0, "Volume": 0.3, "Enthalpy": 200.0, "Entropy": 1.0,
+}
+
+
+def states_of(function, table):
+    if function.name in table:
+        return table[function.name]
+    return tuple(ordinary_by_quantity[a.quantity] for a in function.arguments)
+
+
 def worksheet_seeds():
-    names = function_names()
+    functions = function_list.functions()
+    names = [f.name for f in functions]
     seeds = {}
-    for index, name in enumerate(names):
-        a, *rest = ordinary[name]
+    for index, function in enumerate(functions):
+        name = function.name
+        a, *rest = states_of(function, ordinary)
         b = rest[0] if rest else 0.0
         seeds[f"{name}-ordinary-code7"] = worksheet_input(index, 7, a, b)
         seeds[f"{name}-ordinary-code0"] = worksheet_input(index, 0, a * 1.8 - 459.67, b / 6.894757294604437)
-        la, *lrest = limits[name]
+        la, *lrest = states_of(function, limits)
         seeds[f"{name}-limit-code7"] = worksheet_input(index, 7, la, lrest[0] if lrest else 0.0)
         seeds[f"{name}-nan-payload-denormal-code-1"] = worksheet_input(
             index, -1, 0.0, DENORMAL, a_bits=NAN_PAYLOAD)
@@ -123,9 +136,9 @@ def registration_seeds():
 
 
 def call_parser_seeds():
-    names = function_names()
     every = "".join(
-        f"{name}({', '.join(str(x) for x in ordinary[name])}, 7)\n" for name in names)
+        f"{f.name}({', '.join(str(x) for x in states_of(f, ordinary))}, 7)\n"
+        for f in function_list.functions())
     return {
         "calls-of-every-function": every.encode(),
         "comments-blank-lines-and-crlf": (

@@ -38,6 +38,8 @@
 #include "host/host_installation.h"
 #include "host/spreadsheet_host.h"
 
+using namespace korva;
+
 namespace {
 
 constexpr const char* addinPath = "/fuzz/addin/file.so";

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
+using namespace korva;
+
 namespace {
 
 std::uint64_t callCount = 0;
@@ -18,7 +20,7 @@ void count() {
 
 }  // namespace
 
-namespace WorkMeter {
+namespace korva::WorkMeter {
 
 std::uint64_t calls() { return callCount; }
 void reset() { callCount = 0; }
@@ -33,7 +35,7 @@ void unlimit() {
     exceeded = nullptr;
 }
 
-}  // namespace WorkMeter
+}  // namespace korva::WorkMeter
 
 // The linker's --wrap sends every call of pow, exp and log here and the
 // originals stay reachable as __real_*. The names are the linker's, hence

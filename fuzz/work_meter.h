@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace korva {
+
 // Counts the calls of the C library's pow, exp and log made by the code under
 // test; the link wraps those three symbols (see fuzz/CMakeLists.txt). Every
 // evaluation of the fluid model is a fixed set of such calls, so the count is
@@ -17,3 +19,5 @@ void limitTo(std::uint64_t limit, void (*onExceeded)());
 void unlimit();
 
 }  // namespace WorkMeter
+
+}  // namespace korva

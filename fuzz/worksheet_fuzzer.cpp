@@ -1,6 +1,6 @@
 // Fuzz target: the worksheet functions over arbitrary arguments.
 //
-// Input bytes: [0] the function (index into the registration table, modulo
+// Input bytes: [0] the function (index into the function list, modulo
 // the number of functions), [1..4] the unit code, [5..12] the first double,
 // [13..20] the second double, each in the machine's byte order; missing bytes
 // are zero, so any bit pattern (NaN payloads, infinities, denormals, negative
@@ -22,12 +22,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "addin/registration_table.h"
 #include "fluid/ancillaries.h"
 #include "tests/reference/properties.h"
 #include "fuzz/work_meter.h"
 #include "worksheet/result_record.h"
+#include "worksheet/unit_systems.h"
 #include "worksheet/worksheet_exports.h"
+
+using namespace korva;
 
 namespace {
 
@@ -79,47 +81,50 @@ std::uint64_t temperatureSearch(const RoutineCosts& c, std::uint64_t property) {
     return 32 * c.psat + c.dLiq + c.dVap + 2 * property + 32 * (densitySolve(c) + property);
 }
 
-using OneState = XLOPER* (*)(double, std::int32_t);
-using TwoStates = XLOPER* (*)(double, double, std::int32_t);
+using Bound = std::uint64_t (*)(const RoutineCosts& c);
 
-struct WorksheetFunction {
-    OneState one;    // set for the saturation-line functions
-    TwoStates two;   // set for the two-state functions
-    std::uint64_t (*bound)(const RoutineCosts& c);
+// The fixed bound of each function's work, by name; every function of the
+// table must have one.
+struct NamedBound {
+    const char* name;
+    Bound bound;
 };
 
-// The rows follow the registration table; names come from the table.
-constexpr std::array<WorksheetFunction, 19> functions = {{
-    {Psat, nullptr, [](const RoutineCosts& c) { return c.psat; }},
-    {Tsat, nullptr, [](const RoutineCosts& c) { return 32 * c.psat; }},
-    {Vf, nullptr, [](const RoutineCosts& c) { return c.dLiq; }},
-    {Vg, nullptr, [](const RoutineCosts& c) { return c.dVap; }},
-    {Hf, nullptr, [](const RoutineCosts& c) { return c.dLiq + c.enthalpy; }},
-    {Hg, nullptr, [](const RoutineCosts& c) { return c.dVap + c.enthalpy; }},
-    {Sf, nullptr, [](const RoutineCosts& c) { return c.dLiq + c.entropy; }},
-    {Sg, nullptr, [](const RoutineCosts& c) { return c.dVap + c.entropy; }},
-    {nullptr, PofTV, [](const RoutineCosts& c) { return c.pressure; }},
-    {nullptr, VofTP, [](const RoutineCosts& c) { return densitySolve(c); }},
-    {nullptr, HofTV, [](const RoutineCosts& c) { return c.enthalpy; }},
-    {nullptr, HofTP, [](const RoutineCosts& c) { return densitySolve(c) + c.enthalpy; }},
-    {nullptr, SofTV, [](const RoutineCosts& c) { return c.entropy; }},
-    {nullptr, SofTP, [](const RoutineCosts& c) { return densitySolve(c) + c.entropy; }},
-    {nullptr, TofPH, [](const RoutineCosts& c) { return temperatureSearch(c, c.enthalpy); }},
-    {nullptr, TofPS, [](const RoutineCosts& c) { return temperatureSearch(c, c.entropy); }},
+constexpr NamedBound bounds[] = {
+    {"Psat", [](const RoutineCosts& c) { return c.psat; }},
+    {"Tsat", [](const RoutineCosts& c) { return 32 * c.psat; }},
+    {"Vf", [](const RoutineCosts& c) { return c.dLiq; }},
+    {"Vg", [](const RoutineCosts& c) { return c.dVap; }},
+    {"Hf", [](const RoutineCosts& c) { return c.dLiq + c.enthalpy; }},
+    {"Hg", [](const RoutineCosts& c) { return c.dVap + c.enthalpy; }},
+    {"Sf", [](const RoutineCosts& c) { return c.dLiq + c.entropy; }},
+    {"Sg", [](const RoutineCosts& c) { return c.dVap + c.entropy; }},
+    {"PofTV", [](const RoutineCosts& c) { return c.pressure; }},
+    {"VofTP", [](const RoutineCosts& c) { return densitySolve(c); }},
+    {"HofTV", [](const RoutineCosts& c) { return c.enthalpy; }},
+    {"HofTP", [](const RoutineCosts& c) { return densitySolve(c) + c.enthalpy; }},
+    {"SofTV", [](const RoutineCosts& c) { return c.entropy; }},
+    {"SofTP", [](const RoutineCosts& c) { return densitySolve(c) + c.entropy; }},
+    {"TofPH", [](const RoutineCosts& c) { return temperatureSearch(c, c.enthalpy); }},
+    {"TofPS", [](const RoutineCosts& c) { return temperatureSearch(c, c.entropy); }},
     // The temperature search, then the enthalpy at the density solved there,
     // or, for a two-phase input, at both ancillary densities.
-    {nullptr, HofPS,
+    {"HofPS",
      [](const RoutineCosts& c) {
          return temperatureSearch(c, c.entropy) +
                 std::max(densitySolve(c) + c.enthalpy, c.dLiq + c.dVap + 2 * c.enthalpy);
      }},
-    {nullptr, ZofTV, [](const RoutineCosts& c) { return c.compressibility; }},
-    {nullptr, ZofTP, [](const RoutineCosts& c) { return densitySolve(c) + c.compressibility; }},
-}};
+    {"ZofTV", [](const RoutineCosts& c) { return c.compressibility; }},
+    {"ZofTP", [](const RoutineCosts& c) { return densitySolve(c) + c.compressibility; }},
+};
+
+// The fuzzer calls what the host calls: the exports, in list order.
+constexpr const auto& functions = worksheetExports;
+constexpr std::size_t functionCount = std::size(functions);
 
 RoutineCosts costs{};
-std::array<const char*, functions.size()> names{};
-std::array<std::uint64_t, functions.size()> callsMade{};
+std::array<Bound, functionCount> boundOf{};
+std::array<std::uint64_t, functionCount> callsMade{};
 
 // How often each function was called, for the run's record.
 void reportCalls() {
@@ -128,8 +133,8 @@ void reportCalls() {
         total += n;
     }
     std::fprintf(stderr, "worksheet fuzz: %" PRIu64 " worksheet-function calls:", total);
-    for (std::size_t i = 0; i < functions.size(); ++i) {
-        std::fprintf(stderr, " %s %" PRIu64, names[i], callsMade[i]);
+    for (std::size_t i = 0; i < functionCount; ++i) {
+        std::fprintf(stderr, " %s %" PRIu64, functions[i].name, callsMade[i]);
     }
     std::fprintf(stderr, "\n");
 }
@@ -149,16 +154,16 @@ std::uint64_t bitsOf(double x) {
 }
 
 void describe(const char* finding) {
-    const WorksheetFunction& f = functions[current.function];
+    const WorksheetExport& f = functions[current.function];
     if (f.one != nullptr) {
         std::fprintf(stderr, "worksheet fuzz: %s in %s(%.17g [%016" PRIx64 "], %" PRId32 ")\n",
-                     finding, names[current.function], current.a, bitsOf(current.a),
+                     finding, f.name, current.a, bitsOf(current.a),
                      current.units);
     } else {
         std::fprintf(stderr,
                      "worksheet fuzz: %s in %s(%.17g [%016" PRIx64 "], %.17g [%016" PRIx64
                      "], %" PRId32 ")\n",
-                     finding, names[current.function], current.a, bitsOf(current.a), current.b,
+                     finding, f.name, current.a, bitsOf(current.a), current.b,
                      bitsOf(current.b), current.units);
     }
 }
@@ -171,9 +176,9 @@ void describe(const char* finding) {
 void overBudget() { fail("more work than the function's fixed bound"); }
 
 XLOPER* callOnce(std::int32_t units) {
-    const WorksheetFunction& f = functions[current.function];
+    const WorksheetExport& f = functions[current.function];
     WorkMeter::reset();
-    WorkMeter::limitTo(f.bound(costs), overBudget);
+    WorkMeter::limitTo(boundOf[current.function](costs), overBudget);
     XLOPER* record = f.one != nullptr ? f.one(current.a, units) : f.two(current.a, current.b, units);
     WorkMeter::unlimit();
     ++callsMade[current.function];
@@ -202,22 +207,17 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
                              " the --wrap options of fuzz/CMakeLists.txt\n");
         std::exit(1);
     }
-    std::size_t function = 0;
-    for (std::size_t row = 0; row < RegistrationTable.size() && RegistrationTable[row].type != 0;
-         ++row) {
-        if (function < names.size()) {
-            names[function] = RegistrationTable[row].name;
+    for (std::size_t i = 0; i < functionCount; ++i) {
+        const auto found = std::find_if(std::begin(bounds), std::end(bounds), [i](const NamedBound& b) {
+            return std::strcmp(b.name, functions[i].name) == 0;
+        });
+        if (found == std::end(bounds)) {
+            std::fprintf(stderr, "worksheet fuzz: %s has no bound of its work; add its row to"
+                                 " `bounds` in fuzz/worksheet_fuzzer.cpp\n",
+                         functions[i].name);
+            std::exit(1);
         }
-        ++function;
-        while (row < RegistrationTable.size() && RegistrationTable[row].type != 0) {
-            ++row;
-        }
-    }
-    if (function != functions.size()) {
-        std::fprintf(stderr, "worksheet fuzz: the registration table names %zu functions, the target"
-                             " calls %zu; add the missing rows to its table\n",
-                     function, functions.size());
-        std::exit(1);
+        boundOf[i] = found->bound;
     }
     std::atexit(reportCalls);
     return 0;
@@ -228,15 +228,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) {
         std::memcpy(bytes.data(), data, size < bytes.size() ? size : bytes.size());
     }
-    current.function = bytes[0] % functions.size();
+    current.function = bytes[0] % functionCount;
     std::memcpy(&current.units, &bytes[1], sizeof current.units);
     std::memcpy(&current.a, &bytes[5], sizeof current.a);
     std::memcpy(&current.b, &bytes[13], sizeof current.b);
 
     const std::uint64_t answer = bitsOf(callOnce(current.units)->val.num);
-    if (current.units < 0 || current.units > 7) {
-        if (bitsOf(callOnce(7)->val.num) != answer) {
-            fail("a unit code outside 0-7 answering other than code 7");
+    if (current.units < 0 || current.units >= unitSystemCount) {
+        if (bitsOf(callOnce(fallbackUnitSystem)->val.num) != answer) {
+            fail("a unit code outside the table answering other than the fallback code 7");
         }
     }
     return 0;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+using namespace korva;
+
 namespace {
 
 std::uint64_t countdown = 0;
@@ -31,7 +33,7 @@ void release(void* block) noexcept {
 
 }  // namespace
 
-namespace FailingAllocation {
+namespace korva::FailingAllocation {
 
 void failNth(std::uint64_t n) {
     countdown = n;
@@ -47,7 +49,7 @@ Failure disarm() {
 
 std::int64_t liveBlocks() { return live; }
 
-}  // namespace FailingAllocation
+}  // namespace korva::FailingAllocation
 
 // NOLINTBEGIN(misc-new-delete-overloads)
 void* operator new(std::size_t size) {

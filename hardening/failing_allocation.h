@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace korva {
+
 // Replaces the program's operator new and delete (every form that can fail)
 // so that a test can make one chosen allocation fail, wherever it happens: in
 // the add-in or in our host.
@@ -26,3 +28,5 @@ Failure disarm();
 std::int64_t liveBlocks();
 
 }  // namespace FailingAllocation
+
+}  // namespace korva

@@ -20,6 +20,8 @@
 #include "host/host_installation.h"
 #include "host/spreadsheet_host.h"
 
+using namespace korva;
+
 namespace {
 
 const char* const buildFailedText = "Error: can't build function params!";
@@ -120,8 +122,8 @@ FailedOpen openWithFailingAllocation(std::uint64_t n, const std::vector<std::str
 
 TEST(FaultInjection, RefusalOfEachRegistrationLeavesTheAddinReadyToOpenAgain) {
     const std::vector<std::string> names = tableNames();
-    ASSERT_EQ(names.size(), 19U);
-    for (int k = 1; k <= 19; ++k) {
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(worksheetFunctionCount));
+    for (int k = 1; k <= worksheetFunctionCount; ++k) {
         SCOPED_TRACE(testing::Message() << variantName << ", host refusing register call " << k);
         restartHost(k);
         EXPECT_EQ(xlAutoOpen(), 0);

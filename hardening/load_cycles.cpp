@@ -16,6 +16,7 @@
 #include "host/call_parser.h"
 #include "host/loaded_addin.h"
 #include "host/spreadsheet_host.h"
+#include "worksheet/function_list.h"
 #include "worksheet/spreadsheet_abi.h"
 
 #if defined(_WIN32)
@@ -27,6 +28,8 @@
 #endif
 
 #include "tests/heap_count.h"
+
+using namespace korva;
 
 namespace {
 
@@ -128,8 +131,9 @@ std::string cycle(const std::string& path) {
     if (addin.openResult != 1) {
         return "xlAutoOpen answered " + std::to_string(addin.openResult);
     }
-    if (hostLog().functions.size() != 19) {
-        return std::to_string(hostLog().functions.size()) + " functions registered, not 19";
+    if (hostLog().functions.size() != static_cast<std::size_t>(worksheetFunctionCount)) {
+        return std::to_string(hostLog().functions.size()) + " functions registered, not " +
+               std::to_string(worksheetFunctionCount);
     }
     for (const RegisteredFunction& function : hostLog().functions) {
         // An ordinary liquid or gas state in K, kPa, m3/kg and kJ (code 7).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+namespace korva {
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -143,3 +145,5 @@ std::vector<CallLine> callLinesOf(std::string_view fileText) {
     }
     return lines;
 }
+
+}  // namespace korva

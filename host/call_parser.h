@@ -6,6 +6,8 @@
 
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 // Calls written as in a cell, "HofTP(25, 10, 1)" or "=HofTP(25,10,1)":
 // a function name, then numbers in parentheses separated by commas. Pure
 // text handling: no host, no add-in.
@@ -35,3 +37,5 @@ struct CallLine {
 // The calls of a file: one a line, "#" starts a comment to the end of the
 // line, blank lines are skipped. Texts come back trimmed.
 std::vector<CallLine> callLinesOf(std::string_view fileText);
+
+}  // namespace korva

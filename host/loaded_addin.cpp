@@ -10,6 +10,8 @@
 #include "host/number_text.h"
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 namespace {
 
 using OpenEntry = int(KORVA_CALL*)();
@@ -106,3 +108,5 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
     evaluation.value = answer->val.num;
     return evaluation;
 }
+
+}  // namespace korva

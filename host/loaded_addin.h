@@ -6,6 +6,8 @@
 #include "host/shared_library.h"
 #include "host/spreadsheet_host.h"
 
+namespace korva {
+
 // An add-in file opened the way the spreadsheet opens one: loaded, our host
 // installed behind the callback library, xlAutoOpen called.
 struct LoadedAddin {
@@ -30,3 +32,5 @@ struct Evaluation {
 // Calls the registered function `call` names through its entry point, the
 // arguments passed as its type text says.
 Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call);
+
+}  // namespace korva

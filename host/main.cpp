@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "host/korva_host.h"
+#include "host/korva_host_command.h"
+
+using namespace korva;
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

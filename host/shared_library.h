@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+namespace korva {
+
 // Loading a shared library and finding its entries: the one place that knows
 // how each platform does it.
 #if defined(_WIN32)
@@ -63,3 +65,5 @@ inline AnyEntry findEntry(const SharedLibrary& library, const std::string& name)
     return reinterpret_cast<AnyEntry>(dlsym(library.handle, name.c_str()));
 #endif
 }
+
+}  // namespace korva

@@ -9,6 +9,8 @@
 #include "addin/host_interface.h"
 #include "host/host_installation.h"
 
+namespace korva {
+
 namespace {
 
 HostSettings settings;
@@ -237,3 +239,5 @@ const RegisteredFunction* findRegisteredFunction(std::string_view name) {
 std::string textOfRecord(const XLOPER& record) {
     return {reinterpret_cast<const char*>(record.val.str) + 1, record.val.str[0]};
 }
+
+}  // namespace korva

@@ -9,6 +9,8 @@
 
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 // Our host, in place of the spreadsheet: answers the five operations the
 // add-in uses and records what it was asked, so a program or a test can see
 // every registration, alert and file-name loan.
@@ -73,3 +75,5 @@ const RegisteredFunction* findRegisteredFunction(std::string_view name);
 
 // The text of a length-prefixed host string record.
 std::string textOfRecord(const XLOPER& record);
+
+}  // namespace korva

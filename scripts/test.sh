@@ -7,11 +7,20 @@ bash scripts/setup.sh
 
 bash scripts/build.sh build/release -DKORVA_TESTS=ON
 ctest --test-dir build/release --output-on-failure -j2
+# clang-tidy over what ships and our host (checks in .clang-tidy).
+bash scripts/lint.sh fluid solvers worksheet addin host
 bash scripts/test-windows.sh build/release
 
 bash scripts/build.sh build/sanitize -DKORVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j2
+
+# The core from several threads at once, under ThreadSanitizer: no report.
+echo "test: the core's thread test under ThreadSanitizer (clang)"
+CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DKORVA_THREAD_SANITIZE=ON -DKORVA_CALC=OFF \
+  -DKORVA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/tsan -j2 --target core_threads_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/core_threads_tests
 
 # Every fuzz target for a bounded time (under five minutes on two cores).
 bash scripts/fuzz.sh

@@ -4,6 +4,9 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "fluid/fixed_bisection.h"
+
+namespace korva {
 
 // Molar density (mol/dm3) at which the model's temperature gives the pressure
 // p (kPa). The phase follows from p against the vapour pressure; at most nine
@@ -52,14 +55,7 @@ double densityOfTPWith(const Model& model, double p) {
 
     // Assumes pressure rises with density across the bracket; a root outside
     // it ends at the nearer end.
-    double mid = lo;
-    for (int i = 0; i < 32; ++i) {
-        mid = (hi + lo) / 2.0;
-        if (p > model.pressure(mid)) {
-            lo = mid;
-        } else {
-            hi = mid;
-        }
-    }
-    return mid;
+    return bisect32(lo, hi, [&model, p](double rho) { return p > model.pressure(rho); });
 }
+
+}  // namespace korva

@@ -2,7 +2,10 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "fluid/fixed_bisection.h"
 #include "solvers/density_solver.h"
+
+namespace korva {
 
 // Temperature (K) from pressure (kPa) with specific enthalpy (kJ/kg) or
 // entropy (kJ/(kg K)), and enthalpy from pressure with entropy. Templates over
@@ -14,6 +17,10 @@
 // and 3.3 kJ/(kg K)), so a valid state is never cut off by its window.
 inline constexpr double enthalpyLimit_kJkg = 1500.0;
 inline constexpr double entropyLimit_kJkgK = 5.0;
+
+// Highest pressure searched: the top of the range over which the equation of
+// state is published, which the density solver answers to its usual accuracy.
+inline constexpr double pressureLimit_kPa = 50000.0;
 
 // Highest temperature of every search: 2.5 Tc.
 inline constexpr double searchTopT_K = 2.5 * FluidConstants::Tc;
@@ -33,7 +40,7 @@ template <class Model, class Property>
 InverseTemperature temperatureOfPX(double p, double X, double Xmax, Property property) {
     using namespace FluidConstants;
     // The high-pressure and negative-input limit is tested first and wins.
-    if (p > 10.0 * Pc || X < 0.0) {
+    if (p > pressureLimit_kPa || X < 0.0) {
         return {Ttp, false, 0.0, 0.0};
     }
     if (p < Ptp / 10.0 || X > Xmax) {
@@ -60,17 +67,11 @@ InverseTemperature temperatureOfPX(double p, double X, double Xmax, Property pro
 
     // Assumes X rises with temperature at fixed pressure; an input beyond a
     // bracket end ends next to that end.
-    double mid = lo;
-    for (int i = 0; i < 32; ++i) {
-        mid = (hi + lo) / 2.0;
+    const double T = bisect32(lo, hi, [p, X, &property](double mid) {
         const Model model(mid);
-        if (X > property(model, densityOfTPWith(model, p))) {
-            lo = mid;
-        } else {
-            hi = mid;
-        }
-    }
-    return {mid, false, 0.0, 0.0};
+        return X > property(model, densityOfTPWith(model, p));
+    });
+    return {T, false, 0.0, 0.0};
 }
 
 template <class Model>
@@ -113,3 +114,5 @@ double hOfPSWith(double p, double s) {
     const double x = (s - found.XL) / (found.XV - found.XL);
     return hL + x * (hV - hL);
 }
+
+}  // namespace korva

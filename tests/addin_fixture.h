@@ -8,6 +8,8 @@
 #include "host/spreadsheet_host.h"
 #include "worksheet/spreadsheet_abi.h"
 
+namespace korva {
+
 // The add-in file of this test program's variant, opened once through our
 // host; each test starts the host afresh and drives the add-in's exports.
 inline const LoadedAddin& loadedAddin() {
@@ -35,3 +37,5 @@ protected:
     }
     void SetUp() override { restartHost(); }
 };
+
+}  // namespace korva

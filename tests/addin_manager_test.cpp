@@ -7,6 +7,8 @@
 #include "tests/addin_fixture.h"
 #include "tests/test_tables.h"
 
+using namespace korva;
+
 #if defined(_WIN32)
 #include <windows.h>
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
@@ -189,7 +191,7 @@ TEST_F(AddinManager, CloseLeavesTheFunctionsRegistered) {
     const int operations = hostLog().operations;
     EXPECT_EQ(addinEntry<CountEntry>("xlAutoClose")(), 1);
     EXPECT_EQ(hostLog().operations, operations);
-    EXPECT_EQ(hostLog().functions.size(), 19U);
+    EXPECT_EQ(hostLog().functions.size(), static_cast<std::size_t>(worksheetFunctionCount));
     const Evaluation psat = evaluateCall(loadedAddin(), ParsedCall{"Psat", {25.0, 1.0}});
     EXPECT_TRUE(psat.ok) << psat.error;
 }

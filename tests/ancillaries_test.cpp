@@ -7,6 +7,8 @@
 #include "fluid/constants.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 using namespace FluidConstants;
 
 TEST(Ancillaries, LimitsAreExact) {

@@ -6,6 +6,8 @@
 #include "host/call_parser.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 TEST(CallParser, CallsWrittenAsInACell) {
     struct Row {
         const char* text;

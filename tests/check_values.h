@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace korva {
+
 // A published check value printed to `digits` significant digits holds the
 // computed value to within half a unit of its last digit.
 inline ::testing::AssertionResult agreesToDigits(double actual, double expected, int digits) {
@@ -25,3 +27,5 @@ inline std::string show(double x) {
     std::snprintf(text, sizeof text, "%.17g", x);
     return text;
 }
+
+}  // namespace korva

@@ -12,6 +12,8 @@
 #include "tests/check_values.h"
 #include "tests/traced_model.h"
 
+using namespace korva;
+
 using namespace FluidConstants;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "addin/registration_table.h"
 
+using namespace korva;
+
 // Every function the registration table names is exported from the add-in
 // under exactly that name, so the host finds what it registers.
 TEST(Exports, EveryRegisteredFunctionIsExported) {
@@ -22,6 +24,6 @@ TEST(Exports, EveryRegisteredFunctionIsExported) {
             atHead = false;
         }
     }
-    EXPECT_EQ(functions, 19);
+    EXPECT_EQ(functions, worksheetFunctionCount);
     dlclose(addin);
 }

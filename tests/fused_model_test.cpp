@@ -15,6 +15,8 @@
 #include "tests/check_values.h"
 #include "tests/same_double.h"
 
+using namespace korva;
+
 // The fused model must give the reference's doubles for every member, at
 // every state a solver or a worksheet function can reach, in any order of
 // calls: its kept per-density state must never leak into another density.

@@ -21,6 +21,8 @@
 #include "worksheet/result_record.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 // The shipped path (the fused model) gives the reference path's doubles for
 // the density solver, the inverse solvers, the model's property relations and
 // every worksheet function that evaluates the equation of state, on states
@@ -265,12 +267,12 @@ std::array<double, 2> drawPressureProperty(std::mt19937_64& random, const Search
     const double u = uniform(random, 0.0, 1.0);
     if (u < 0.45) {
         const double T = uniform(random, Ttp, 2.5 * Tc);
-        const double p = logUniform(random, 1e-5, 2e4);
+        const double p = logUniform(random, 1e-5, pressureLimit_kPa);
         const FusedModel model(T);
         return {p, search.propertyOfFused(model, densityOfTPWith(model, p))};
     }
     if (u < 0.6) {
-        return {logUniform(random, 1e-5, 2e4), uniform(random, 0.0, search.limit)};
+        return {logUniform(random, 1e-5, pressureLimit_kPa), uniform(random, 0.0, search.limit)};
     }
     if (u < 0.8) {
         const double p = logUniform(random, Ptp, Pc);
@@ -282,11 +284,11 @@ std::array<double, 2> drawPressureProperty(std::mt19937_64& random, const Search
         const double x = end == 0 ? 0.0 : end == 1 ? 1.0 : uniform(random, 0.0, 1.0);
         return {p, XL + x * (XV - XL)};
     }
-    const double p = logUniform(random, 1e-5, 2e4);
+    const double p = logUniform(random, 1e-5, pressureLimit_kPa);
     const double X = uniform(random, 0.0, search.limit);
     switch (std::uniform_int_distribution<int>(0, 7)(random)) {
-        case 0: return {10.0 * Pc * uniform(random, 1.0, 3.0), X};
-        case 1: return {10.0 * Pc, X};
+        case 0: return {pressureLimit_kPa * uniform(random, 1.0, 3.0), X};
+        case 1: return {pressureLimit_kPa, X};
         case 2: return {p, -X};
         case 3: return {uniform(random, 0.0, Ptp / 10.0), X};
         case 4: return {p, search.limit * uniform(random, 1.0, 2.0)};
@@ -297,7 +299,7 @@ std::array<double, 2> drawPressureProperty(std::mt19937_64& random, const Search
 }
 
 std::string inverseBranch(double p, double X, const Search& search) {
-    if (p > 10.0 * Pc || X < 0.0) {
+    if (p > pressureLimit_kPa || X < 0.0) {
         return "Ttp limit";
     }
     if (p < Ptp / 10.0 || X > search.limit) {

@@ -4,6 +4,8 @@
 // elsewhere glibc's own statistics serve. KORVA_ASAN says which applies.
 #include <cstddef>
 
+namespace korva {
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVA_ASAN 1
 #elif defined(__has_feature)
@@ -17,3 +19,5 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+}  // namespace korva

@@ -7,6 +7,8 @@
 
 #include "tests/check_values.h"
 
+using namespace korva;
+
 namespace {
 
 using Routine = double (*)(double, double);

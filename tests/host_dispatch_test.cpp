@@ -8,45 +8,26 @@
 #include "host/call_parser.h"
 #include "host/number_text.h"
 #include "tests/addin_fixture.h"
+#include "worksheet/function_table.h"
 #include "worksheet/worksheet_exports.h"
+
+using namespace korva;
 
 namespace {
 
-using OneState = XLOPER*(KORVA_CALL*)(double, std::int32_t);
-using TwoStates = XLOPER*(KORVA_CALL*)(double, double, std::int32_t);
-
-enum Quantity { T, P, V, H, S };
-
-struct Function {
-    const char* name;
-    OneState one;
-    TwoStates two;
-    Quantity first;
-    Quantity second;
-};
-
-// Every function the add-in registers, called here directly.
-const Function functions[] = {
-    {"Psat", Psat, nullptr, T, T},
-    {"Tsat", Tsat, nullptr, P, P},
-    {"Vf", Vf, nullptr, T, T},
-    {"Vg", Vg, nullptr, T, T},
-    {"Hf", Hf, nullptr, T, T},
-    {"Hg", Hg, nullptr, T, T},
-    {"Sf", Sf, nullptr, T, T},
-    {"Sg", Sg, nullptr, T, T},
-    {"PofTV", nullptr, PofTV, T, V},
-    {"VofTP", nullptr, VofTP, T, P},
-    {"HofTV", nullptr, HofTV, T, V},
-    {"HofTP", nullptr, HofTP, T, P},
-    {"SofTV", nullptr, SofTV, T, V},
-    {"SofTP", nullptr, SofTP, T, P},
-    {"TofPH", nullptr, TofPH, P, H},
-    {"TofPS", nullptr, TofPS, P, S},
-    {"HofPS", nullptr, HofPS, P, S},
-    {"ZofTV", nullptr, ZofTV, T, V},
-    {"ZofTP", nullptr, ZofTP, T, P},
-};
+// The column of statesByUnits that holds a quantity.
+int columnOf(Quantity quantity) {
+    switch (quantity) {
+        case Quantity::Temperature: return 0;
+        case Quantity::Pressure: return 1;
+        case Quantity::Volume: return 2;
+        case Quantity::Enthalpy: return 3;
+        case Quantity::Entropy: return 4;
+        case Quantity::Compressibility: break;
+    }
+    ADD_FAILURE() << "no test state for this quantity; add a column to statesByUnits";
+    return 0;
+}
 
 // A state in the units of each code: T, P, V, H, S.
 const double statesByUnits[][5] = {
@@ -75,14 +56,17 @@ using HostDispatch = AddinTest;
 
 TEST_F(HostDispatch, EveryFunctionAnswersAsTheDirectCallInEveryUnitSystem) {
     ASSERT_EQ(addinEntry<int(KORVA_CALL*)()>("xlAutoOpen")(), 1);
-    ASSERT_EQ(hostLog().functions.size(), std::size(functions)) << "a registered function is not tested";
-    for (const Function& f : functions) {
+    ASSERT_EQ(hostLog().functions.size(), std::size(worksheetExports)) << "a registered function is not tested";
+    ASSERT_EQ(std::size(statesByUnits), static_cast<std::size_t>(unitSystemCount)) << "a code without its state";
+    for (std::size_t k = 0; k < std::size(worksheetExports); ++k) {
+        const WorksheetExport& f = worksheetExports[k];
+        const WorksheetFunction& row = worksheetFunctions[k];
         ASSERT_NE(findRegisteredFunction(f.name), nullptr) << f.name;
-        for (const std::int32_t units : {0, 1, 2, 3, 4, 5, 6, 7, 8, -1}) {
-            const double* state = statesByUnits[units >= 0 && units <= 7 ? units : 7];
+        for (std::int32_t units = -1; units <= unitSystemCount; ++units) {
+            const double* state = statesByUnits[units >= 0 && units < unitSystemCount ? units : fallbackUnitSystem];
             for (const double scale : {0.5, 1.0, 1.5}) {
-                const double a = state[f.first] * scale;
-                const double b = state[f.second];
+                const double a = state[columnOf(row.states[0].quantity)] * scale;
+                const double b = row.stateCount == 2 ? state[columnOf(row.states[1].quantity)] : 0.0;
                 std::string text = std::string(f.name) + "(" + numberText(a) + ", ";
                 if (f.two != nullptr) {
                     text += numberText(b) + ", ";

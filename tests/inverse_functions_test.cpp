@@ -10,6 +10,8 @@
 #include "tests/check_values.h"
 #include "tests/worksheet_calls.h"
 
+using namespace korva;
+
 using namespace FluidConstants;
 
 namespace {
@@ -39,7 +41,7 @@ std::vector<State> singlePhaseGrid() {
 
 TEST(InverseFunctions, RoundTripsInEveryUnitSystem) {
     const std::vector<State> grid = singlePhaseGrid();
-    for (std::int32_t units = 0; units < 8; ++units) {
+    for (std::int32_t units = 0; units < unitSystemCount; ++units) {
         const double toleranceT = 3e-7 * degreesPerKelvin(units);
         for (const State& state : grid) {
             const double T = temperatureIn(state.T_K, units);
@@ -65,7 +67,7 @@ TEST(InverseFunctions, TwoPhaseAnswersTsatInEveryUnitSystem) {
         const double hV = enthalpyOfDT(dVapOfT(Ts), Ts);
         const double sL = entropyOfDT(dLiqOfT(Ts), Ts);
         const double sV = entropyOfDT(dVapOfT(Ts), Ts);
-        for (std::int32_t units = 0; units < 8; ++units) {
+        for (std::int32_t units = 0; units < unitSystemCount; ++units) {
             const double P = pressureIn(p, units);
             const double tsat = call(Tsat, P, units);
             // A fifth of the way in, well clear of either end after conversion.

@@ -13,6 +13,8 @@
 #include "tests/reference/reference_model.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 using namespace FluidConstants;
 
 namespace {
@@ -38,25 +40,25 @@ double enthalpyOfTP(double T, double p) { return enthalpyOfDT(densityOfTP(T, p),
 
 TEST(InverseSolvers, WindowLimitsInTheirOrder) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double aboveTenPc = std::nextafter(18690.0, inf);
+    const double aboveLimit = std::nextafter(50000.0, inf);
     struct Row {
         const char* what;
         double actual;
         double expected;
     };
     const Row rows[] = {
-        {"h: p above 10 Pc", tOfPH(aboveTenPc, 300.0), Ttp},
-        {"h: p above 10 Pc, h above the window", tOfPH(1e5, 2000.0), Ttp},
+        {"h: p above 50 MPa", tOfPH(aboveLimit, 300.0), Ttp},
+        {"h: p above 50 MPa, h above the window", tOfPH(1e5, 2000.0), Ttp},
         {"h: negative", tOfPH(100.0, -1e-300), Ttp},
         {"h: negative at a tiny pressure", tOfPH(1e-9, -1.0), Ttp},
         {"h: above 1500", tOfPH(100.0, std::nextafter(1500.0, inf)), topT},
         {"h: far above", tOfPH(100.0, 1e300), topT},
         {"h: p below Ptp/10", tOfPH(2.3e-5, 300.0), topT},
-        {"s: p above 10 Pc", tOfPS(aboveTenPc, 1.5), Ttp},
+        {"s: p above 50 MPa", tOfPS(aboveLimit, 1.5), Ttp},
         {"s: negative", tOfPS(100.0, -1e-300), Ttp},
         {"s: above 5", tOfPS(100.0, std::nextafter(5.0, inf)), topT},
         {"s: p below Ptp/10", tOfPS(2.3e-5, 1.5), topT},
-        {"s: p above 10 Pc, s above 5", tOfPS(1e5, 6.0), Ttp},
+        {"s: p above 50 MPa, s above 5", tOfPS(1e5, 6.0), Ttp},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.actual, row.expected) << row.what << ": " << show(row.actual);
@@ -64,11 +66,11 @@ TEST(InverseSolvers, WindowLimitsInTheirOrder) {
 }
 
 TEST(InverseSolvers, WindowEdgesAreInside) {
-    // 18690 kPa is inside: an ordinary bisection answer.
-    const double T = tOfPH(18690.0, 300.0);
+    // 50 MPa is inside: an ordinary bisection answer.
+    const double T = tOfPH(50000.0, 300.0);
     EXPECT_GT(T, Ttp);
     EXPECT_LT(T, topT);
-    EXPECT_NEAR(enthalpyOfTP(T, 18690.0), 300.0, 1e-4) << show(T);
+    EXPECT_NEAR(enthalpyOfTP(T, 50000.0), 300.0, 1e-4) << show(T);
     // 1500 kJ/kg and 5 kJ/(kg K) lie above every state: the search ends at its top.
     for (double X : {tOfPH(100.0, 1500.0), tOfPS(100.0, 5.0), tOfPH(5000.0, 1500.0)}) {
         EXPECT_LT(X, topT);
@@ -151,7 +153,8 @@ TEST(InverseSolvers, EnthalpyOutsideTheBandIsTheStateAtTheSolvedTemperature) {
     struct Row {
         double p, s;
     };
-    const Row rows[] = {{100.0, -1.0}, {100.0, 6.0}, {1e-6, 1.0}, {100.0, 0.8}, {5000.0, 1.5}};
+    const Row rows[] = {{100.0, -1.0}, {100.0, 6.0}, {1e-6, 1.0}, {100.0, 0.8}, {5000.0, 1.5},
+                        {60000.0, 1.5}};
     for (const Row& row : rows) {
         const double T = tOfPS(row.p, row.s);
         EXPECT_EQ(hOfPS(row.p, row.s), enthalpyOfTP(T, row.p))

@@ -7,6 +7,8 @@
 
 #include "tests/check_values.h"
 
+using namespace korva;
+
 // The build must keep every power a call to the C library's pow. If the
 // compiler were allowed to treat pow as a builtin, pow(x, 2.0) with a constant
 // exponent would become x * x, which rounds differently for about one input in

@@ -8,6 +8,8 @@
 #include "fluid/constants.h"
 #include "tests/check_values.h"
 
+using namespace korva;
+
 namespace {
 
 struct Published {

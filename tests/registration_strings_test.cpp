@@ -3,11 +3,19 @@
 #include "addin/registration_strings.h"
 #include "tests/test_tables.h"
 
+using namespace korva;
+
 TEST(RegistrationStrings, FullTableGivesEveryFunctionsTextsInOrder) {
     const auto strings = buildRegistrationStrings(RegistrationTable, 255);
     ASSERT_TRUE(strings.has_value());
-    // Eight groups of 7 entries, eleven of 8, and the closing empty entry.
-    ASSERT_EQ(strings->size(), 145U);
+    // Per function its name, type text, argument text, help, one help per
+    // argument and an empty entry; one more empty entry closes the list
+    // (eight groups of 7 entries and eleven of 8 make 145).
+    std::size_t entries = 1;
+    for (const ExpectedFunction& f : expectedFunctions()) {
+        entries += f.argumentHelps.size() + 5;
+    }
+    ASSERT_EQ(strings->size(), entries);
     std::size_t at = 0;
     for (const ExpectedFunction& f : expectedFunctions()) {
         std::vector<std::optional<std::string>> group = {f.name, f.typeText, f.argumentText,
@@ -20,8 +28,8 @@ TEST(RegistrationStrings, FullTableGivesEveryFunctionsTextsInOrder) {
             ++at;
         }
     }
-    EXPECT_EQ(at, 144U);
-    EXPECT_FALSE((*strings)[144].has_value());
+    EXPECT_EQ(at, entries - 1);
+    EXPECT_FALSE((*strings)[entries - 1].has_value());
 }
 
 TEST(RegistrationStrings, EmptyTableGivesOneEmptyEntry) {

@@ -10,6 +10,8 @@
 
 #include "tests/heap_count.h"
 
+using namespace korva;
+
 namespace {
 
 using OpenEntry = int(KORVA_CALL*)();
@@ -45,7 +47,7 @@ using Registration = AddinTest;
 TEST_F(Registration, OpenRegistersTheNineteenFunctionsInTableOrder) {
     ASSERT_EQ(addinEntry<OpenEntry>("xlAutoOpen")(), 1);
     const HostLog& log = hostLog();
-    EXPECT_EQ(log.registerCalls, 19);
+    EXPECT_EQ(log.registerCalls, static_cast<int>(expectedFunctions().size()));
     ASSERT_EQ(log.functions.size(), expectedFunctions().size());
     for (std::size_t k = 0; k < log.functions.size(); ++k) {
         const RegisteredFunction& got = log.functions[k];
@@ -63,7 +65,8 @@ TEST_F(Registration, OpenRegistersTheNineteenFunctionsInTableOrder) {
         EXPECT_EQ(got.helpTopic, "");
         EXPECT_EQ(got.functionHelp, f.functionHelp);
         EXPECT_EQ(got.argumentHelps, f.argumentHelps);
-        EXPECT_EQ(got.registerArguments, k < 8 ? 12 : 13);
+        // Ten fixed arguments and the helps: 12 for Psat to Sg, 13 for the rest.
+        EXPECT_EQ(got.registerArguments, static_cast<int>(10 + f.argumentHelps.size()));
     }
     EXPECT_EQ(log.namesGiven, 1);
     EXPECT_EQ(log.namesFreed, 1);
@@ -136,7 +139,10 @@ TEST_F(Registration, BuildFailureShowsTheSameAlertEveryTime) {
 }
 
 TEST_F(Registration, RefusalOfTheKthFunctionStopsThere) {
-    for (const int k : {1, 2, 8, 9, 19}) {
+    // The first and second, the last one-state and first two-state
+    // functions, and the last.
+    const int last = static_cast<int>(expectedFunctions().size());
+    for (const int k : {1, 2, 8, 9, last}) {
         SCOPED_TRACE(testing::Message() << "refusing register call " << k);
         HostSettings settings;
         settings.refuseRegistration = k;
@@ -168,7 +174,7 @@ TEST_F(Registration, HundredOpensInARowHoldNoMoreMemory) {
         ASSERT_EQ(open(), 1);
     }
     const long long after = liveHeapBytes();
-    EXPECT_EQ(hostLog().functions.size(), 19U);
+    EXPECT_EQ(hostLog().functions.size(), expectedFunctions().size());
     EXPECT_EQ(hostLog().namesGiven, 110);
     EXPECT_EQ(hostLog().namesFreed, 110);
     if (before < 0) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace korva {
+
 // Two evaluation paths agree when their results are the same double: the
 // same bits (so +0 and -0 differ), except that any NaN matches any NaN, as
 // the sign and payload of a NaN are not part of the arithmetic's result.
@@ -17,3 +19,5 @@ inline bool sameDouble(double a, double b) {
     std::memcpy(&bitsB, &b, sizeof b);
     return bitsA == bitsB;
 }
+
+}  // namespace korva

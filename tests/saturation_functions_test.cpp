@@ -11,6 +11,8 @@
 #include "worksheet/result_record.h"
 #include "worksheet/worksheet_exports.h"
 
+using namespace korva;
+
 namespace {
 
 // Entered as the host enters them: callee-cleans on 32-bit Windows.
@@ -24,6 +26,8 @@ double call(SaturationFunction f, double x, std::int32_t units) {
 
 }  // namespace
 
+// The limits are the fluid's published constants (Ptp, Pc, Ttp, Tc) in the
+// caller's units, and the critical density's volume 1 / (316.0444 x 1.92).
 TEST(SaturationFunctions, LimitValues) {
     struct Row {
         const char* call;
@@ -65,7 +69,7 @@ TEST(SaturationFunctions, SampleStates) {
 
 TEST(SaturationFunctions, TsatInvertsPsatInEveryUnitSystem) {
     const double resolutionK = (FluidConstants::Tc - FluidConstants::Ttp) / 4294967296.0;
-    for (std::int32_t units = 0; units < 8; ++units) {
+    for (std::int32_t units = 0; units < unitSystemCount; ++units) {
         // A kelvin is 1.8 degF: the tolerance is in the unit system's own degrees.
         const double degreesPerKelvin = (units == 0 || units == 2) ? 1.8 : 1.0;
         for (int step = 0; step < 20; ++step) {

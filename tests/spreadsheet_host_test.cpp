@@ -9,6 +9,8 @@
 #include "host/host_installation.h"
 #include "host/spreadsheet_host.h"
 
+using namespace korva;
+
 namespace {
 
 // String records with buffers of their own, for building host calls.

@@ -8,6 +8,8 @@
 #include "tests/check_values.h"
 #include "tests/worksheet_calls.h"
 
+using namespace korva;
+
 using namespace FluidConstants;
 
 TEST(SaturatedPropertyFunctions, ReferenceStateAndSaturatedVapour) {
@@ -60,7 +62,7 @@ TEST(StateFunctions, TemperatureVolumeAndTemperaturePressureAgree) {
     };
     const State states[] = {{200.0, 1.0},    {300.0, 5.0},     {300.0, 5000.0},
                             {430.0, 1800.0}, {445.0, 1900.0}, {800.0, 18000.0}};
-    for (std::int32_t units = 0; units < 8; ++units) {
+    for (std::int32_t units = 0; units < unitSystemCount; ++units) {
         for (const State& state : states) {
             const double T = temperatureIn(state.T_K, units);
             const double P = pressureIn(state.p_kPa, units);
@@ -95,7 +97,7 @@ TEST(StateFunctions, SameStateInEveryUnitSystem) {
         const double s5 = call(SofTP, temperatureIn(state.T_K, 5), pressureIn(state.p_kPa, 5), 5);
         EXPECT_NEAR(h0, h7 / 2.326, 1e-12 * std::fabs(h7)) << show(state.T_K) << " " << show(h0);
         EXPECT_NEAR(s5, s7 / 4.1868, 1e-12 * std::fabs(s7)) << show(state.T_K) << " " << show(s5);
-        for (std::int32_t units = 0; units < 8; ++units) {
+        for (std::int32_t units = 0; units < unitSystemCount; ++units) {
             const double z = call(ZofTP, temperatureIn(state.T_K, units),
                                   pressureIn(state.p_kPa, units), units);
             EXPECT_NEAR(z, z7, 1e-12 * z7) << "units " << units << " T " << show(state.T_K);

@@ -5,6 +5,8 @@
 
 #include "addin/registration_table.h"
 
+namespace korva {
+
 // A registration table with one function F of n arguments a1..an (doubles,
 // the last a 32-bit integer), helps "help 1".."help n", for the limits on
 // argument counts.
@@ -73,3 +75,5 @@ inline const std::vector<ExpectedFunction>& expectedFunctions() {
 }
 
 inline const char* const addInTitleText = "KORVA-583 Thermodynamic Properties";
+
+}  // namespace korva

@@ -4,6 +4,8 @@
 
 #include "tests/reference/reference_model.h"
 
+namespace korva {
+
 // The reference model with a log of the densities the solver asks about, so a
 // test can tell which stage answered and what the iterates were.
 struct TracedModel {
@@ -29,3 +31,5 @@ struct TracedModel {
     // Nine residual tests and eight updates, then the 32 bisection midpoints.
     bool bisected() const { return pressureAt.size() == 9 + 32 && slopeAt.size() == 8; }
 };
+
+}  // namespace korva

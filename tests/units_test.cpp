@@ -1,12 +1,15 @@
 #include "worksheet/unit_conversions.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "tests/check_values.h"
 #include "worksheet/result_record.h"
+
+using namespace korva;
 
 namespace {
 
@@ -46,10 +49,14 @@ TEST(Units, InputConversions) {
     EXPECT_NEAR(tempToK(212.0, 2), 373.15, 1e-12);
 }
 
+// The expected values are the conversions' published check values; each is
+// its formula as written evaluated in double precision by hand, e.g.
+// 1869 / 98.0665 or 1 / (316.0444 x 1.92), never the code's own output.
 TEST(Units, OutputConversionsOfTheCriticalPressure) {
     const double expected[8] = {271.0755317613, 18.69,  256.3795317613, 1.869,
                                 1869.0,         18.69,  19.058496020557477, 1869.0};
-    for (std::int32_t code = 0; code < 8; ++code) {
+    ASSERT_EQ(std::size(expected), static_cast<std::size_t>(unitSystemCount)) << "a code without its check value";
+    for (std::int32_t code = 0; code < unitSystemCount; ++code) {
         EXPECT_NEAR(number(presFromKPa(1869.0, code)), expected[code], 1e-10) << "code " << code;
     }
     EXPECT_EQ(number(presFromKPa(1869.0, 6)), 19.058496020557477);
@@ -57,6 +64,7 @@ TEST(Units, OutputConversionsOfTheCriticalPressure) {
 }
 
 TEST(Units, VolumesAndEnergies) {
+    EXPECT_EQ(0.0016479752001090143, 1.0 / (316.0444 * 1.92)) << "the check value is the formula";
     EXPECT_EQ(number(densityToVolume(1.92, 7)), 0.0016479752001090143);
     EXPECT_EQ(number(densityToVolume(1.92, 0)), 0.026398030641290694);
     EXPECT_EQ(number(densityToVolume(1.92, 2)), 0.026398030641290694);
@@ -69,7 +77,7 @@ TEST(Units, VolumesAndEnergies) {
 }
 
 TEST(Units, UnknownCodesActAsCode7) {
-    const std::int32_t unknown[] = {8, 100, -1, std::numeric_limits<std::int32_t>::min(),
+    const std::int32_t unknown[] = {unitSystemCount, 100, -1, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max()};
     const double x = 123.456;
     for (std::int32_t code : unknown) {

@@ -7,6 +7,8 @@
 #include "tests/check_values.h"
 #include "tests/worksheet_calls.h"
 
+using namespace korva;
+
 // Every input is answered with a number, within the fixed bounds of the
 // solvers, never a trap (the sanitizer build runs this too).
 TEST(WorksheetFunctions, AnyInputIsAnsweredWithANumber) {

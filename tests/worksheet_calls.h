@@ -8,6 +8,8 @@
 #include "worksheet/unit_conversions.h"
 #include "worksheet/worksheet_exports.h"
 
+namespace korva {
+
 // Entered as the host enters them: callee-cleans on 32-bit Windows.
 using OneStateFunction = XLOPER*(KORVA_CALL*)(double, std::int32_t);
 using TwoStateFunction = XLOPER*(KORVA_CALL*)(double, double, std::int32_t);
@@ -34,3 +36,5 @@ inline double call(TwoStateFunction f, double x, double y, std::int32_t units) {
 inline double temperatureIn(double T_K, std::int32_t units) { return tempFromK(T_K, units)->val.num; }
 inline double pressureIn(double p_kPa, std::int32_t units) { return presFromKPa(p_kPa, units)->val.num; }
 inline double degreesPerKelvin(std::int32_t units) { return (units == 0 || units == 2) ? 1.8 : 1.0; }
+
+}  // namespace korva

@@ -3,10 +3,10 @@
 #include "worksheet/saturation_clamp.h"
 #include "worksheet/unit_conversions.h"
 
-// Saturation answers straight from the ancillary equations, without the
-// equation of state.
 namespace korva {
 
+// Saturation answers straight from the ancillary equations, without the
+// equation of state.
 double Psat(double Ts, UnitSystem units) { return presInUnits(psatOfT(tempToK(Ts, units)), units); }
 
 double Tsat(double Ps, UnitSystem units) { return tempInUnits(tsatOfP(presToKPa(Ps, units)), units); }

@@ -5,6 +5,8 @@
 #include "worksheet/saturation_clamp.h"
 #include "worksheet/unit_conversions.h"
 
+namespace korva {
+
 // The equation-of-state functions over any model: the shipped core uses the
 // shipped one, tests also the reference. The state is fixed on the
 // saturation line at the ancillary densities (no phase equilibrium is
@@ -80,3 +82,5 @@ double ZofTPWith(double T, double P, UnitSystem units) {
     const Model model(tempToK(T, units));
     return model.compressibility(densityOfTPWith(model, presToKPa(P, units)));
 }
+
+}  // namespace korva

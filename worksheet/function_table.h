@@ -8,11 +8,11 @@
 #include "worksheet/function_list.h"
 #include "worksheet/unit_systems.h"
 
+namespace korva {
+
 // The nineteen worksheet functions as data, made from the one list in
 // worksheet/function_list.h: what every listing, registration and binding
 // reads.
-namespace korva {
-
 struct FunctionArgument {
     const char* name;
     const char* help;
@@ -24,7 +24,8 @@ using TwoStateFunction = double (*)(double, double, UnitSystem);
 
 struct WorksheetFunction {
     const char* name;
-    const char* help;
+    const char* help;         // as the function wizard shows it
+    const char* description;  // a sentence for the reference
     Quantity result;
     int stateCount;  // 1 or 2; the unit code follows the states
     std::array<FunctionArgument, 2> states;
@@ -54,12 +55,12 @@ constexpr const char* WorksheetFunction::argumentHelp(int k) const {
     return k < stateCount ? states[static_cast<std::size_t>(k)].help : unitsArgumentHelp;
 }
 
-#define KORVA_ROW_ONE(name, help, result, a, aHelp, aQuantity)                                     \
-    WorksheetFunction{#name, help, Quantity::result, 1,                                            \
+#define KORVA_ROW_ONE(name, help, description, result, a, aHelp, aQuantity)                                     \
+    WorksheetFunction{#name, help, description, Quantity::result, 1,                                            \
                       {{{#a, aHelp, Quantity::aQuantity}, {nullptr, nullptr, Quantity::result}}}, \
                       &korva::name, nullptr},
-#define KORVA_ROW_TWO(name, help, result, a, aHelp, aQuantity, b, bHelp, bQuantity)                \
-    WorksheetFunction{#name, help, Quantity::result, 2,                                            \
+#define KORVA_ROW_TWO(name, help, description, result, a, aHelp, aQuantity, b, bHelp, bQuantity)                \
+    WorksheetFunction{#name, help, description, Quantity::result, 2,                                            \
                       {{{#a, aHelp, Quantity::aQuantity}, {#b, bHelp, Quantity::bQuantity}}},     \
                       nullptr, &korva::name},
 inline constexpr std::array worksheetFunctions = {

@@ -3,6 +3,8 @@
 #include "solvers/inverse_solvers.h"
 #include "worksheet/unit_conversions.h"
 
+namespace korva {
+
 // TofPH, TofPS and HofPS over any model: the shipped core uses the shipped
 // one, tests also the reference. The windows of the solvers judge the inputs
 // after conversion to internal units, so a negative enthalpy means negative
@@ -22,3 +24,5 @@ template <class Model>
 double HofPSWith(double P, double S, UnitSystem units) {
     return enthInUnits(hOfPSWith<Model>(presToKPa(P, units), entrToKJkgK(S, units)), units);
 }
+
+}  // namespace korva

@@ -2,6 +2,8 @@
 
 #include "worksheet/unit_conversions.h"
 
+namespace korva {
+
 XLOPER ResultRecord{};
 
 XLOPER* setResultNumber(double x) {
@@ -23,3 +25,5 @@ XLOPER* enthFromKJkg(double h, UnitSystem units) { return setResultNumber(enthIn
 XLOPER* entrFromKJkgK(double s, UnitSystem units) {
     return setResultNumber(entrInUnits(s, units));
 }
+
+}  // namespace korva

@@ -2,6 +2,8 @@
 
 #include "fluid/constants.h"
 
+namespace korva {
+
 // Keeps a temperature on the saturation line [Ttp, Tc], lower bound first.
 // The density ancillaries are undefined above Tc.
 inline double clampToSaturationLine(double T) {
@@ -13,3 +15,5 @@ inline double clampToSaturationLine(double T) {
     }
     return T;
 }
+
+}  // namespace korva

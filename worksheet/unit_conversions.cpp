@@ -2,6 +2,8 @@
 
 #include "fluid/constants.h"
 
+namespace korva {
+
 // The constants are used exactly as written, and each conversion in the
 // order written: the last bit of a result depends on both.
 namespace {
@@ -109,8 +111,6 @@ double entrToKJkgK(double x, UnitSystem units) {
 double entrInUnits(double s, UnitSystem units) {
     return unitSystemOf(units).energy == EnergyUnit::KJ ? s : s / kJPerKcal;
 }
-
-namespace korva {
 
 double inUnits(Quantity quantity, double internal, UnitSystem units) {
     switch (quantity) {

@@ -2,6 +2,8 @@
 
 #include "worksheet/unit_systems.h"
 
+namespace korva {
+
 // Caller's units to internal units (K, kPa absolute, mol/dm3, kJ/kg, kJ/(kg K)).
 double tempToK(double x, UnitSystem units);
 double presToKPa(double x, UnitSystem units);
@@ -17,8 +19,6 @@ double presInUnits(double p, UnitSystem units);
 double volumeOfDensity(double rho, UnitSystem units);
 double enthInUnits(double h, UnitSystem units);
 double entrInUnits(double s, UnitSystem units);
-
-namespace korva {
 
 // A value of `quantity` in internal units to the caller's, and back.
 double inUnits(Quantity quantity, double internal, UnitSystem units);

@@ -3,16 +3,14 @@
 #include <array>
 #include <cstdint>
 
+namespace korva {
+
 // The caller's unit system: a signed 32-bit code, 0-7; any other code acts as 7.
 using UnitSystem = std::int32_t;
-
-namespace korva {
 
 // What a worksheet value measures, and so which unit of a unit system it is in.
 // The compressibility factor is dimensionless and never converted.
 enum class Quantity { Temperature, Pressure, Volume, Enthalpy, Entropy, Compressibility };
-
-}  // namespace korva
 
 // The eight unit systems as data: which unit each quantity is given in.
 enum class TemperatureUnit { Fahrenheit, Celsius, Kelvin };
@@ -38,17 +36,16 @@ inline constexpr std::array<UnitSystemRow, 8> unitSystemTable = {{
     {TemperatureUnit::Kelvin, PressureUnit::KPa, VolumeUnit::CubicMetresPerKg, EnergyUnit::KJ},
 }};
 
-// The number of defined codes, 0 to unitSystemCount - 1; the last one is
-// also what every other code means.
+// The number of defined codes, 0 to unitSystemCount - 1.
 inline constexpr UnitSystem unitSystemCount = static_cast<UnitSystem>(unitSystemTable.size());
+// What every code outside the table means: K, kPa, m3/kg, kJ/kg.
+inline constexpr UnitSystem fallbackUnitSystem = 7;
 
-// Codes outside the table behave exactly like its last code.
+// Codes outside the table behave exactly like the fallback code.
 inline constexpr const UnitSystemRow& unitSystemOf(UnitSystem units) {
     return (units >= 0 && units < unitSystemCount) ? unitSystemTable[static_cast<unsigned>(units)]
-                                                   : unitSystemTable[unitSystemCount - 1];
+                                                   : unitSystemTable[fallbackUnitSystem];
 }
-
-namespace korva {
 
 // How a unit is written in labels and listings (UTF-8).
 inline constexpr const char* symbolOf(TemperatureUnit unit) {

@@ -6,6 +6,8 @@
 #include "fluid/constants.h"
 #include "fluid/helmholtz_terms.h"
 
+namespace korva {
+
 // The reference evaluation: every routine forms all powers of every row
 // afresh, with pow, and sums its own rows from 0 in increasing k.
 
@@ -197,3 +199,5 @@ double alphaR_ddd(double delta, double tau) {
 double alphaR_t(double delta, double tau) {
     return (arPoly_t(delta, tau) + arExp_t(delta, tau)) + arGauss_t(delta, tau);
 }
+
+}  // namespace korva

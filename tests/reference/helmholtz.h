@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korva {
+
 // Reduced Helmholtz energy alpha(delta, tau) = alpha0 + alphaR and its
 // derivatives, with delta = rho/Dc and tau = Tc/T. Suffixes name the
 // derivative: _d, _dd, _ddd in delta at constant tau, _t in tau at constant delta.
@@ -31,3 +33,5 @@ double alphaR_d(double delta, double tau);
 double alphaR_dd(double delta, double tau);
 double alphaR_ddd(double delta, double tau);
 double alphaR_t(double delta, double tau);
+
+}  // namespace korva

@@ -7,6 +7,8 @@
 #include "tests/reference/helmholtz.h"
 #include "fluid/property_formulas.h"
 
+namespace korva {
+
 using namespace FluidConstants;
 namespace IC = IdealCoefficients;
 namespace PF = PropertyFormulas;
@@ -73,3 +75,5 @@ double cp0OfT(double T) {
     const double ex = std::exp(x);
     return (((pow(x, 2.0) * IC::v) * ex) / pow(ex - 1.0, 2.0) + IC::c0) * Rgas;
 }
+
+}  // namespace korva

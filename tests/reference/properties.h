@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korva {
+
 // Thermodynamic properties from molar density rho (mol/dm3) and temperature
 // T (K), density first. Results in kPa, kJ/kg, kJ/(kg K); cp0OfT is molar.
 
@@ -12,3 +14,5 @@ double entropyOfDT(double rho, double T);
 double enthalpyOfDT(double rho, double T);
 double compressibilityOfDT(double rho, double T);
 double cp0OfT(double T);  // J/(mol K)
+
+}  // namespace korva

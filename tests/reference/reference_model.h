@@ -2,6 +2,8 @@
 
 #include "tests/reference/properties.h"
 
+namespace korva {
+
 // The equation of state at one fixed temperature, as the solvers and the
 // worksheet functions use it. The solvers are written once, over any model
 // with these members; this one answers through the named property relations,
@@ -17,3 +19,5 @@ struct ReferenceModel {
     [[nodiscard]] double entropy(double rho) const { return entropyOfDT(rho, T); }
     [[nodiscard]] double compressibility(double rho) const { return compressibilityOfDT(rho, T); }
 };
+
+}  // namespace korva

@@ -4,6 +4,8 @@
 #include "solvers/inverse_solvers.h"
 #include "solvers/shipped_model.h"
 
+namespace korva {
+
 double densityOfTP(double T, double p) { return densityOfTPWith(ShippedModel(T), p); }
 
 double tOfPH(double p, double h) { return tOfPHWith<ShippedModel>(p, h); }
@@ -11,3 +13,5 @@ double tOfPH(double p, double h) { return tOfPHWith<ShippedModel>(p, h); }
 double tOfPS(double p, double s) { return tOfPSWith<ShippedModel>(p, s); }
 
 double hOfPS(double p, double s) { return hOfPSWith<ShippedModel>(p, s); }
+
+}  // namespace korva

@@ -4,7 +4,8 @@
   check_pe_tables.py OBJDUMP KIND FILE
 
 KIND is one of
-  addin     KORVA64.xll / KORVA32.xll: exactly the 25 exports, imports only the
+  addin     KORVA64.xll / KORVA32.xll: exactly the worksheet functions of the
+            function list and the six callbacks, imports only the
             system's DLLs and XLCall32.dll by ordinal 2 and 3
   xlcall32  the stand-in XLCall32.dll: ordinals 2 and 3 exported, without names
   host      korva-host.exe: imports only the system's DLLs and, by name, the
@@ -12,15 +13,15 @@ KIND is one of
 Every kind must be free of the GCC, C++ and thread run-time DLLs, which would
 not be on a user's machine.
 """
+import pathlib
 import re
 import subprocess
 import sys
 
-WORKSHEET_FUNCTIONS = [
-    "Psat", "Tsat", "Vf", "Vg", "Hf", "Hg", "Sf", "Sg",
-    "PofTV", "VofTP", "HofTV", "HofTP", "SofTV", "SofTP",
-    "TofPH", "TofPS", "HofPS", "ZofTV", "ZofTP",
-]
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+import function_list  # noqa: E402  (the one list of the worksheet functions)
+
+WORKSHEET_FUNCTIONS = function_list.names()
 CALLBACKS = [
     "xlAutoOpen", "xlAutoClose", "xlAutoRegister",
     "xlAutoAdd", "xlAutoRemove", "xlAddInManagerInfo",
@@ -121,7 +122,7 @@ def main():
         if missing:
             faults.append(f"exports lack {', '.join(missing)}")
         if extra:
-            faults.append(f"exports also {', '.join(extra)}: only the 25 names of addin/exports.def belong there")
+            faults.append(f"exports also {', '.join(extra)}: only the worksheet functions of worksheet/function_list.h and the callbacks belong there")
         if len(exports) != len(expected):
             faults.append(f"{len(exports)} exports, expected {len(expected)}")
     elif kind == "xlcall32":

@@ -1,4 +1,4 @@
-#include "host/korva_host.h"
+#include "host/korva_host_command.h"
 
 #include <fstream>
 #include <sstream>
@@ -7,6 +7,8 @@
 #include "host/loaded_addin.h"
 #include "host/number_text.h"
 #include "worksheet/spreadsheet_abi.h"
+
+namespace korva {
 
 namespace {
 
@@ -176,3 +178,5 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
     }
     return 0;
 }
+
+}  // namespace korva

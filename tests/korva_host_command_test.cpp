@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "host/korva_host.h"
+#include "host/korva_host_command.h"
 #include "host/number_text.h"
 #include "tests/test_tables.h"
 #include "worksheet/worksheet_exports.h"
+
+using namespace korva;
 
 namespace {
 
@@ -51,8 +53,8 @@ TEST(KorvaHost, ListShowsTheFunctionWizardsView) {
 TEST(KorvaHost, CallsPrintSeventeenDigits) {
     const HostRun run = korvaHost({KORVA_ADDIN_FILE, "Psat(25, 1)", "=tsat(10,1)"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "Psat(25, 1) = " + numberText(Psat(25.0, 1)->val.num) + "\n" +
-                           "=tsat(10,1) = " + numberText(Tsat(10.0, 1)->val.num) + "\n");
+    EXPECT_EQ(run.out, "Psat(25, 1) = " + numberText(::Psat(25.0, 1)->val.num) + "\n" +
+                           "=tsat(10,1) = " + numberText(::Tsat(10.0, 1)->val.num) + "\n");
 }
 
 TEST(KorvaHost, FileOfCallsAsCsv) {
@@ -64,8 +66,8 @@ TEST(KorvaHost, FileOfCallsAsCsv) {
     const HostRun run = korvaHost({KORVA_ADDIN_FILE, "--csv", "--file", path});
     std::remove(path.c_str());
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "call,result\n\"Psat(25, 1)\"," + numberText(Psat(25.0, 1)->val.num) +
-                           "\n\"Vg(0, 1)\"," + numberText(Vg(0.0, 1)->val.num) + "\n");
+    EXPECT_EQ(run.out, "call,result\n\"Psat(25, 1)\"," + numberText(::Psat(25.0, 1)->val.num) +
+                           "\n\"Vg(0, 1)\"," + numberText(::Vg(0.0, 1)->val.num) + "\n");
 }
 
 TEST(KorvaHost, MistakesGiveAMessageAndAFailingExit) {

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cmath>
+
+#include "fluid/coefficients.h"
+#include "fluid/constants.h"
+
+namespace korva {
+
+// The equation of state written a second time, for any number type: the same
+// published coefficient tables, but its own arithmetic (every term with its
+// derivatives from one exponent, reduced derivatives in the scaled forms
+// delta^k d^k/d delta^k), so that an error in the shipped double routines
+// cannot repeat itself here. Evaluated in long double to find brackets and in
+// Precise (multiprecision.h) for every value that is reported.
+//
+// Units as in the shipped model: K, mol/dm3, kPa, kJ/kg, kJ/(kg K).
+
+template <class Real>
+struct ReducedHelmholtz {
+    Real alpha0;
+    Real tauAlpha0_t;       // tau d(alpha0)/d(tau)
+    Real alphaR;
+    Real deltaAlphaR_d;     // delta d(alphaR)/d(delta)
+    Real delta2AlphaR_dd;   // delta^2 d2(alphaR)/d(delta)2
+    Real tauAlphaR_t;       // tau d(alphaR)/d(tau)
+};
+
+template <class Real>
+ReducedHelmholtz<Real> reducedHelmholtzOf(const Real& delta, const Real& tau) {
+    namespace rc = ResidualCoefficients;
+    using std::exp;
+    using std::log;
+    using std::pow;
+    ReducedHelmholtz<Real> r{Real(0.0), Real(0.0), Real(0.0), Real(0.0), Real(0.0), Real(0.0)};
+    for (int k = 0; k < rc::end; ++k) {
+        const Real d(static_cast<int>(rc::d[k]));
+        // A term is n delta^d tau^t exp(g(delta) + h(tau)); dg = delta g',
+        // ddg = delta^2 g'', dh = tau h'.
+        Real g(0.0), dg(0.0), ddg(0.0), h(0.0), dh(0.0);
+        if (k >= rc::gaussBegin) {
+            const Real eta(rc::eta[k]), beta(rc::beta[k]);
+            const Real dd = delta - Real(rc::epsilon[k]);
+            const Real dt = tau - Real(rc::gamma[k]);
+            g = -(eta * dd * dd);
+            dg = Real(-2.0) * eta * delta * dd;
+            ddg = Real(-2.0) * eta * delta * delta;
+            h = -(beta * dt * dt);
+            dh = Real(-2.0) * beta * tau * dt;
+        } else if (k >= rc::expBegin) {
+            const Real l(static_cast<int>(rc::l[k]));
+            const Real D = pow(delta, l);
+            g = -D;
+            dg = -(l * D);
+            ddg = -(l * (l - Real(1.0)) * D);
+        }
+        const Real term = Real(rc::n[k]) * pow(delta, d) * pow(tau, Real(rc::t[k])) * exp(g + h);
+        const Real first = d + dg;
+        r.alphaR += term;
+        r.deltaAlphaR_d += term * first;
+        r.delta2AlphaR_dd += term * (first * first - d + ddg);
+        r.tauAlphaR_t += term * (Real(rc::t[k]) + dh);
+    }
+
+    using namespace IdealCoefficients;
+    using FluidConstants::Tc;
+    const Real c0m1 = Real(c0) - Real(1.0);
+    const Real E = exp(-(Real(u) * tau / Real(Tc)));
+    r.alpha0 = log(delta) + Real(a2) * tau + Real(a1) + c0m1 * log(tau) +
+               Real(v) * log(Real(1.0) - E);
+    r.tauAlpha0_t = c0m1 + Real(a2) * tau + tau * Real(u) * Real(v) * E / (Real(Tc) * (Real(1.0) - E));
+    return r;
+}
+
+// Every property of one (rho, T) state from one evaluation of the sums.
+template <class Real>
+struct PreciseState {
+    Real rho;              // mol/dm3
+    Real p;                // kPa
+    Real dPdRho;           // kPa per mol/dm3
+    Real h;                // kJ/kg
+    Real s;                // kJ/(kg K)
+    Real Z;
+    Real gibbsOverRT;      // molar Gibbs energy over R T
+};
+
+template <class Real>
+PreciseState<Real> preciseStateOf(const Real& rho, const Real& T) {
+    using namespace FluidConstants;
+    const Real R(Rgas);
+    const Real delta = rho / Real(Dc);
+    const Real tau = Real(Tc) / T;
+    const ReducedHelmholtz<Real> a = reducedHelmholtzOf(delta, tau);
+    const Real one(1.0);
+    const Real Z = one + a.deltaAlphaR_d;
+    const Real tauTotalt = a.tauAlpha0_t + a.tauAlphaR_t;
+    const Real specificR = R / Real(Mw);
+    return PreciseState<Real>{
+        rho,
+        rho * R * T * Z,
+        R * T * (one + Real(2.0) * a.deltaAlphaR_d + a.delta2AlphaR_dd),
+        specificR * T * (Z + tauTotalt),
+        specificR * (tauTotalt - a.alpha0 - a.alphaR),
+        Z,
+        a.alpha0 + a.alphaR + Z,
+    };
+}
+
+}  // namespace korva
