@@ -26,14 +26,16 @@ from matplotlib.ticker import MaxNLocator
 from . import _korva
 from ._scales import T_MAX_K, Scales
 
-Line = collections.namedtuple("Line", "kind value label x y artist")
+Line = collections.namedtuple("Line", "kind value label x y sweep artist")
 Line.__doc__ = """One drawn line. kind: "saturated liquid", "saturated vapour", "quality",
 "isotherm", "isentrope", "isobar" or "isenthalp"; value: the quantity held
 constant, in the chart's units (None for the saturation lines); x, y: the
 points in the unit system's own values (for a p-h chart y is the pressure as
 the functions take it, gauge in code 2; add `Chart.pressure_offset` for the
-absolute value on the axis); NaN where a point is left out; artist: the
-matplotlib line."""
+absolute value on the axis); NaN where a point is left out; sweep: what
+the line was swept along (the temperature for the saturation and quality
+lines, the pressure for isotherms, isentropes and isenthalps, the temperature
+for isobars); artist: the matplotlib line."""
 
 Chart = collections.namedtuple("Chart", "figure axes units lines critical_point pressure_offset")
 Chart.__doc__ = """A drawn chart: the matplotlib figure and axes, the unit code, the Line
@@ -128,11 +130,11 @@ class _Drawing:
         self.axes = self.figure.add_subplot()
         self.lines = []
 
-    def add(self, kind, value, label, x, y, y_offset=0.0):
+    def add(self, kind, value, label, x, y, sweep, y_offset=0.0):
         x = np.asarray(x, dtype=float)
         y = np.asarray(y, dtype=float)
         (artist,) = self.axes.plot(x, y + y_offset, **_STYLE[kind])
-        line = Line(kind, value, label, x, y, artist)
+        line = Line(kind, value, label, x, y, np.asarray(sweep, dtype=float), artist)
         self.lines.append(line)
         return line
 
@@ -148,12 +150,12 @@ def _dome(drawing, qualities, x_liquid, x_vapour, y_of_t, y_offset):
     liquid = _call(x_liquid, temperatures, units)
     vapour = _call(x_vapour, temperatures, units)
     y = y_of_t(temperatures)
-    drawing.add("saturated liquid", None, "saturated liquid", liquid, y, y_offset)
-    drawing.add("saturated vapour", None, "saturated vapour", vapour, y, y_offset)
+    drawing.add("saturated liquid", None, "saturated liquid", liquid, y, temperatures, y_offset)
+    drawing.add("saturated vapour", None, "saturated vapour", vapour, y, temperatures, y_offset)
     for quality in qualities:
         if not 0.0 < quality < 1.0:
             raise ValueError(f"quality {quality!r}: give vapour fractions between 0 and 1")
-        drawing.add("quality", quality, f"{quality:g}", liquid + quality * (vapour - liquid), y, y_offset)
+        drawing.add("quality", quality, f"{quality:g}", liquid + quality * (vapour - liquid), y, temperatures, y_offset)
     critical = (float(liquid[-1]), float(y[-1]))
     drawing.axes.plot([critical[0]], [critical[1] + y_offset], "o", color="black", markersize=5, zorder=6)
     drawing.axes.annotate("critical point", (critical[0], critical[1] + y_offset), xytext=(8, 6),
@@ -211,7 +213,7 @@ def ph_chart(units=1, *, enthalpy_range=None, pressure_range=None, temperature_r
         t = _call("TofPS", pressures, s, u)
         # TofPS answers the triple-point temperature for a state it cannot reach: not a state to draw.
         hidden = scales.in_critical_box(t, pressures) | (t <= scales.T_triple) | (t < t_lo) | (t > t_hi)
-        drawing.add("isentrope", s, f"s = {_format(s)}", np.where(hidden, np.nan, h), pressures, offset)
+        drawing.add("isentrope", s, f"s = {_format(s)}", np.where(hidden, np.nan, h), pressures, pressures, offset)
 
     t_unit, p_unit, h_unit = drawing.unit("temperature"), drawing.unit("pressure"), drawing.unit("specific enthalpy")
     for line in drawing.lines:
@@ -251,7 +253,7 @@ def _isotherm(drawing, t, pressures, offset):
             saturated[np.count_nonzero(vapour):np.count_nonzero(vapour) + 2] = True
     # The saturated ends are saturation functions, which hold up to the critical point.
     hidden = scales.in_critical_box(np.full_like(y, t), y) & ~saturated
-    drawing.add("isotherm", t, f"{_format(t)} {drawing.unit('temperature')}", np.where(hidden, np.nan, x), y, offset)
+    drawing.add("isotherm", t, f"{_format(t)} {drawing.unit('temperature')}", np.where(hidden, np.nan, x), y, y, offset)
 
 
 def ts_chart(units=1, *, entropy_range=None, temperature_range=None, pressure_range=None,
@@ -338,7 +340,7 @@ def _isobar(drawing, p, t_lo, t_hi, offset):
         s = _call("SofTP", t, p, u)
         saturated = np.zeros(t.size, dtype=bool)
     hidden = scales.in_critical_box(t, np.full_like(t, p)) & ~saturated
-    drawing.add("isobar", p, label, np.where(hidden, np.nan, s), t)
+    drawing.add("isobar", p, label, np.where(hidden, np.nan, s), t, t)
 
 
 def _isenthalp(drawing, h, pressures, t_lo, t_hi):
@@ -364,7 +366,7 @@ def _isenthalp(drawing, h, pressures, t_lo, t_hi):
     dense = ~below_critical | (~two_phase & (t < scales.T_critical) & (pressures >= _call("Psat", t, u)))
     hidden = (dense | scales.in_critical_box(t, pressures) | (t <= scales.T_triple)
               | (t < t_lo) | (t > t_hi))
-    drawing.add("isenthalp", h, f"h = {_format(h)}", np.where(hidden, np.nan, s), t)
+    drawing.add("isenthalp", h, f"h = {_format(h)}", np.where(hidden, np.nan, s), t, pressures)
 
 
 def _finish(drawing, title):
