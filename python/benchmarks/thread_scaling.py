@@ -50,6 +50,7 @@ def main():
     for name, ufunc, states in workloads():
         n = states[0].size
         best = {}
+        per_cpu_second = {}
         for run in range(args.repeats):
             for threads in (1, args.threads):
                 korva.set_threads(threads)
@@ -59,16 +60,20 @@ def main():
                 cores = (time.process_time() - cpu_started) / elapsed
                 if threads not in best or elapsed < best[threads][0]:
                     best[threads] = (elapsed, cores)
+                per_cpu_second[threads] = max(per_cpu_second.get(threads, 0.0), n / (elapsed * cores))
                 print(f"thread_scaling: {name} {n} states, {threads} thread(s), run {run + 1}/{args.repeats}: "
                       f"{elapsed:.2f} s, {cores:.2f} cores got", flush=True)
-        results.append((name, n, best[1], best[args.threads]))
+        results.append((name, n, best[1], best[args.threads], per_cpu_second[1], per_cpu_second[args.threads]))
     print(f"thread_scaling: load average {os.getloadavg()[0]:.2f} at end")
     print()
+    # States per CPU-second equal for both counts: the split costs nothing, and
+    # the speed-up is the cores the machine gave.
     print(f"| function | states | 1 thread, states/s | {args.threads} threads, states/s | speed-up "
-          f"| cores got with {args.threads} |")
-    print("|---|---:|---:|---:|---:|---:|")
-    for name, n, (one, _), (many, cores) in results:
-        print(f"| {name} | {n} | {n / one:,.0f} | {n / many:,.0f} | {one / many:.2f} | {cores:.2f} |")
+          f"| cores got with {args.threads} | states per CPU-second, 1 / {args.threads} |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for name, n, (one, _), (many, cores), cpu_one, cpu_many in results:
+        print(f"| {name} | {n} | {n / one:,.0f} | {n / many:,.0f} | {one / many:.2f} | {cores:.2f} "
+              f"| {cpu_one:,.0f} / {cpu_many:,.0f} |")
 
 
 if __name__ == "__main__":
