@@ -9,6 +9,8 @@ rm -rf dist
 cp -r build/release/dist dist
 # The Python module's wheel (build-python.sh puts it in dist/).
 bash scripts/build-python.sh build/release
+# The p-h and T-s charts, the saturation table and the cycle workbook.
+bash scripts/build-charts.sh build/release
 cp build/release/calc/korva-calc.oxt dist/  # the Calc extension
 # The Windows add-ins beside the native files; our Windows host and its
 # stand-in XLCall32.dll go in a folder per bitness, as the two cannot share one.

@@ -22,6 +22,8 @@ needs=(
   "/usr/lib/python3/dist-packages/distributed/__init__.py python3-distributed"
   "/usr/share/doc/python3-venv python3-venv"
   "/usr/lib/python3/dist-packages/pip/__init__.py python3-pip"
+  # The charts.
+  "/usr/lib/python3/dist-packages/matplotlib/__init__.py python3-matplotlib"
   # The fuzz targets: clang and its libFuzzer run-time.
   "/usr/bin/clang++ clang"
   "/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev"
