@@ -6,13 +6,27 @@
 # first. The native add-ins run the same program in the test run (ctest).
 # Needs the Windows trees (bash scripts/build-windows.sh, or the test command);
 # builds the program there if it is missing. The test command runs it.
+# Where 32-bit programs run under emulation (scripts/i386.sh), the 32-bit
+# loader runs EMULATED_CYCLES cycles at most, and says so; where they do not
+# run at all, its cycles are skipped with a message.
 #   load-cycles.sh [CYCLES [BITS...]]   (default 1000 cycles, loaders 64 and 32)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/i386.sh
+i386_select scripts/load-cycles.sh "$@"
 cycles=${1:-1000}
 shift || true
 loaders=("$@")
 [ ${#loaders[@]} -gt 0 ] || loaders=(64 32)
+# Under emulation one cycle of the 32-bit loader takes some EMULATION_COST
+# times as long as natively (docs/windows.md has the figures).
+emulated_cycles=200
+if [[ " ${loaders[*]} " == *" 32 "* ]] && [ "$KORVA_I386_MODE" = none ]; then
+  echo "load-cycles: SKIPPED: the cycles of KORVA32.xll under the 32-bit loader: $I386_WHY" >&2
+  loaders=("${loaders[@]/32/}")
+  read -r -a loaders <<<"${loaders[*]}"
+  [ ${#loaders[@]} -gt 0 ] || exit 0
+fi
 for bits in "${loaders[@]}"; do
   if [ ! -f "build/win$bits/build.ninja" ]; then
     echo "load-cycles: no Windows tree build/win$bits; run bash scripts/build-windows.sh first" >&2
@@ -25,9 +39,15 @@ source scripts/wine-prefix.sh
 
 for bits in "${loaders[@]}"; do
   tree=$PWD/build/win$bits
-  echo "load-cycles: KORVA$bits.xll, $cycles cycles under the $bits-bit loader"
+  n=$cycles
+  if [ "$bits" = 32 ] && [ "$KORVA_I386_MODE" = emulated ] && [ "$n" -gt $emulated_cycles ]; then
+    n=$emulated_cycles
+    echo "load-cycles: KORVA32.xll, $n cycles, not $cycles: the 32-bit loader runs under emulation here, about" \
+      "EMULATION_COST times slower; the 64-bit and native add-ins run all $cycles"
+  fi
+  echo "load-cycles: KORVA$bits.xll, $n cycles under the $bits-bit loader"
   # XLCall32.dll is found beside the add-in, in the current folder.
-  if ! (cd "$tree/dist" && "wine$bits" "$tree/hardening/load-cycles.exe" "KORVA$bits.xll" "$cycles"); then
+  if ! (cd "$tree/dist" && "wine$bits" "$tree/hardening/load-cycles.exe" "KORVA$bits.xll" "$n"); then
     echo "load-cycles: KORVA$bits.xll failed its load cycles under the $bits-bit loader" >&2
     exit 1
   fi

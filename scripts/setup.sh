@@ -43,24 +43,63 @@ needs=(
   "/usr/lib/wine/wine wine32:i386"
 )
 
+export DEBIAN_FRONTEND=noninteractive
+updated=no
+install() {
+  echo "setup: installing $*"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: these packages are missing and installing them needs root: $*" >&2
+    exit 1
+  fi
+  # The 32-bit Wine loader is an i386 package.
+  if [[ " $* " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "setup: adding the i386 architecture for the 32-bit Wine loader"
+    dpkg --add-architecture i386
+    updated=no
+  fi
+  if [ $updated = no ]; then
+    apt-get update -q
+    updated=yes
+  fi
+  apt-get install -y -q --no-install-recommends "$@"
+}
+
+# Whether this machine runs 32-bit x86 programs, found out by running one
+# before any i386 package is installed (their installation runs some). Where
+# it does not, and we are root, Debian's qemu-user runs them through the
+# kernel's binfmt_misc (scripts/i386.sh; docs/windows.md).
+source "$(dirname "$0")/i386.sh"
+i386_mode
+if [ "$I386_MODE" = none ] && [ "$(id -u)" -eq 0 ]; then
+  echo "setup: 32-bit x86 programs do not run here; registering qemu-i386 for them in binfmt_misc"
+  [ -x "$I386_QEMU" ] || install qemu-user
+  i386_enable || true
+  i386_mode
+  # i386 packages installed before could not finish their set-up; now they can.
+  if [ "$I386_MODE" = emulated ] && [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+    dpkg --configure -a
+  fi
+fi
+case $I386_MODE in
+  native) echo "setup: $I386_WHY; the 32-bit Windows tests run natively" ;;
+  emulated) echo "setup: $I386_WHY; the 32-bit Windows tests run under emulation" ;;
+  none)
+    echo "setup: NOT INSTALLED: wine32:i386, the 32-bit Wine loader: $I386_WHY." >&2
+    echo "setup: the 32-bit Windows tests will skip every step that runs it." >&2
+    ;;
+esac
+
 missing=()
 for need in "${needs[@]}"; do
   read -r path package <<<"$need"
+  [ "$package" = wine32:i386 ] && [ "$I386_MODE" = none ] && continue
   [ -e "$path" ] || missing+=("$package")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  # The 32-bit Wine loader is an i386 package.
-  if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    echo "setup: adding the i386 architecture for the 32-bit Wine loader"
-    dpkg --add-architecture i386
-  fi
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  install "${missing[@]}"
+fi
+if [ "$I386_MODE" != none ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  echo "setup: the 32-bit Wine loader does not start: /usr/lib/wine/wine --version failed" >&2
+  exit 1
 fi

@@ -4,9 +4,14 @@
 # import and export, runs the test programs under the 64- and 32-bit loaders,
 # compares a fixed set of calls with the native add-in, and runs the load
 # cycles under both loaders.
+# The 32-bit loader runs natively or under user-mode emulation, whichever this
+# machine offers (scripts/i386.sh; KORVA_I386 forces one, docs/windows.md);
+# where neither is possible, its steps are skipped with a message.
 #   test-windows.sh [NATIVE_BUILD_TREE]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/i386.sh
+i386_select scripts/test-windows.sh "$@"
 native=${1:-build/release}
 if [ ! -x "$native/dist/korva-host" ]; then
   echo "test-windows: no native build in $native; run bash scripts/build.sh $native first" >&2
@@ -37,18 +42,54 @@ results=$(mktemp -d "${TMPDIR:-/tmp}/korva-results.XXXXXX")
 trap 'wine_prefix_remove; rm -rf "$results"' EXIT
 "$native/dist/korva-host" "$native/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$results/native.csv"
 
+# check_summary LOG: the test program's closing lines are there, and every
+# test it ran passed or was skipped. A program that dies, or that ends
+# without its summary, fails here whatever its exit code.
+check_summary() {
+  local log=$1 ran passed skipped
+  ran=$(sed -n -E 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log")
+  passed=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log")
+  skipped=$(sed -n -E 's/^\[  SKIPPED \] ([0-9]+) tests?,.*/\1/p' "$log")
+  [ -n "$ran" ] && [ -n "$passed" ] && [ "$ran" -gt 0 ] && [ "$ran" -eq $((passed + ${skipped:-0})) ] &&
+    ! grep -q -E '^\[  FAILED  \]' "$log"
+}
+
+bits_run=(64)
 for bits in 64 32; do
   loader=wine$bits
   tree=$PWD/build/win$bits
   tests=$PWD/build/win$bits-tests
+  if [ $bits = 32 ]; then
+    case $KORVA_I386_MODE in
+      native) echo "test-windows: 32-bit programs run natively here: $I386_WHY" ;;
+      emulated) echo "test-windows: 32-bit programs run under emulation here: $I386_WHY; slower, see docs/windows.md" ;;
+      none)
+        {
+          echo "test-windows: ============================================================"
+          echo "test-windows: SKIPPED: every step that runs the 32-bit loader (the test programs,"
+          echo "test-windows: korva-host.exe and the load cycles of KORVA32.xll): $I386_WHY."
+          echo "test-windows: KORVA32.xll's imports, exports and byte-identical rebuild are checked."
+          echo "test-windows: ============================================================"
+        } >&2
+        continue
+        ;;
+    esac
+    bits_run+=(32)
+  fi
   echo "test-windows: the test programs under the $bits-bit loader, on $tree/dist/KORVA$bits.xll"
   # The test programs find XLCall32.dll in the current folder, as the
   # loader's search allows; the add-in is opened by its path.
   for program in addin_tests_KORVA$bits host_tests; do
     log=$results/$program-$bits.log
-    if ! (cd "$tests/dist" && $loader "$tests/tests/$program.exe") >"$log" 2>&1; then
+    status=0
+    (cd "$tests/dist" && $loader "$tests/tests/$program.exe") >"$log" 2>&1 || status=$?
+    if [ $status -ne 0 ] || ! check_summary "$log"; then
       cat "$log"
-      echo "test-windows: $program.exe failed under the $bits-bit loader (output above)" >&2
+      if [ $status -eq 0 ]; then
+        echo "test-windows: $program.exe ended with exit 0 under the $bits-bit loader but without its summary of passed tests (output above)" >&2
+      else
+        echo "test-windows: $program.exe failed under the $bits-bit loader, exit $status (output above)" >&2
+      fi
       exit 1
     fi
     echo "test-windows: $program.exe ($bits-bit):" $(grep -E '^\[  (PASSED|SKIPPED) *\] [0-9]' "$log")
@@ -64,13 +105,17 @@ done
 # helps leaves its registration the same as KORVA64's: the function wizard
 # shows the same texts from all three add-ins.
 "$native/dist/korva-host" "$native/dist/KORVA64.so" --list >"$results/native.list"
-for bits in 64 32; do
+for bits in "${bits_run[@]}"; do
   if ! diff -u "$results/native.list" "$results/win$bits.list"; then
     echo "test-windows: KORVA$bits.xll registers other texts than the native add-in (differences above)" >&2
     exit 1
   fi
 done
-echo "test-windows: both Windows add-ins register the same functions and texts as the native one"
+if [ ${#bits_run[@]} -eq 2 ]; then
+  echo "test-windows: both Windows add-ins register the same functions and texts as the native one"
+else
+  echo "test-windows: KORVA64.xll registers the same functions and texts as the native add-in (KORVA32.xll not run)"
+fi
 
 # One commit gives one file: the add-ins built again in another folder must be
 # the same to the byte (the stamp is the commit's time, not the clock's).
@@ -89,7 +134,10 @@ done
 echo "test-windows: both add-ins are byte-identical when built again elsewhere"
 
 echo "test-windows: the Windows add-ins against the native one"
-python3 tests/windows/compare_results.py "$results/native.csv" "$results/win64.csv" "$results/win32.csv"
+csvs=()
+for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits.csv"); done
+python3 tests/windows/compare_results.py "$results/native.csv" "${csvs[@]}"
 
-# A thousand loads and unloads of each add-in in one process, under each loader.
-bash scripts/load-cycles.sh 1000 64 32
+# A thousand loads and unloads of each add-in in one process, under each
+# loader (fewer under emulation: scripts/load-cycles.sh says how many).
+bash scripts/load-cycles.sh 1000 "${bits_run[@]}"

@@ -11,14 +11,23 @@ wine_prefix_remove() {
 }
 trap wine_prefix_remove EXIT
 
-for loader in /usr/lib/wine/wine64 /usr/lib/wine/wine; do
+# The 32-bit loader is needed unless the scripts run no 32-bit program
+# (KORVA_I386_MODE, set by i386_select in scripts/i386.sh).
+loaders=(/usr/lib/wine/wine64)
+[ "${KORVA_I386_MODE:-native}" = none ] || loaders+=(/usr/lib/wine/wine)
+for loader in "${loaders[@]}"; do
   if [ ! -x "$loader" ]; then
     echo "wine: $loader is missing; run bash scripts/setup.sh (as root) to install wine64 and wine32:i386" >&2
     exit 1
   fi
 done
 
-echo "wine: creating a prefix in $WINEPREFIX (the first start takes about ten seconds)"
+# The prefix's first start also sets up its 32-bit half with 32-bit programs.
+case ${KORVA_I386_MODE:-native} in
+  emulated) took="about two minutes, as its 32-bit programs run under emulation" ;;
+  *) took="about ten seconds" ;;
+esac
+echo "wine: creating a prefix in $WINEPREFIX (the first start takes $took)"
 if ! /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1; then
   echo "wine: wineboot failed in $WINEPREFIX; run WINEDEBUG=err+all /usr/lib/wine/wine64 wineboot to see why" >&2
   exit 1
