@@ -23,7 +23,9 @@ fi
 configure() {
   local dir=$1 flavour=$2
   shift 2
-  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*-$flavour\$" "$dir/CMakeCache.txt"; then
+  # (The toolchain file sets the compiler, which is then not in the cache;
+  # the flavour it was chosen by is.)
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "KORVA_MINGW_THREADS:STRING=$flavour" "$dir/CMakeCache.txt"; then
     echo "build: $dir was made by other compilers; making it anew"
     rm -rf "$dir"
   fi

@@ -58,7 +58,7 @@ i386_handler() {
     case ${entry##*/} in register | status) continue ;; esac
     [ -r "$entry" ] || continue
     if grep -qx enabled "$entry" && grep -q '^magic 7f454c46010101.*0300$' "$entry"; then
-      echo "${entry##*/} ($(sed -n 's/^interpreter //p' "$entry"))"
+      echo "${entry##*/}: $(sed -n 's/^interpreter //p' "$entry")"
       return 0
     fi
   done

@@ -37,6 +37,7 @@ for bits in 64 32; do
 done
 
 source scripts/wine-prefix.sh
+export KORVA_WINE_PREFIX=$WINEPREFIX  # scripts/load-cycles.sh uses it too
 
 results=$(mktemp -d "${TMPDIR:-/tmp}/korva-results.XXXXXX")
 trap 'wine_prefix_remove; rm -rf "$results"' EXIT
@@ -61,8 +62,8 @@ for bits in 64 32; do
   tests=$PWD/build/win$bits-tests
   if [ $bits = 32 ]; then
     case $KORVA_I386_MODE in
-      native) echo "test-windows: 32-bit programs run natively here: $I386_WHY" ;;
-      emulated) echo "test-windows: 32-bit programs run under emulation here: $I386_WHY; slower, see docs/windows.md" ;;
+      native) echo "test-windows: the 32-bit loader runs natively: $I386_WHY on this machine" ;;
+      emulated) echo "test-windows: the 32-bit loader runs under emulation: $I386_WHY on this machine; its steps take many times as long (docs/windows.md)" ;;
       none)
         {
           echo "test-windows: ============================================================"
