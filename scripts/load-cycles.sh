@@ -18,9 +18,9 @@ cycles=${1:-1000}
 shift || true
 loaders=("$@")
 [ ${#loaders[@]} -gt 0 ] || loaders=(64 32)
-# Under emulation one cycle of the 32-bit loader takes some EMULATION_COST
-# times as long as natively (docs/windows.md has the figures).
-emulated_cycles=200
+# Under emulation a cycle of the 32-bit loader takes some hundred times as
+# long as natively (0.6 s against 5.5 ms; docs/windows.md has the figures).
+emulated_cycles=100
 if [[ " ${loaders[*]} " == *" 32 "* ]] && [ "$KORVA_I386_MODE" = none ]; then
   echo "load-cycles: SKIPPED: the cycles of KORVA32.xll under the 32-bit loader: $I386_WHY" >&2
   loaders=("${loaders[@]/32/}")
@@ -42,8 +42,8 @@ for bits in "${loaders[@]}"; do
   n=$cycles
   if [ "$bits" = 32 ] && [ "$KORVA_I386_MODE" = emulated ] && [ "$n" -gt $emulated_cycles ]; then
     n=$emulated_cycles
-    echo "load-cycles: KORVA32.xll, $n cycles, not $cycles: the 32-bit loader runs under emulation here, about" \
-      "EMULATION_COST times slower; the 64-bit and native add-ins run all $cycles"
+    echo "load-cycles: KORVA32.xll, $n cycles, not $cycles: the 32-bit loader runs under emulation here, some" \
+      "hundred times slower; the 64-bit and native add-ins run all $cycles"
   fi
   echo "load-cycles: KORVA$bits.xll, $n cycles under the $bits-bit loader"
   # XLCall32.dll is found beside the add-in, in the current folder.

@@ -12,7 +12,7 @@
 // debugger is dropped: none can be attached to an emulated program. Elsewhere
 // the system's OutputDebugStringA is called, as before.
 //
-// The test framework imports the function through the pointer
+// The test framework calls the function through the import pointer
 // __imp__OutputDebugStringA@4; defined here, the link takes this one and not
 // the import library's.
 #include <windows.h>
@@ -42,10 +42,6 @@ void WINAPI testOutputDebugStringA(LPCSTR text) {
 
 }  // namespace
 
-#if defined(_WIN64)
-extern "C" void(WINAPI* __imp_OutputDebugStringA)(LPCSTR);  // NOLINT(bugprone-reserved-identifier)
-void(WINAPI* __imp_OutputDebugStringA)(LPCSTR) = testOutputDebugStringA;
-#else
+// Only the 32-bit test programs have this file (tests/CMakeLists.txt).
 extern "C" void(WINAPI* testImportOutputDebugStringA)(LPCSTR) __asm__("__imp__OutputDebugStringA@4");
 void(WINAPI* testImportOutputDebugStringA)(LPCSTR) = testOutputDebugStringA;
-#endif
