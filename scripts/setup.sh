@@ -88,6 +88,10 @@ case $I386_MODE in
     echo "setup: the 32-bit Windows tests will skip every step that runs it." >&2
     ;;
 esac
+case ${KORVA_I386:-auto} in
+  auto | "") ;;
+  *) echo "setup: KORVA_I386=$KORVA_I386: the Windows test scripts run the 32-bit steps that way (scripts/i386.sh)" ;;
+esac
 
 missing=()
 for need in "${needs[@]}"; do
