@@ -45,7 +45,7 @@ needs=(
 
 export DEBIAN_FRONTEND=noninteractive
 updated=no
-install() {
+apt_install() {
   echo "setup: installing $*"
   if [ "$(id -u)" -ne 0 ]; then
     echo "setup: these packages are missing and installing them needs root: $*" >&2
@@ -72,7 +72,7 @@ source "$(dirname "$0")/i386.sh"
 i386_mode
 if [ "$I386_MODE" = none ] && [ "$(id -u)" -eq 0 ]; then
   echo "setup: 32-bit x86 programs do not run here; registering qemu-i386 for them in binfmt_misc"
-  [ -x "$I386_QEMU" ] || install qemu-user
+  [ -x "$I386_QEMU" ] || apt_install qemu-user
   i386_enable || true
   i386_mode
   # i386 packages installed before could not finish their set-up; now they can.
@@ -101,7 +101,7 @@ for need in "${needs[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  install "${missing[@]}"
+  apt_install "${missing[@]}"
 fi
 if [ "$I386_MODE" != none ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "setup: the 32-bit Wine loader does not start: /usr/lib/wine/wine --version failed" >&2
