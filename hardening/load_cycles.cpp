@@ -36,9 +36,16 @@ namespace {
 // A few pages: what the process may hold more after the last cycle than
 // after the first, for the allocator's and the loader's own bookkeeping
 // (glibc's loader keeps a few KiB more after a library's second load than
-// after its first; Wine's loader commits five more pages once, some seven
-// hundred loads in). A leak of every cycle is caught by the heap's count.
+// after its first). Wine's loader commits more at times of its own choosing:
+// five pages once some seven hundred loads in, eight at once between loads
+// 400 and 500 in another run, so under it the bound is sixteen pages, still
+// less than any leak of 64 bytes or more per load outside the heap. A leak on
+// the heap is caught by its exact count below.
+#if defined(_WIN32)
+constexpr std::int64_t allowedGrowthBytes = std::int64_t{16} * 4096;
+#else
 constexpr std::int64_t allowedGrowthBytes = std::int64_t{8} * 4096;
+#endif
 // Once warm, an exact count of the heap must stand still: one block of 16
 // bytes kept per cycle would exceed this over a thousand cycles.
 constexpr std::int64_t allowedSteadyHeapGrowthBytes = 1024;
