@@ -3,15 +3,13 @@
 #include "fluid/coefficients.h"
 #include "fluid/constants.h"
 
-namespace korva {
-
 // One term of the residual Helmholtz energy, written once, from powers the
 // caller has already formed. Every evaluator (the named routines and any
 // faster path) goes through these, so the arithmetic of a term exists in one
 // place. The grouping by parentheses is the rounding order: keep it.
 //   pd   delta^d, delta^(d-1), ... as the derivative needs
 //   pt   tau^t, or tau^(t-1) for the tau derivative
-namespace HelmholtzTerms {
+namespace korva::HelmholtzTerms {
 
 // A row's integer exponents d and l, as the doubles every term takes.
 inline double dOf(int k) { return static_cast<double>(ResidualCoefficients::d[k]); }
@@ -121,6 +119,4 @@ inline double ideal_t(double tau, double E0) {
            (((IC::u * IC::v) * E0) / FluidConstants::Tc) / (1.0 - E0);
 }
 
-}  // namespace HelmholtzTerms
-
-}  // namespace korva
+}  // namespace korva::HelmholtzTerms

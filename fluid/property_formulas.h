@@ -2,8 +2,6 @@
 
 #include "fluid/constants.h"
 
-namespace korva {
-
 // Each property relation written once, from the Helmholtz sums its caller has
 // already formed. The named relations and the fused model both go through
 // these, so the arithmetic, and therefore every rounding, is shared. The
@@ -12,7 +10,7 @@ namespace korva {
 //   delta2             pow(delta, 2)
 //   A                  alphaR + alpha0, in that order
 //   S                  ((arPoly_t + alpha0_t) + arExp_t) + arGauss_t
-namespace PropertyFormulas {
+namespace korva::PropertyFormulas {
 
 using namespace FluidConstants;
 
@@ -40,6 +38,4 @@ inline double enthalpy(double rho, double T, double p, double a, double s) {
 }
 inline double compressibility(double rho, double T, double p) { return ((p / rho) / Rgas) / T; }
 
-}  // namespace PropertyFormulas
-
-}  // namespace korva
+}  // namespace korva::PropertyFormulas

@@ -2,13 +2,11 @@
 
 #include <cstdint>
 
-namespace korva {
-
 // Counts the calls of the C library's pow, exp and log made by the code under
 // test; the link wraps those three symbols (see fuzz/CMakeLists.txt). Every
 // evaluation of the fluid model is a fixed set of such calls, so the count is
 // a measure of work that does not depend on the machine's speed or load.
-namespace WorkMeter {
+namespace korva::WorkMeter {
 
 std::uint64_t calls();
 void reset();
@@ -18,6 +16,4 @@ void reset();
 void limitTo(std::uint64_t limit, void (*onExceeded)());
 void unlimit();
 
-}  // namespace WorkMeter
-
-}  // namespace korva
+}  // namespace korva::WorkMeter

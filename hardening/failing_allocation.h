@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-namespace korva {
-
 // Replaces the program's operator new and delete (every form that can fail)
 // so that a test can make one chosen allocation fail, wherever it happens: in
 // the add-in or in our host.
-namespace FailingAllocation {
+namespace korva::FailingAllocation {
 
 // The n-th allocation from now (counted from 1) fails; 0 disarms.
 void failNth(std::uint64_t n);
@@ -27,6 +25,4 @@ Failure disarm();
 // Blocks allocated through operator new and not yet given back.
 std::int64_t liveBlocks();
 
-}  // namespace FailingAllocation
-
-}  // namespace korva
+}  // namespace korva::FailingAllocation

@@ -86,8 +86,8 @@
         Compressibility, T, "temperature", Temperature, P, "pressure", Pressure)
 // clang-format on
 
-#define KORVA_COUNT_FUNCTION(...) +1
-// How many functions the list holds.
+// How many functions the list holds: each row adds one.
+#define KORVA_COUNT_FUNCTION(...) +1  // NOLINT(bugprone-macro-parentheses): a term of the sum
 inline constexpr int worksheetFunctionCount =
     0 KORVA_WORKSHEET_FUNCTIONS(KORVA_COUNT_FUNCTION, KORVA_COUNT_FUNCTION);
 #undef KORVA_COUNT_FUNCTION

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace korva {
-
 // The shipped functions' answers in K, kPa, m3/kg, kJ/kg and kJ/(kg K): the
 // one place where the accuracy tool and its tests reach the product.
-namespace shipped {
+namespace korva::shipped {
 double Psat(double T);
 double Tsat(double p);
 double Vf(double T);
@@ -24,6 +22,4 @@ double ZofTP(double T, double p);
 double TofPH(double p, double h);
 double TofPS(double p, double s);
 double HofPS(double p, double s);
-}  // namespace shipped
-
-}  // namespace korva
+}  // namespace korva::shipped
