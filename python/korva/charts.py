@@ -168,6 +168,16 @@ def _pressure_grid(p_lo, p_hi, offset, count=POINTS):
     return np.geomspace(p_lo + offset, p_hi + offset, count) - offset
 
 
+def _state_ranges(scales, temperature_range, pressure_range):
+    """The temperature and pressure ranges of a chart: as given, checked, or by
+    default the triple point to 500 K and to 50 MPa."""
+    temperatures = _check_range("temperature", temperature_range,
+                                (scales.T_triple, float(scales.temperature_from_k(T_MAX_K))))
+    pressures = _check_range("pressure", pressure_range,
+                             (scales.P_triple, scales.P_top), low=-scales.absolute_offset)
+    return temperatures, pressures
+
+
 def ph_chart(units=1, *, enthalpy_range=None, pressure_range=None, temperature_range=None,
              isotherms=None, isentropes=None, qualities=DEFAULT_QUALITIES, figsize=(10, 7.5)):
     """Draws the pressure-enthalpy chart in unit system `units`; returns a `Chart`.
@@ -183,10 +193,7 @@ def ph_chart(units=1, *, enthalpy_range=None, pressure_range=None, temperature_r
     scales = drawing.scales
     u = drawing.units
     offset = scales.absolute_offset
-    t_lo, t_hi = _check_range("temperature", temperature_range,
-                              (scales.T_triple, float(scales.temperature_from_k(T_MAX_K))))
-    p_lo, p_hi = _check_range("pressure", pressure_range,
-                              (scales.P_triple, scales.P_top), low=-offset)
+    (t_lo, t_hi), (p_lo, p_hi) = _state_ranges(scales, temperature_range, pressure_range)
     h_default_lo = float(_call("Hf", t_lo, u))
     h_default_hi = float(_call("HofTP", t_hi, p_lo, u))
     margin = 0.04 * (h_default_hi - h_default_lo)
@@ -271,10 +278,7 @@ def ts_chart(units=1, *, entropy_range=None, temperature_range=None, pressure_ra
     scales = drawing.scales
     u = drawing.units
     offset = scales.absolute_offset
-    t_lo, t_hi = _check_range("temperature", temperature_range,
-                              (scales.T_triple, float(scales.temperature_from_k(T_MAX_K))))
-    p_lo, p_hi = _check_range("pressure", pressure_range,
-                              (scales.P_triple, scales.P_top), low=-offset)
+    (t_lo, t_hi), (p_lo, p_hi) = _state_ranges(scales, temperature_range, pressure_range)
     s_default_lo = float(_call("Sf", t_lo, u))
     s_default_hi = float(_call("SofTP", t_hi, p_lo, u))
     margin = 0.04 * (s_default_hi - s_default_lo)
