@@ -280,6 +280,14 @@ def error_cells(sheet, area):
     return found
 
 
+def fail_on_error_cells(sheet, area, what):
+    """Fails when a formula cell of the area shows an error, naming the first."""
+    errors = error_cells(sheet, area)
+    if errors:
+        column, row = sorted(errors)[0]
+        fail(f"{what} has {len(errors)} error cells, e.g. {column_name(column)}{row + 1}")
+
+
 def describe(name, units, state):
     return f"{name}(" + ", ".join(f"{x:.17g}" for x in state) + f", {units})"
 
@@ -427,11 +435,7 @@ def check_demo(document, reference, table):
         cursor = sheet.createCursor()
         cursor.gotoEndOfUsedArea(False)
         area = f"A1:{column_name(cursor.RangeAddress.EndColumn)}{cursor.RangeAddress.EndRow + 1}"
-        errors = error_cells(sheet, area)
-        if errors:
-            column, row = sorted(errors)[0]
-            fail(f"the sample workbook has {len(errors)} error cells on sheet {sheet.Name}, "
-                 f"e.g. {column_name(column)}{row + 1}")
+        fail_on_error_cells(sheet, area, f"the sample workbook's sheet {sheet.Name}")
         for row, line in enumerate(sheet.getCellRangeByName(area).getFormulaArray()):
             for column, formula in enumerate(line):
                 call = demo_call(sheet, formula, prefix, names)
@@ -458,10 +462,7 @@ def check_cycle(document, path, korva_dir):
     cursor = sheet.createCursor()
     cursor.gotoEndOfUsedArea(False)
     area = f"A1:E{cursor.RangeAddress.EndRow + 1}"
-    errors = error_cells(sheet, area)
-    if errors:
-        column, row = sorted(errors)[0]
-        fail(f"the cycle workbook has {len(errors)} error cells, e.g. {column_name(column)}{row + 1}")
+    fail_on_error_cells(sheet, area, "the cycle workbook")
     data = sheet.getCellRangeByName(area).getDataArray()
     formulas = sheet.getCellRangeByName(area).getFormulaArray()
     input_keys = {key for key, *_ in rankine_cycle.INPUTS}
