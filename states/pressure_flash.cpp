@@ -127,7 +127,8 @@ bool nestedSearch(double p, double target, Caloric given, Branch branch, double 
     return false;
 }
 
-State stateAt(const Point& x, Phase phase, double p) {
+State stateAt(const Point& x, Phase side, double p) {
+    const Phase phase = x.T >= Tc ? Phase::supercritical : side;
     State s = singlePhaseState(temperatureTermsOf(x.T), x.rho, phase, Status::ok);
     s.status = EngineRange::statusOf(x.T, p, x.rho);
     s.p = p;
