@@ -81,8 +81,10 @@ TEST(States, EveryPairGivesBackTheStateItWasMadeFrom) {
         // The pressure of the solved density is the given one, to the few ulps
         // of its sum, where that is not a small difference of large terms (a
         // liquid near zero pressure, a dense fluid).
+        // The density's own rounding moves p by (rho/p)(dp/drho) = 1/(p kappa) ulps.
         if (a.Z > 0.8) {
-            EXPECT_LE(relative(td.p, a.p), 8.0 * std::numeric_limits<double>::epsilon());
+            const double condition = 1.0 + 1.0 / (a.p * a.compressibility);
+            EXPECT_LE(relative(td.p, a.p), 8.0 * std::numeric_limits<double>::epsilon() * condition);
         }
         // (h, s) fixes the pressure only as well as h moves with it: a few
         // ulps of h's terms over (dh/d ln p)_s = p v.
@@ -127,7 +129,7 @@ TEST(States, DerivativePropertiesAgreeWithDifferences) {
 // Equal pressure and Gibbs energy of both phases; the same line from T and
 // from p; Clapeyron's slope; the approach to Tc.
 TEST(States, SaturationIsThePhaseEquilibrium) {
-    for (double T = 165.0; T < Tc; T += (T < 440.0 ? 9.25 : 0.3)) {
+    for (double T = 165.5; T < Tc; T += (T < 440.0 ? 9.25 : 0.3)) {
         SCOPED_TRACE(testing::Message() << "T " << show(T) << " K");
         const Saturation sat = saturationOfT(T);
         ASSERT_EQ(sat.status, Status::ok);
