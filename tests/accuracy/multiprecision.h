@@ -69,6 +69,7 @@ public:
     friend Multiprecision exp(const Multiprecision& a) { return apply(mpfr_exp, a); }
     friend Multiprecision log(const Multiprecision& a) { return apply(mpfr_log, a); }
     friend Multiprecision fabs(const Multiprecision& a) { return apply(mpfr_abs, a); }
+    friend Multiprecision sqrt(const Multiprecision& a) { return apply(mpfr_sqrt, a); }
 
 private:
     template <class Operation>
