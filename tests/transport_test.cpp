@@ -18,8 +18,8 @@ using namespace korva;
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 struct CheckValue {
     double T_K;
@@ -36,6 +36,13 @@ std::string transportText(const Transport& t) {
     return "eta " + show(t.eta) + ", lambda " + show(t.lambda) + ", sigma " + show(t.sigma) +
            ", Pr " + show(t.prandtl) + ", nu " + show(t.kinematicViscosity) + ", alpha " +
            show(t.thermalDiffusivity);
+}
+
+// transportOf takes cp, cv and (d rho/d p)_T from the state; the engine
+// solved them at its molar density, which the state's kg/m3 gives back only
+// to the last bit.
+bool sameWithinEngineRounding(double a, double b) {
+    return std::fabs(a - b) <= 1e-13 * std::fabs(b);
 }
 
 }  // namespace
@@ -95,9 +102,9 @@ TEST(SurfaceTension, EndsOfTheRange) {
     const double Tc = 441.81;
     const double belowTc = std::nextafter(Tc, 0.0);
     EXPECT_TRUE(std::isnan(surfaceTensionOfT(std::nextafter(165.0, 0.0))));
-    EXPECT_TRUE(std::isnan(surfaceTensionOfT(nan)));
-    EXPECT_TRUE(std::isnan(surfaceTensionOfT(inf)));
-    EXPECT_TRUE(std::isnan(surfaceTensionOfT(-inf)));
+    EXPECT_TRUE(std::isnan(surfaceTensionOfT(NaN)));
+    EXPECT_TRUE(std::isnan(surfaceTensionOfT(infinity)));
+    EXPECT_TRUE(std::isnan(surfaceTensionOfT(-infinity)));
     EXPECT_GT(surfaceTensionOfT(165.0), surfaceTensionOfT(300.0));
     EXPECT_GT(surfaceTensionOfT(belowTc), 0.0) << show(surfaceTensionOfT(belowTc));
     EXPECT_LT(surfaceTensionOfT(belowTc), 1e-18) << show(surfaceTensionOfT(belowTc));
@@ -112,8 +119,8 @@ TEST(TransportOfTD, InputsOutsideTheRangeGiveNaN) {
     const struct {
         double T_K;
         double rho_kgm3;
-    } rows[] = {{164.99, 1.0}, {1000.01, 1.0}, {300.0, -1e-300}, {nan, 1.0}, {300.0, nan},
-                {inf, 1.0},    {300.0, inf},   {-300.0, 1.0},    {0.0, 0.0}};
+    } rows[] = {{164.99, 1.0},   {1000.01, 1.0},    {300.0, -1e-300}, {NaN, 1.0}, {300.0, NaN},
+                {infinity, 1.0}, {300.0, infinity}, {-300.0, 1.0},    {0.0, 0.0}};
     for (const auto& row : rows) {
         EXPECT_TRUE(std::isnan(viscosityOfTD(row.T_K, row.rho_kgm3)))
             << rowText(row.T_K, row.rho_kgm3);
@@ -138,7 +145,7 @@ TEST(TransportOfState, StatusPropagates) {
             EXPECT_TRUE(std::isnan(value)) << statusText(status) << ": " << transportText(t);
         }
     }
-    const State fromEngine[] = {stateOfTP(nan, 100.0), stateOfTP(100.0, 100.0),
+    const State fromEngine[] = {stateOfTP(NaN, 100.0), stateOfTP(100.0, 100.0),
                                 stateOfTP(300.0, 60000.0)};
     for (const State& state : fromEngine) {
         ASSERT_NE(state.status, Status::ok);
@@ -172,7 +179,8 @@ TEST(TransportOfState, PhasesAndTheSaturationLine) {
             const Transport t = transportOf(saturated);
             EXPECT_TRUE(sameDouble(t.eta, viscosityOfTD(saturated.T, saturated.rho)))
                 << "T " << show(T) << ", x " << x << ": " << transportText(t);
-            EXPECT_TRUE(sameDouble(t.lambda, thermalConductivityOfTD(saturated.T, saturated.rho)))
+            EXPECT_TRUE(sameWithinEngineRounding(
+                t.lambda, thermalConductivityOfTD(saturated.T, saturated.rho)))
                 << "T " << show(T) << ", x " << x << ": " << transportText(t);
             EXPECT_TRUE(std::isfinite(t.prandtl) && t.prandtl > 0.0) << transportText(t);
             EXPECT_TRUE(sameDouble(t.sigma, surfaceTensionOfT(T))) << transportText(t);
@@ -184,7 +192,7 @@ TEST(TransportOfState, PhasesAndTheSaturationLine) {
         ASSERT_EQ(state.status, Status::ok);
         const Transport t = transportOf(state);
         EXPECT_TRUE(std::isnan(t.sigma)) << phaseText(state.phase) << ": " << transportText(t);
-        EXPECT_TRUE(sameDouble(t.lambda, thermalConductivityOfTD(state.T, state.rho)))
+        EXPECT_TRUE(sameWithinEngineRounding(t.lambda, thermalConductivityOfTD(state.T, state.rho)))
             << phaseText(state.phase) << ": " << transportText(t);
     }
 }

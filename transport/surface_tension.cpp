@@ -17,7 +17,9 @@ double surfaceTensionOfT(double T) {
     if (T >= Tc) {
         return 0.0;
     }
-    return sigma0 * std::pow(1.0 - T / Tc, n);
+    // Tc - T is exact above Tc/2, where 1 - T/Tc would carry the rounding of
+    // T/Tc, magnified nearly a thousandfold within 0.5 K of Tc.
+    return sigma0 * std::pow((Tc - T) / Tc, n);
 }
 
 }  // namespace korva

@@ -136,6 +136,12 @@ Real preciseSurfaceTensionOf(const Real& T) {
 
 template <class Real>
 struct PreciseTransport {
+    // What the equation of state gave: cp and cv in J/(kg K), (d rho/d p)_T
+    // in (kg/m3)/Pa at (T, rho) and at (1.5 Tc, rho).
+    Real cp;
+    Real cv;
+    Real dRhoDp;
+    Real dRhoDpAtTref;
     Real eta;
     Real lambda;
     Real criticalEnhancement;
@@ -158,12 +164,22 @@ PreciseTransport<Real> preciseTransportOf(const Real& T, const Real& rho) {
     const PreciseState<Real> atTref = preciseStateOf(rhoMolar, Tref);
     const Real toSI = Real(Mw) / Real(1000.0);
     const Real cp = at.cp * Real(1000.0);
+    const Real cv = at.cv * Real(1000.0);
+    const Real dRhoDp = at.dRhoDp * toSI;
+    const Real dRhoDpAtTref = atTref.dRhoDp * toSI;
     const Real eta = preciseViscosityOf(T, rho);
-    const PreciseThermalConductivity<Real> lambda = preciseThermalConductivityOf(
-        T, rho, cp, at.cv * Real(1000.0), at.dRhoDp * toSI, atTref.dRhoDp * toSI, eta);
-    return {
-        eta,       lambda.lambda,           lambda.criticalEnhancement, eta * cp / lambda.lambda,
-        eta / rho, lambda.lambda / cp / rho};
+    const PreciseThermalConductivity<Real> lambda =
+        preciseThermalConductivityOf(T, rho, cp, cv, dRhoDp, dRhoDpAtTref, eta);
+    return {cp,
+            cv,
+            dRhoDp,
+            dRhoDpAtTref,
+            eta,
+            lambda.lambda,
+            lambda.criticalEnhancement,
+            eta * cp / lambda.lambda,
+            eta / rho,
+            lambda.lambda / cp / rho};
 }
 
 }  // namespace korva

@@ -48,6 +48,10 @@ struct Worst {
     }
 };
 
+std::string rowText(const State& state) {
+    return "T " + show(state.T) + " K, rho " + show(state.rho) + " kg/m3, x " + show(state.x);
+}
+
 void report(const char* grid, std::size_t states, const std::vector<Worst>& worst) {
     std::printf("%s, %zu states:\n", grid, states);
     for (const Worst& w : worst) {
@@ -152,7 +156,12 @@ TEST(TransportAccuracy, FormulasGivenTheSameEquationOfStateInputs) {
 // transportOf at the engine's states against the same correlations evaluated
 // in 128 bits with the precise equation of state at the state's (T, rho):
 // single-phase states over the range, near-critical states where the
-// enhancement is most of lambda, and both saturation lines.
+// enhancement is most of lambda, and both saturation lines. Close to the
+// critical point the engine's own cp and (d rho/d p)_T lose digits ((dp/d rho)_T
+// is a small difference of large terms there), and lambda, Pr and alpha
+// inherit that: each quantity may deviate by 1e-12 plus its sensitivity times
+// the worst relative deviation of the engine's inputs at that state
+// (lambda 1; Pr and alpha, through cp and lambda, 2).
 TEST(TransportAccuracy, EngineStatesAgainstThePreciseEvaluation) {
     std::vector<State> states;
     for (double T = 165.0; T <= 1000.0; T += 5.0) {
@@ -161,21 +170,33 @@ TEST(TransportAccuracy, EngineStatesAgainstThePreciseEvaluation) {
             states.push_back(stateOfTP(T, p));
         }
     }
-    for (double T = 441.9; T <= 455.0; T += 0.5) {
-        for (double rho = 400.0; rho <= 850.0; rho += 25.0) {
+    for (const double T :
+         {441.82, 441.85, 441.9, 442.0, 442.5, 443.0, 444.0, 445.0, 450.0, 455.0}) {
+        for (double rho = 400.0; rho <= 850.0; rho += 10.0) {
             states.push_back(stateOfTD(T, rho));
         }
     }
-    for (double T = 165.0; T < 441.81; T += T < 440.0 ? 5.0 : 0.25) {
+    for (double T = 165.0; T < 441.81; T += T < 440.0 ? 5.0 : 0.1) {
         const Saturation saturation = saturationOfT(T);
         states.push_back(saturation.liquid);
         states.push_back(saturation.vapour);
     }
 
-    std::vector<Worst> worst = {
-        {"eta"},  {"lambda"}, {"prandtl"}, {"kinematicViscosity"}, {"thermalDiffusivity"},
-        {"sigma"}};
+    struct Quantity {
+        double sensitivity;
+        Worst worst;
+        double inputsAtWorst = 0.0;  // the engine's inputs' deviation at the worst state
+    };
+    std::vector<Quantity> quantities = {
+        {0.0, {"eta"}},
+        {1.0, {"lambda"}},
+        {2.0, {"prandtl"}},
+        {0.0, {"kinematicViscosity"}},
+        {2.0, {"thermalDiffusivity"}},
+        {0.0, {"sigma"}},
+    };
     std::size_t compared = 0;
+    std::size_t inputsBeyond = 0;
     double largestShare = 0.0;
     for (const State& state : states) {
         if ((state.status != Status::ok && state.status != Status::extrapolated) ||
@@ -185,19 +206,53 @@ TEST(TransportAccuracy, EngineStatesAgainstThePreciseEvaluation) {
         const Transport t = transportOf(state);
         const PreciseTransport<Precise> exact =
             preciseTransportOf(Precise(state.T), Precise(state.rho));
-        worst[0].take(state.T, state.rho, t.eta, exact.eta);
-        worst[1].take(state.T, state.rho, t.lambda, exact.lambda);
-        worst[2].take(state.T, state.rho, t.prandtl, exact.prandtl);
-        worst[3].take(state.T, state.rho, t.kinematicViscosity, exact.kinematicViscosity);
-        worst[4].take(state.T, state.rho, t.thermalDiffusivity, exact.thermalDiffusivity);
-        if (state.x == 0.0 || state.x == 1.0) {
-            worst[5].take(state.T, state.rho, t.sigma, preciseSurfaceTensionOf(Precise(state.T)));
+        const EquationOfStateInputs eos = equationOfStateInputsOf(state);
+        const double inputs = std::fmax(
+            std::fmax(relativeDeviation(eos.cp, exact.cp), relativeDeviation(eos.cv, exact.cv)),
+            std::fmax(relativeDeviation(eos.dRhoDp, exact.dRhoDp),
+                      relativeDeviation(eos.dRhoDpAtTref, exact.dRhoDpAtTref)));
+        inputsBeyond += inputs > worstAllowed ? 1 : 0;
+        const bool saturated = state.x == 0.0 || state.x == 1.0;
+        const struct {
+            double value;
+            Precise exact;
+        } pairs[] = {
+            {t.eta, exact.eta},
+            {t.lambda, exact.lambda},
+            {t.prandtl, exact.prandtl},
+            {t.kinematicViscosity, exact.kinematicViscosity},
+            {t.thermalDiffusivity, exact.thermalDiffusivity},
+            {t.sigma, saturated ? preciseSurfaceTensionOf(Precise(state.T)) : Precise(0.0)},
+        };
+        for (std::size_t i = 0; i < quantities.size(); ++i) {
+            Quantity& q = quantities[i];
+            if (i == 5 && !saturated) {
+                EXPECT_TRUE(std::isnan(t.sigma)) << rowText(state);
+                continue;
+            }
+            const double before = q.worst.deviation;
+            q.worst.take(state.T, state.rho, pairs[i].value, pairs[i].exact);
+            if (q.worst.deviation != before) {
+                q.inputsAtWorst = inputs;
+            }
+            const double deviation = relativeDeviation(pairs[i].value, pairs[i].exact);
+            EXPECT_LE(deviation, worstAllowed + q.sensitivity * inputs)
+                << q.worst.name << " at " << rowText(state) << ": computed " << show(pairs[i].value)
+                << ", precise " << show(pairs[i].exact.toDouble()) << ", engine's inputs off by "
+                << show(inputs);
         }
         largestShare =
             std::fmax(largestShare, (exact.criticalEnhancement / exact.lambda).toDouble());
         ++compared;
     }
-    report("the engine's states", compared, worst);
+    std::printf(
+        "the engine's states, %zu states (at %zu the engine's cp, cv or (d rho/d p)_T "
+        "deviate by more than 1e-12):\n",
+        compared, inputsBeyond);
+    for (const Quantity& q : quantities) {
+        std::printf("  %s; engine's inputs there off by %.3g\n", q.worst.row().c_str(),
+                    q.inputsAtWorst);
+    }
     std::printf("  largest enhancement share of lambda: %.3g\n", largestShare);
     // The grid must reach states where the enhancement dominates, or its
     // worst deviation says nothing about the enhancement.
