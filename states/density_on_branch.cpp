@@ -35,8 +35,14 @@ double startingDensity(const TemperatureTerms& tt, double p, Branch branch) {
 
 double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start) {
     const double T = tt.T;
-    double lo = branch == Branch::liquid ? Dc : 0.0;
-    double hi = branch == Branch::vapour ? Dc : densityCeiling;
+    // Far inside the two-phase region the equation has rising stretches of no
+    // physical meaning (at low T, between the spinodals); the liquid is sought
+    // no lower, and the vapour no higher, than near the correlations'
+    // saturated densities, which leaves every metastable state the callers ask for.
+    const bool belowTc = tt.T < Tc;
+    double lo = branch == Branch::liquid && belowTc ? std::fmax(Dc, 0.95 * dLiqOfT(tt.T)) : 0.0;
+    double hi = branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * dVapOfT(tt.T))
+                                                    : densityCeiling;
     double rho = std::fmin(std::fmax(start, lo), hi);
     if (!(rho > lo && rho < hi)) {
         rho = 0.5 * (lo + hi);
@@ -76,18 +82,22 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
                 hiBounds = true;
             }
             next = rho - residual / slope;
-            // A step that leaves the bracket, or one that gains too little,
-            // is replaced by halving.
-            if (!(next > lo && next < hi) || std::fabs(residual) > 0.5 * lastResidual) {
-                next = 0.5 * (lo + hi);
-            }
-            lastResidual = std::fabs(residual);
+            const bool newtonInside = next > lo && next < hi;
             // Quadratic convergence: one step after 1e-9 is as close as the
             // arithmetic gets.
-            if (polished) {
+            if (polished && newtonInside) {
                 return next;
             }
-            polished = std::fabs(next - rho) <= 1e-9 * rho;
+            const bool small = std::fabs(next - rho) <= 1e-9 * rho;
+            // A step that leaves the bracket, or a large one that gains too
+            // little, is replaced by halving.
+            if (!newtonInside || (!small && std::fabs(residual) > 0.5 * lastResidual)) {
+                next = 0.5 * (lo + hi);
+                polished = false;
+            } else {
+                polished = small;
+            }
+            lastResidual = std::fabs(residual);
         }
         if (hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi) {
             return loBounds && hiBounds ? 0.5 * (lo + hi)

@@ -18,9 +18,12 @@ inline constexpr double rhoMaxPublished_molPerDm3 = 6.24;
 inline bool temperatureInside(double T) { return T >= Tmin_K && T <= Tmax_K; }
 inline bool pressureInside(double p) { return p > 0.0 && p <= pmax_kPa; }
 
-// The status of a state found at (T, p, rho in mol/dm3).
+// The status of a state found at (T, p, rho in mol/dm3). A solved
+// temperature may miss a limit it was given at by its last ulps.
 inline Status statusOf(double T, double p, double rho) {
-    if (!(temperatureInside(T) && pressureInside(p) && rho > 0.0)) {
+    constexpr double solvedSlack = 1e-12;
+    if (!(T >= Tmin_K * (1.0 - solvedSlack) && T <= Tmax_K * (1.0 + solvedSlack) &&
+          pressureInside(p) && rho > 0.0)) {
         return Status::outsideRange;
     }
     return T > TmaxPublished_K || rho > rhoMaxPublished_molPerDm3 ? Status::extrapolated
