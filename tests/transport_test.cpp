@@ -48,8 +48,10 @@ bool sameWithinEngineRounding(double a, double b) {
 }  // namespace
 
 // The published check values, micro-Pa s, to the digits they are printed with.
-// The three dilute-gas rows (rho = 0) pin eta0 and its factor Fc without the
-// dipole term; the vapour rows add eta1; the liquid rows the residual part.
+// The dilute-gas rows (rho = 0) check eta0 alone, the vapour rows add eta1,
+// the liquid rows the residual part. Printed to three or four figures, the
+// dilute-gas and vapour rows hold the factor Fc only to about 2e-4: they
+// catch a wrong acentric term, not the dipole term (below 1e-5) left out of it.
 TEST(Viscosity, PublishedCheckValues) {
     const CheckValue rows[] = {
         {250.0, 0.0, 8.09, 3},  {250.0, 0.41, 8.33, 3},  {250.0, 1809.77, 2377.5, 5},
