@@ -137,8 +137,8 @@ State stateAt(const Point& x, Phase phase, double p) {
 }  // namespace
 
 State pressureFlash(double p, double value, Caloric given) {
-    if (p < Pc) {
-        const Saturation sat = saturationOfP(p);
+    const Saturation sat = saturationOfP(p);
+    if (sat.status != Status::outsideRange || p < Pc) {
         if (sat.status != Status::ok) {
             return stateWithout(sat.status == Status::outsideRange ? Status::outsideRange
                                                                    : Status::noSolution);

@@ -3,6 +3,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "states/newton_stop.h"
 #include "states/range.h"
 #include "states/single_phase.h"
 #include "states/state.h"
@@ -15,6 +16,7 @@ using namespace FluidConstants;
 namespace {
 
 constexpr int maxIterations = 50;
+constexpr double nearCritical_K = Tc - 2e-3;
 
 Saturation saturationWithout(Status status) {
     Saturation s;
@@ -49,7 +51,7 @@ bool distinctPhases(double rhoL, double rhoV) {
 bool equilibriumAtT(const TemperatureTerms& tt, double& rhoL, double& rhoV) {
     double dL = rhoL / Dc;
     double dV = rhoV / Dc;
-    bool polished = false;
+    NewtonStop stop;
     for (int i = 0; i < maxIterations; ++i) {
         const ReducedHelmholtz L = reducedHelmholtzOf(tt, dL);
         const ReducedHelmholtz V = reducedHelmholtzOf(tt, dV);
@@ -72,14 +74,11 @@ bool equilibriumAtT(const TemperatureTerms& tt, double& rhoL, double& rhoV) {
         }
         dL += scale * sL;
         dV += scale * sV;
-        if (polished) {
+        if (stop.after(std::fmax(std::fabs(sL / dL), std::fabs(sV / dV)))) {
             rhoL = dL * Dc;
             rhoV = dV * Dc;
             return distinctPhases(rhoL, rhoV);
         }
-        // Quadratic convergence: one step after 1e-9 is as close as the
-        // arithmetic gets; steps beyond it are rounding noise.
-        polished = std::fabs(sL) <= 1e-9 * dL && std::fabs(sV) <= 1e-9 * dV;
     }
     return false;
 }
@@ -91,7 +90,7 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
     const double dRT = Dc * Rgas;
     double dL = rhoL / Dc;
     double dV = rhoV / Dc;
-    bool polished = false;
+    NewtonStop stop;
     for (int i = 0; i < maxIterations; ++i) {
         const TemperatureTerms tt = temperatureTermsOf(T);
         const ReducedHelmholtz L = reducedHelmholtzOf(tt, dL);
@@ -123,15 +122,43 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
         T += scale * sT;
         dL += scale * sL;
         dV += scale * sV;
-        if (polished) {
+        if (stop.after(std::fmax(std::fabs(sT / T),
+                                 std::fmax(std::fabs(sL / dL), std::fabs(sV / dV))))) {
             rhoL = dL * Dc;
             rhoV = dV * Dc;
             return distinctPhases(rhoL, rhoV);
         }
-        polished = std::fabs(sT) <= 1e-9 * T && std::fabs(sL) <= 1e-9 * dL &&
-                   std::fabs(sV) <= 1e-9 * dV;
     }
     return false;
+}
+
+// Where the equilibrium's Newton steps start at T: the correlations' densities.
+void startingDensities(double T, double& rhoL, double& rhoV) {
+    rhoL = dLiqOfT(T);
+    rhoV = dVapOfT(T);
+    if (T > nearCritical_K) {
+        // The correlations meet at Tc, too close together for Newton to keep
+        // two phases. The equation's coexistence curve is classical, its
+        // width squared linear in T: two equilibria further out give its
+        // slope and its own critical temperature, a little above Tc.
+        const auto outerWidth = [](double T, double& middle, double& width) {
+            double L = dLiqOfT(T);
+            double V = dVapOfT(T);
+            const bool found = equilibriumAtT(temperatureTermsOf(T), L, V);
+            middle = 0.5 * (L + V);
+            width = L - V;
+            return found;
+        };
+        double middle1, width1, middle2, width2;
+        if (outerWidth(nearCritical_K - 1e-3, middle1, width1) &&
+            outerWidth(nearCritical_K, middle2, width2)) {
+            const double slope = (width1 * width1 - width2 * width2) / 1e-3;
+            const double criticalT = nearCritical_K + width2 * width2 / slope;
+            const double half = 0.5 * std::sqrt(std::fmax(slope * (criticalT - T), 0.0));
+            rhoL = middle2 + half;
+            rhoV = middle2 - half;
+        }
+    }
 }
 
 }  // namespace
@@ -140,14 +167,18 @@ Saturation saturationOfP(double p) {
     if (!std::isfinite(p)) {
         return saturationWithout(Status::notFinite);
     }
-    if (!(p >= Ptp && p < Pc)) {
+    // The equation's own critical pressure lies a little above Pc.
+    if (!(p >= Ptp && p < Pc * (1.0 + 2e-5))) {
         return saturationWithout(Status::outsideRange);
     }
-    double T = correlationTsatOfP(p);
-    double rhoL = dLiqOfT(T);
-    double rhoV = dVapOfT(T);
+    double T = std::fmin(correlationTsatOfP(p), Tc - 1e-6);
+    double rhoL, rhoV;
+    startingDensities(T, rhoL, rhoV);
     if (!equilibriumAtP(p, T, rhoL, rhoV) || !(T >= EngineRange::Tmin_K * (1.0 - 1e-7))) {
-        return saturationWithout(Status::noSolution);
+        return saturationWithout(p < Pc ? Status::noSolution : Status::outsideRange);
+    }
+    if (!(T < Tc)) {
+        return saturationWithout(Status::outsideRange);
     }
     Saturation s = saturationAt(temperatureTermsOf(T), rhoL, rhoV);
     s.p = p;
@@ -164,8 +195,8 @@ Saturation saturationOfT(double T) {
         return saturationWithout(Status::outsideRange);
     }
     const TemperatureTerms tt = temperatureTermsOf(T);
-    double rhoL = dLiqOfT(T);
-    double rhoV = dVapOfT(T);
+    double rhoL, rhoV;
+    startingDensities(T, rhoL, rhoV);
     if (!equilibriumAtT(tt, rhoL, rhoV)) {
         return saturationWithout(Status::noSolution);
     }
