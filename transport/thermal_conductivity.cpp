@@ -1,5 +1,6 @@
 #include "transport/thermal_conductivity.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
