@@ -14,11 +14,11 @@
 // - a status that says what the inputs are: notFinite exactly when an input
 //   is NaN or infinite; outsideRange when a finite T lies outside 165-1000 K,
 //   a p outside 0 < p <= 50 MPa or an x outside 0-1;
-// - with ok or extrapolated: a phase, finite T, p, rho, v, h, s, u and g,
-//   T and p inside that range, rho > 0, x NaN or in 0-1, and for
-//   0 < x < 1 the two-phase state with its derivative properties NaN; a phase
-//   equilibrium below Tc with the denser phase as liquid (x = 0), the other
-//   as vapour (x = 1);
+// - with ok or extrapolated: a phase, finite T, p, rho, v, h, s, u, g and Z,
+//   T and p inside that range, rho > 0, x NaN or in 0-1; two phases exactly
+//   when 0 < x < 1, and then the derivative properties NaN; liquid at x = 0,
+//   vapour at x = 1; a phase equilibrium below Tc with the denser phase as
+//   liquid (x = 0), the other as vapour (x = 1);
 // - with any other status: no phase and NaN throughout;
 // - the same bits when called again with the same inputs;
 // - at most its fixed bound of C library calls (pow, exp, log), counted by
@@ -95,16 +95,16 @@ struct EngineFunction {
 // One row per function; fuzz/make_seeds.py reads the names and arguments.
 // clang-format off
 constexpr EngineFunction functions[] = {
-    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 40},
-    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 40},
-    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 40},
-    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 400},
-    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 400},
+    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 150},
+    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 100},
+    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 100},
+    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 3000},
+    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 3000},
     {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 100},
-    {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 200},
-    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 1000},
+    {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 340},
+    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 21000},
     {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 100},
-    {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 200},
+    {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 340},
     {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},
 };
 // clang-format on
@@ -205,9 +205,9 @@ void checkState(const State& s) {
     if (s.phase == Phase::none) {
         failOn(s, "a state without a phase");
     }
-    for (const double value : {s.T, s.p, s.rho, s.v, s.h, s.s, s.u, s.g}) {
+    for (const double value : {s.T, s.p, s.rho, s.v, s.h, s.s, s.u, s.g, s.Z}) {
         if (!std::isfinite(value)) {
-            failOn(s, "a state with T, p, rho, v, h, s, u or g not finite");
+            failOn(s, "a state with T, p, rho, v, h, s, u, g or Z not finite");
         }
     }
     if (s.T < 165.0 || s.T > 1000.0 || !(s.p > 0.0) || s.p > 50000.0 || !(s.rho > 0.0)) {
@@ -216,12 +216,16 @@ void checkState(const State& s) {
     if (!std::isnan(s.x) && !(s.x >= 0.0 && s.x <= 1.0)) {
         failOn(s, "a vapour fraction outside 0-1");
     }
-    if (s.x > 0.0 && s.x < 1.0) {
-        if (s.phase != Phase::twoPhase) {
-            failOn(s, "a vapour fraction strictly inside 0-1 in a single phase");
-        }
-        for (const double derived : {s.cp, s.cv, s.w, s.Z, s.jouleThomson, s.isentropicExponent,
-                                     s.compressibility, s.expansivity}) {
+    const bool mixture = s.x > 0.0 && s.x < 1.0;
+    if (mixture != (s.phase == Phase::twoPhase)) {
+        failOn(s, "a two-phase state without 0 < x < 1, or 0 < x < 1 in one phase");
+    }
+    if ((s.x == 0.0 && s.phase != Phase::liquid) || (s.x == 1.0 && s.phase != Phase::vapour)) {
+        failOn(s, "a saturated phase (x = 0 or 1) that is not liquid at 0 and vapour at 1");
+    }
+    if (mixture) {
+        for (const double derived : {s.cp, s.cv, s.w, s.jouleThomson, s.isentropicExponent,
+                                     s.compressibility, s.expansivity, s.dRhoDp}) {
             if (!std::isnan(derived)) {
                 failOn(s, "a derivative property of a two-phase mixture not NaN");
             }
@@ -249,6 +253,7 @@ void checkSaturation(const Saturation& sat) {
                        std::isfinite(sat.latentHeat) && sat.latentHeat >= 0.0 &&
                        stated(sat.liquid.status) && stated(sat.vapour.status) &&
                        sat.liquid.x == 0.0 && sat.vapour.x == 1.0 &&
+                       sat.liquid.phase == Phase::liquid && sat.vapour.phase == Phase::vapour &&
                        sat.liquid.rho > sat.vapour.rho;
     if (!holds) {
         std::fprintf(stderr, "states fuzz: T %.17g, p %.17g, latent heat %.17g\n", sat.T, sat.p,
