@@ -174,10 +174,12 @@ Saturation saturationOfP(double p) {
     double T = std::fmin(correlationTsatOfP(p), Tc - 1e-6);
     double rhoL, rhoV;
     startingDensities(T, rhoL, rhoV);
-    if (!equilibriumAtP(p, T, rhoL, rhoV) || !(T >= EngineRange::Tmin_K * (1.0 - 1e-7))) {
+    if (!equilibriumAtP(p, T, rhoL, rhoV)) {
         return saturationWithout(p < Pc ? Status::noSolution : Status::outsideRange);
     }
-    if (!(T < Tc)) {
+    // The correlation's triple-point pressure lies 3.6e-7 below the
+    // equation's vapour pressure at 165 K: a few microkelvin below the range.
+    if (!(T >= EngineRange::Tmin_K * (1.0 - 1e-12) && T < Tc)) {
         return saturationWithout(Status::outsideRange);
     }
     Saturation s = saturationAt(temperatureTermsOf(T), rhoL, rhoV);

@@ -21,6 +21,12 @@ State stateOfHS(double h, double s) {
     if (!bothFinite(h, s)) {
         return stateWithout(Status::notFinite);
     }
+    // Nothing on this isentrope within the range reaches h if the highest
+    // pressure does not.
+    const State top = pressureFlash(EngineRange::pmax_kPa, s, Caloric::entropy);
+    if (!(top.h >= h)) {
+        return stateWithout(Status::outsideRange);
+    }
     double lo = std::log(lowestPressure_kPa);
     double hi = std::log(EngineRange::pmax_kPa);
     const double middle = 0.5 * (lo + hi);

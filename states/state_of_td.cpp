@@ -57,7 +57,8 @@ State stateOfTV(double T, double v) {
     if (!bothFinite(T, v)) {
         return stateWithout(Status::notFinite);
     }
-    if (!(v > 0.0)) {
+    // A volume so small that its density overflows is no state either.
+    if (!(v > 0.0) || !std::isfinite(1.0 / v)) {
         return stateWithout(Status::outsideRange);
     }
     return stateOfTD(T, 1.0 / v);

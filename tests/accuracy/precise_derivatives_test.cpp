@@ -125,6 +125,7 @@ TEST(PreciseDerivatives, PropertiesMatchDifferencesOfStateFunctions) {
         const Precise w2 = pRAtS / (Precise(Mw) / Precise(1000.0));
         const Precise hPAtT = hR / pR;
         EXPECT_TRUE(agrees("dPdRho", at, st.dPdRho, pR));
+        EXPECT_TRUE(agrees("dPdT", at, st.dPdT, pT));
         EXPECT_TRUE(agrees("cv from s", at, st.cv, T * sT));
         EXPECT_TRUE(agrees("cv from u", at, st.cv, uT));
         EXPECT_TRUE(agrees("cp", at, st.cp, cp));

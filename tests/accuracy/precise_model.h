@@ -93,6 +93,7 @@ struct PreciseState {
     Real rho;              // mol/dm3
     Real p;                // kPa
     Real dPdRho;           // kPa per mol/dm3, at constant T
+    Real dPdT;             // kPa/K, at constant rho
     Real h;                // kJ/kg
     Real s;                // kJ/(kg K)
     Real Z;
@@ -131,6 +132,7 @@ PreciseState<Real> preciseStateOf(const Real& rho, const Real& T) {
     st.rho = rho;
     st.p = rho * R * T * Z;
     st.dPdRho = dPdRho;
+    st.dPdT = rho * R * A;
     st.h = specificR * T * (Z + tauTotalt);
     st.s = specificR * (tauTotalt - a.alpha0 - a.alphaR);
     st.Z = Z;
@@ -143,7 +145,7 @@ PreciseState<Real> preciseStateOf(const Real& rho, const Real& T) {
     st.jouleThomson = -(a.deltaAlphaR_d + a.delta2AlphaR_dd + a.deltaTauAlphaR_dt) /
                       ((A * A - C * B) * rho * R);
     st.compressibility = one / rhoDPdRho;
-    st.expansivity = rho * R * A / rhoDPdRho;
+    st.expansivity = st.dPdT / rhoDPdRho;
     st.dRhoDp = one / dPdRho;
     return st;
 }

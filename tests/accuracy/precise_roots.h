@@ -148,15 +148,28 @@ std::optional<Real> densityOnBranch(double T, double p, Branch branch) {
     return rho;
 }
 
-// Saturated liquid and vapour of the equation of state itself at T (K):
-// equal pressure and equal Gibbs energy.
+// Saturated liquid and vapour of the equation of state itself: equal
+// pressure and equal Gibbs energy.
 template <class Real>
 struct PhaseEquilibrium {
     PreciseState<Real> liquid;
     PreciseState<Real> vapour;
+    Real T;
 };
 
 namespace precise_detail {
+
+// Close to the critical point a full Newton step can cross a spinodal or
+// swap the phases; halving it until both densities lie on rising parts of
+// the isotherm, the liquid above the vapour, keeps the iteration on the two
+// branches it started on.
+template <class Real>
+bool onBothBranches(const Real& rhoL, const Real& rhoV, const Real& T) {
+    return rhoL > rhoV && rhoV > Real(0.0) && preciseStateOf(rhoL, T).dPdRho > Real(0.0) &&
+           preciseStateOf(rhoV, T).dPdRho > Real(0.0);
+}
+
+inline double largerOf(double a, double b) { return a > b ? a : b; }
 
 // One Newton step on (p_L - p_V, g_L - g_V) in (rho_L, rho_V), using
 // (dg/drho)_T = (dp/drho)_T / rho. Returns the larger relative change.
@@ -170,43 +183,115 @@ double equilibriumStep(Real& rhoL, Real& rhoV, const Real& T) {
     const Real a = L.dPdRho, b = -V.dPdRho;
     const Real c = L.dPdRho / rhoL, d = -(V.dPdRho / rhoV);
     const Real det = a * d - b * c;
-    const Real dL = (F2 * b - F1 * d) / det;
-    const Real dV = (F1 * c - F2 * a) / det;
+    Real dL = (F2 * b - F1 * d) / det;
+    Real dV = (F1 * c - F2 * a) / det;
+    for (int i = 0; i < 60 && !onBothBranches(rhoL + dL, rhoV + dV, T); ++i) {
+        dL = dL / Real(2.0);
+        dV = dV / Real(2.0);
+    }
     rhoL = rhoL + dL;
     rhoV = rhoV + dV;
-    const double changeL = std::fabs(toDouble(dL / rhoL));
-    const double changeV = std::fabs(toDouble(dV / rhoV));
-    return changeL > changeV ? changeL : changeV;
+    return largerOf(std::fabs(toDouble(dL / rhoL)), std::fabs(toDouble(dV / rhoV)));
+}
+
+// One Newton step on (p_L - p, p_V - p, (g_L - g_V)/RT) in (T, rho_L, rho_V).
+// The first two rows give each density step from the temperature step; with
+// d(g/RT)/dT = -h/(R T^2) + (dp/dT)/(rho R T) at constant rho, what is left
+// of the third is a Clapeyron equation for the temperature step.
+template <class Real>
+double equilibriumStepAtP(Real& T, Real& rhoL, Real& rhoV, const Real& p) {
+    const PreciseState<Real> L = preciseStateOf(rhoL, T);
+    const PreciseState<Real> V = preciseStateOf(rhoV, T);
+    const Real RT = Real(FluidConstants::Rgas) * T;
+    const Real F1 = L.p - p, F2 = V.p - p;
+    const Real F3 = L.gibbsOverRT - V.gibbsOverRT;
+    const Real latentMolar = (V.h - L.h) * Real(FluidConstants::Mw);  // J/mol
+    Real dT = (F1 / (rhoL * RT) - F2 / (rhoV * RT) - F3) * RT * T / latentMolar;
+    Real dL = -((F1 + L.dPdT * dT) / L.dPdRho);
+    Real dV = -((F2 + V.dPdT * dT) / V.dPdRho);
+    for (int i = 0; i < 60 && !onBothBranches(rhoL + dL, rhoV + dV, T + dT); ++i) {
+        dT = dT / Real(2.0);
+        dL = dL / Real(2.0);
+        dV = dV / Real(2.0);
+    }
+    T = T + dT;
+    rhoL = rhoL + dL;
+    rhoV = rhoV + dV;
+    return largerOf(std::fabs(toDouble(dT / T)),
+                    largerOf(std::fabs(toDouble(dL / rhoL)), std::fabs(toDouble(dV / rhoV))));
+}
+
+// Polishes in the reported number type until a step is below 1e-34; within
+// about a millikelvin of the critical point the equations are so nearly
+// singular that 128 bits stall earlier, near 1e-30, which is still far
+// beyond a double. No answer if even that is not reached.
+template <class Step>
+bool polish(Step step) {
+    double smallest = 1.0;
+    for (int i = 0; i < 30 && smallest >= 1e-34; ++i) {
+        const double change = step();
+        smallest = change < smallest ? change : smallest;
+    }
+    return smallest < 1e-27;
+}
+
+// The phase equilibrium at T in long double, from the ancillary densities;
+// false if it collapses onto one phase.
+inline bool roughEquilibriumOfT(long double T, long double& rhoL, long double& rhoV) {
+    rhoL = dLiqOfT(static_cast<double>(T));
+    rhoV = dVapOfT(static_cast<double>(T));
+    for (int i = 0; i < 100; ++i) {
+        if (equilibriumStep(rhoL, rhoV, T) < 1e-17) {
+            break;
+        }
+    }
+    return rhoL / rhoV >= 1.0001L;
 }
 
 }  // namespace precise_detail
 
-// Starts from the ancillary densities; none where Newton does not settle on
-// two distinct phases (only close to the critical point).
+// The phase equilibrium at T (K); none where it is not resolved (within about
+// 1e-7 K of the critical point, or above it).
 template <class Real>
 std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfT(double T_K) {
-    long double rhoL = dLiqOfT(T_K);
-    long double rhoV = dVapOfT(T_K);
-    const long double Tld = T_K;
-    bool settled = false;
-    for (int i = 0; i < 100 && !settled; ++i) {
-        const double change = precise_detail::equilibriumStep(rhoL, rhoV, Tld);
-        settled = change < 1e-17;
-        if (!(rhoL > rhoV && rhoV > 0.0L)) {
-            return std::nullopt;
-        }
-    }
-    if (!settled || rhoL / rhoV < 1.0001L) {
+    long double rhoL = 0.0L, rhoV = 0.0L;
+    if (!precise_detail::roughEquilibriumOfT(T_K, rhoL, rhoV)) {
         return std::nullopt;
     }
     Real L(rhoL), V(rhoV);
     const Real T(T_K);
-    for (int i = 0; i < 10; ++i) {
-        if (precise_detail::equilibriumStep(L, V, T) < 1e-34) {
+    if (!precise_detail::polish([&] { return precise_detail::equilibriumStep(L, V, T); })) {
+        return std::nullopt;
+    }
+    return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
+}
+
+// The phase equilibrium at p (kPa), Newton in (T, rho_L, rho_V) from the
+// equilibrium at the ancillary saturation temperature (kept a millikelvin
+// below Tc, where the ancillary and the equation of state part).
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
+    const double T0 = std::fmin(tsatOfP(p_kPa), FluidConstants::Tc - 1e-3);
+    long double rhoL = 0.0L, rhoV = 0.0L;
+    if (!(p_kPa > 0.0) || !precise_detail::roughEquilibriumOfT(T0, rhoL, rhoV)) {
+        return std::nullopt;
+    }
+    long double Tld = T0;
+    const long double pld = p_kPa;
+    for (int i = 0; i < 100; ++i) {
+        if (precise_detail::equilibriumStepAtP(Tld, rhoL, rhoV, pld) < 1e-17) {
             break;
         }
     }
-    return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T)};
+    if (rhoL / rhoV < 1.0001L) {
+        return std::nullopt;
+    }
+    Real T(Tld), L(rhoL), V(rhoV);
+    const Real p(p_kPa);
+    if (!precise_detail::polish([&] { return precise_detail::equilibriumStepAtP(T, L, V, p); })) {
+        return std::nullopt;
+    }
+    return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
 }
 
 // The saturation temperature (K) of the equation of state at p (kPa), by
