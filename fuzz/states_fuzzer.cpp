@@ -14,9 +14,9 @@
 // - a status that says what the inputs are: notFinite exactly when an input
 //   is NaN or infinite; outsideRange when a finite T lies outside 165-1000 K,
 //   a p outside 0 < p <= 50 MPa or an x outside 0-1;
-// - with ok or extrapolated: a phase, finite T, p, rho, v, h, s, u, g and Z,
+// - with ok or extrapolated: a phase, finite T, p, rho, v, h, s, u and g,
 //   T and p inside that range, rho > 0, x NaN or in 0-1; two phases exactly
-//   when 0 < x < 1, and then the derivative properties NaN; liquid at x = 0,
+//   when 0 < x < 1, and then Z and the derivative properties NaN; liquid at x = 0,
 //   vapour at x = 1; a phase equilibrium below Tc with the denser phase as
 //   liquid (x = 0), the other as vapour (x = 1);
 // - with any other status: no phase and NaN throughout;
@@ -102,7 +102,7 @@ constexpr EngineFunction functions[] = {
     {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 3000},
     {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 100},
     {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 340},
-    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 21000},
+    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 10200},
     {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 100},
     {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 340},
     {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},
@@ -205,9 +205,9 @@ void checkState(const State& s) {
     if (s.phase == Phase::none) {
         failOn(s, "a state without a phase");
     }
-    for (const double value : {s.T, s.p, s.rho, s.v, s.h, s.s, s.u, s.g, s.Z}) {
+    for (const double value : {s.T, s.p, s.rho, s.v, s.h, s.s, s.u, s.g}) {
         if (!std::isfinite(value)) {
-            failOn(s, "a state with T, p, rho, v, h, s, u, g or Z not finite");
+            failOn(s, "a state with T, p, rho, v, h, s, u or g not finite");
         }
     }
     if (s.T < 165.0 || s.T > 1000.0 || !(s.p > 0.0) || s.p > 50000.0 || !(s.rho > 0.0)) {
@@ -224,10 +224,10 @@ void checkState(const State& s) {
         failOn(s, "a saturated phase (x = 0 or 1) that is not liquid at 0 and vapour at 1");
     }
     if (mixture) {
-        for (const double derived : {s.cp, s.cv, s.w, s.jouleThomson, s.isentropicExponent,
+        for (const double derived : {s.Z, s.cp, s.cv, s.w, s.jouleThomson, s.isentropicExponent,
                                      s.compressibility, s.expansivity, s.dRhoDp}) {
             if (!std::isnan(derived)) {
-                failOn(s, "a derivative property of a two-phase mixture not NaN");
+                failOn(s, "Z or a derivative property of a two-phase mixture not NaN");
             }
         }
     }
