@@ -131,7 +131,8 @@ void report() {
                  "C library calls in one call (bound); one evaluation is %" PRIu64 " calls\n",
                  total, evaluationCost);
     for (std::size_t i = 0; i < functionCount; ++i) {
-        std::fprintf(stderr, "states fuzz:   %s %" PRIu64 " %" PRIu64 " %" PRIu64 " (%" PRIu64 ")\n",
+        std::fprintf(stderr,
+                     "states fuzz:   %s %" PRIu64 " %" PRIu64 " %" PRIu64 " (%" PRIu64 ")\n",
                      functions[i].name, records[i].calls, records[i].stated, records[i].mostWork,
                      functions[i].evaluations * evaluationCost);
     }
