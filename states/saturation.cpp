@@ -42,8 +42,10 @@ Saturation saturationAt(const TemperatureTerms& tt, double rhoL, double rhoV) {
     return s;
 }
 
+// Below Tc the two phases lie on either side of the critical density; a
+// Newton iteration that ends elsewhere has found two copies of one state.
 bool distinctPhases(double rhoL, double rhoV) {
-    return rhoV > 0.0 && rhoL > rhoV * (1.0 + 1e-9) && std::isfinite(rhoL);
+    return rhoV > 0.0 && rhoV < Dc && rhoL > Dc && std::isfinite(rhoL);
 }
 
 // Equal pressure and Gibbs energy at tt: Newton steps in both densities from
