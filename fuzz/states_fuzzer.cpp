@@ -95,16 +95,16 @@ struct EngineFunction {
 // One row per function; fuzz/make_seeds.py reads the names and arguments.
 // clang-format off
 constexpr EngineFunction functions[] = {
-    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 150},
-    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 100},
-    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 100},
-    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 3000},
-    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 3000},
-    {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 100},
-    {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 340},
-    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 10200},
-    {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 100},
-    {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 340},
+    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 175},
+    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 125},
+    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 125},
+    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 750},
+    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 600},
+    {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 125},
+    {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 370},
+    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 12500},
+    {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 125},
+    {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 370},
     {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},
 };
 // clang-format on
