@@ -106,7 +106,10 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
             // one after a step of 1e-9 is as close as the arithmetic gets; and
             // a step that grows again once tiny is the rounding noise of a
             // flat isotherm.
-            if (inside && (size <= 1e-14 || polished || (size >= lastSize && lastSize < 1e-7))) {
+            if (size <= 1e-14) {
+                return inside ? next : rho;  // a step below rounding lands on rho itself
+            }
+            if (inside && (polished || (size >= lastSize && lastSize < 1e-7))) {
                 return next;
             }
             lastSize = size;
