@@ -215,7 +215,8 @@ TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
         {"TP", stateOfTP, 300, 50000.1, Status::outsideRange},
         {"TP", stateOfTP, 600, 100, Status::extrapolated},
         {"TP", stateOfTP, 170, 50000, Status::extrapolated},  // denser than 6.24 mol/dm3
-        {"TP", stateOfTP, 300, 4.9e-324, Status::ok},
+        {"TP", stateOfTP, 300, 4.9e-324, Status::outsideRange},
+        {"TP", stateOfTP, 300, 1e-20, Status::ok},
         {"TD", stateOfTD, 300, -1, Status::outsideRange},
         {"TD", stateOfTD, 300, 3000, Status::outsideRange},  // the pressure passes 50 MPa
         {"TV", stateOfTV, 300, 0.0, Status::outsideRange},
