@@ -95,15 +95,15 @@ struct EngineFunction {
 // One row per function; fuzz/make_seeds.py reads the names and arguments.
 // clang-format off
 constexpr EngineFunction functions[] = {
-    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 175},
+    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 140},
     {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 125},
     {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 125},
-    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 750},
-    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 600},
-    {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 125},
+    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 620},
+    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 510},
+    {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 120},
     {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 370},
-    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 12500},
-    {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 125},
+    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 1550},
+    {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 120},
     {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 370},
     {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},
 };
