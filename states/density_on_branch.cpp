@@ -24,9 +24,11 @@ double startingDensity(const TemperatureTerms& tt, double p, Branch branch) {
         case Branch::liquid:
             return dLiqOfT(tt.T);
         case Branch::vapour:
-            // Vapour is denser than the ideal gas; its isotherm is concave, so
-            // Newton steps from below stay below the root.
-            return idealGas;
+            // Between the ideal gas and the saturated vapour scaled to p (Z
+            // falls with p along the isotherm), nearer the latter close to
+            // saturation, where Z is far from 1.
+            return tt.T < Tc ? std::fmax(idealGas, dVapOfT(tt.T) * (p / psatOfT(tt.T)))
+                             : idealGas;
         case Branch::supercritical:
             return std::fmin(idealGas, 3.0 * Dc);
     }
@@ -108,6 +110,11 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
             // flat isotherm.
             if (size <= 1e-14) {
                 return inside ? next : rho;  // a step below rounding lands on rho itself
+            }
+            // Steps shrinking quadratically: after one of 1e-8 the next
+            // iterate is within rounding.
+            if (inside && size <= 1e-8 && size <= 100.0 * lastSize * lastSize) {
+                return next;
             }
             if (inside && (polished || (size >= lastSize && lastSize < 1e-7))) {
                 return next;
