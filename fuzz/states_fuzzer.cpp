@@ -37,6 +37,7 @@
 #include "fluid/constants.h"
 #include "fuzz/work_meter.h"
 #include "states/state.h"
+#include "transport/transport.h"
 #include "tests/state_fields.h"
 
 using namespace korva;
@@ -166,6 +167,11 @@ std::uint64_t bitsOf(double x) {
 }
 
 void overBudget() { fail("more work than the function's fixed bound"); }
+void transportOverBudget() { fail("more work than the transport properties' fixed bound"); }
+
+// transportOf: the conductivity's enhancement evaluates the equation once
+// more, at 1.5 Tc; the correlations themselves take a few calls.
+constexpr std::uint64_t transportEvaluations = 6;
 
 void printState(const char* label, const State& s) {
     std::fprintf(stderr, "states fuzz: %s: status %d, phase %d", label, static_cast<int>(s.status),
@@ -187,7 +193,34 @@ bool statusKnown(Status status) {
     return static_cast<int>(status) <= static_cast<int>(Status::noSolution);
 }
 
+// The transport properties at every state, in a bounded number of
+// evaluations: numbers in one phase and on the saturation line, only the
+// surface tension inside the two-phase region (and on the line), nothing
+// without a state.
+void checkTransport(const State& s) {
+    WorkMeter::reset();
+    WorkMeter::limitTo(transportEvaluations * evaluationCost, transportOverBudget);
+    const Transport t = transportOf(s);
+    WorkMeter::unlimit();
+    const double bulk[] = {t.eta, t.lambda, t.prandtl, t.kinematicViscosity, t.thermalDiffusivity};
+    const bool stateGiven = stated(s.status);
+    const bool mixture = s.x > 0.0 && s.x < 1.0;
+    for (const double value : bulk) {
+        const bool expected = stateGiven && !mixture;
+        if (expected ? !(std::isfinite(value) && value > 0.0) : !std::isnan(value)) {
+            failOn(s, expected ? "a transport property not finite and positive at a state"
+                               : "a transport property where the state has none");
+        }
+    }
+    const bool onTheLine = stateGiven && !std::isnan(s.x);
+    if (onTheLine ? !(std::isfinite(t.sigma) && t.sigma >= 0.0) : !std::isnan(t.sigma)) {
+        failOn(s, onTheLine ? "no surface tension on the saturation line"
+                            : "a surface tension off the saturation line");
+    }
+}
+
 void checkState(const State& s) {
+    checkTransport(s);
     using namespace FluidConstants;
     if (!statusKnown(s.status) || static_cast<int>(s.phase) > static_cast<int>(Phase::twoPhase)) {
         failOn(s, "a status or phase outside its enum");
@@ -211,7 +244,9 @@ void checkState(const State& s) {
             failOn(s, "a state with T, p, rho, v, h, s, u or g not finite");
         }
     }
-    if (s.T < 165.0 || s.T > 1000.0 || !(s.p > 0.0) || s.p > 50000.0 || !(s.rho > 0.0)) {
+    // A solved temperature may miss a limit by its last ulps, as the engine allows.
+    if (s.T < 165.0 * (1.0 - 1e-12) || s.T > 1000.0 * (1.0 + 1e-12) || !(s.p > 0.0) ||
+        s.p > 50000.0 || !(s.rho > 0.0)) {
         failOn(s, "a state outside 165-1000 K, 0-50 MPa, or without a positive density");
     }
     if (!std::isnan(s.x) && !(s.x >= 0.0 && s.x <= 1.0)) {
@@ -250,7 +285,7 @@ void checkSaturation(const Saturation& sat) {
         }
         return;
     }
-    const bool holds = sat.T >= 165.0 && sat.T < Tc && sat.p > 0.0 && std::isfinite(sat.p) &&
+    const bool holds = sat.T >= 165.0 * (1.0 - 1e-12) && sat.T < Tc && sat.p > 0.0 && std::isfinite(sat.p) &&
                        std::isfinite(sat.latentHeat) && sat.latentHeat >= 0.0 &&
                        stated(sat.liquid.status) && stated(sat.vapour.status) &&
                        sat.liquid.x == 0.0 && sat.vapour.x == 1.0 &&
