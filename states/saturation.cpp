@@ -31,7 +31,7 @@ Saturation saturationWithout(Status status) {
 Saturation saturationAt(const TemperatureTerms& tt, double rhoL, double rhoV) {
     Saturation s;
     s.T = tt.T;
-    s.status = tt.T > EngineRange::TmaxPublished_K ? Status::extrapolated : Status::ok;
+    s.status = Status::ok;  // below Tc, inside the published range
     s.liquid = singlePhaseState(tt, rhoL, Phase::liquid, s.status);
     s.vapour = singlePhaseState(tt, rhoV, Phase::vapour, s.status);
     s.p = s.vapour.p;
@@ -49,7 +49,7 @@ bool distinctPhases(double rhoL, double rhoV) {
 }
 
 // Equal pressure and Gibbs energy at tt: Newton steps in both densities from
-// the correlations' values, until the steps are a few ulp.
+// the given ones.
 bool equilibriumAtT(const TemperatureTerms& tt, double& rhoL, double& rhoV) {
     double dL = rhoL / Dc;
     double dV = rhoV / Dc;
