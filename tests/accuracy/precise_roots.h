@@ -251,15 +251,31 @@ inline bool roughEquilibriumOfT(long double T, long double& rhoL, long double& r
 }  // namespace precise_detail
 
 // The phase equilibrium at T (K); none where it is not resolved (within about
-// 1e-7 K of the critical point, or above it).
+// 1e-7 K of the critical point, or above it). T may carry more digits than a
+// double: the long double start only needs to be close.
 template <class Real>
-std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfT(double T_K) {
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumAtT(const Real& T) {
     long double rhoL = 0.0L, rhoV = 0.0L;
-    if (!precise_detail::roughEquilibriumOfT(T_K, rhoL, rhoV)) {
+    if (!precise_detail::roughEquilibriumOfT(toLongDouble(T), rhoL, rhoV)) {
         return std::nullopt;
     }
     Real L(rhoL), V(rhoV);
-    const Real T(T_K);
+    if (!precise_detail::polish([&] { return precise_detail::equilibriumStep(L, V, T); })) {
+        return std::nullopt;
+    }
+    return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
+}
+
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfT(double T_K) {
+    return phaseEquilibriumAtT(Real(T_K));
+}
+
+// The same from the densities of an equilibrium at a nearby temperature.
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumNear(const Real& T,
+                                                           const PhaseEquilibrium<Real>& near) {
+    Real L = near.liquid.rho, V = near.vapour.rho;
     if (!precise_detail::polish([&] { return precise_detail::equilibriumStep(L, V, T); })) {
         return std::nullopt;
     }
@@ -270,7 +286,8 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfT(double T_K) {
 // equilibrium at the ancillary saturation temperature (kept a millikelvin
 // below Tc, where the ancillary and the equation of state part).
 template <class Real>
-std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumAtP(const Real& p) {
+    const double p_kPa = toDouble(p);
     const double T0 = std::fmin(tsatOfP(p_kPa), FluidConstants::Tc - 1e-3);
     long double rhoL = 0.0L, rhoV = 0.0L;
     if (!(p_kPa > 0.0) || !precise_detail::roughEquilibriumOfT(T0, rhoL, rhoV)) {
@@ -287,11 +304,26 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
         return std::nullopt;
     }
     Real T(Tld), L(rhoL), V(rhoV);
-    const Real p(p_kPa);
     if (!precise_detail::polish([&] { return precise_detail::equilibriumStepAtP(T, L, V, p); })) {
         return std::nullopt;
     }
     return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
+}
+
+// The same from an equilibrium at a nearby pressure.
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumNearAtP(const Real& p,
+                                                              const PhaseEquilibrium<Real>& near) {
+    Real T = near.T, L = near.liquid.rho, V = near.vapour.rho;
+    if (!precise_detail::polish([&] { return precise_detail::equilibriumStepAtP(T, L, V, p); })) {
+        return std::nullopt;
+    }
+    return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
+}
+
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
+    return phaseEquilibriumAtP(Real(p_kPa));
 }
 
 // The saturation temperature (K) of the equation of state at p (kPa), by
