@@ -1,79 +1,40 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/comparisons.h"
+#include "bench/per_call_reporter.h"
 #include "tests/same_double.h"
 
 using namespace korva;
 
 // Reference against fused path, one benchmark per operation and path, each
 // iteration one pass over the operation's fixed input set. After the console
-// output comes a table of CPU ns per call and the ratio reference / fused:
-// on a shared machine the ratio is the figure, and CPU time is steadier than
-// wall time when other jobs take the cores.
+// output comes a table of CPU ns per call and the ratio reference / fused.
 namespace {
 
 constexpr const char* referencePrefix = "reference/";
 constexpr const char* fusedPrefix = "fused/";
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter(std::vector<std::string> order, OutputOptions options)
-        : ConsoleReporter(options), order_(std::move(order)) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With repetitions, the median stands for the operation.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
-                continue;
-            }
-            if (!median && medianSeen_.contains(run.run_name.function_name)) {
-                continue;
-            }
-            if (median) {
-                medianSeen_.insert(run.run_name.function_name);
-            }
-            const auto calls = run.counters.find("calls");
-            if (calls == run.counters.end()) {
-                continue;
-            }
-            const double ns = run.GetAdjustedCPUTime() /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            nsPerCall_[run.run_name.function_name] = ns / calls->second.value;
+// The table after the console output: reference / fused, the speed-up.
+void printRatios(const std::vector<std::string>& order,
+                 const PerCallReporter::NsPerCall& nsPerCall) {
+    std::printf("\n| operation | reference ns/call | fused ns/call | ratio |\n");
+    std::printf("|---|---:|---:|---:|\n");
+    for (const std::string& name : order) {
+        const auto ref = nsPerCall.find(referencePrefix + name);
+        const auto fast = nsPerCall.find(fusedPrefix + name);
+        if (ref == nsPerCall.end() || fast == nsPerCall.end()) {
+            continue;
         }
+        std::printf("| %s | %.0f | %.0f | %.2f |\n", name.c_str(), ref->second, fast->second,
+                    ref->second / fast->second);
     }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n| operation | reference ns/call | fused ns/call | ratio |\n");
-        std::printf("|---|---:|---:|---:|\n");
-        for (const std::string& name : order_) {
-            const auto ref = nsPerCall_.find(referencePrefix + name);
-            const auto fast = nsPerCall_.find(fusedPrefix + name);
-            if (ref == nsPerCall_.end() || fast == nsPerCall_.end()) {
-                continue;
-            }
-            std::printf("| %s | %.0f | %.0f | %.2f |\n", name.c_str(), ref->second, fast->second,
-                        ref->second / fast->second);
-        }
-    }
-
-private:
-    std::vector<std::string> order_;
-    std::map<std::string, double> nsPerCall_;
-    std::set<std::string> medianSeen_;
-};
+}
 
 std::vector<Comparison> comparisons;
 
@@ -129,8 +90,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter(order, isatty(fileno(stdout)) != 0 ? RatioReporter::OO_ColorTabular
-                                                              : RatioReporter::OO_Tabular);
+    PerCallReporter reporter(
+        [&order](const PerCallReporter::NsPerCall& nsPerCall) { printRatios(order, nsPerCall); });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

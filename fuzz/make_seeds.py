@@ -8,6 +8,7 @@ never rewritten here. Run from anywhere: python3 fuzz/make_seeds.py
 """
 import math
 import pathlib
+import re
 import struct
 import sys
 
@@ -155,6 +156,78 @@ def call_parser_seeds():
     }
 
 
+STATES_FUZZER = here / "states_fuzzer.cpp"
+STATES_ROW = re.compile(r'\{"(\w+)", Kind::(\w+), \w+, \w+, Argument::(\w+), Argument::(\w+), \d+\}')
+
+TC, PC, DC, MW, PTP = 441.81, 1869.0, 1.92, 316.0444, 0.000231453352054
+
+
+def below(x):
+    return math.nextafter(x, -math.inf)
+
+
+def above(x):
+    return math.nextafter(x, math.inf)
+
+
+# Per argument of the engine: an ordinary value, then its limits and the
+# doubles on either side of them (K, kPa, kg/m3, m3/kg, kJ/kg, kJ/(kg K)).
+state_arguments = {
+    "T": (300.0, {"165": 165.0, "165-below": below(165.0), "500": 500.0, "500-above": above(500.0),
+                  "1000": 1000.0, "1000-above": above(1000.0), "Tc": TC, "Tc-below": below(TC),
+                  "Tc-above": above(TC)}),
+    "p": (500.0, {"Pc": PC, "Pc-below": below(PC), "Pc-above": above(PC), "50MPa": 50000.0,
+                  "50MPa-above": above(50000.0), "triple": PTP, "triple-below": below(PTP)}),
+    "rho": (1400.0, {"critical": DC * MW, "6.24": 6.24 * MW, "6.24-above": above(6.24 * MW)}),
+    "v": (0.01, {"critical": 1 / (DC * MW), "6.24": 1 / (6.24 * MW)}),
+    "h": (250.0, {"0": 0.0, "1500": 1500.0}),
+    "s": (1.2, {"0": 0.0, "5": 5.0}),
+    "x": (0.5, {"0": 0.0, "0-below": -DENORMAL, "1": 1.0, "1-above": above(1.0)}),
+}
+hostile = {
+    "nan-payload": from_bits(NAN_PAYLOAD), "signalling-nan": from_bits(SIGNALLING_NAN),
+    "infinity": math.inf, "minus-infinity": -math.inf, "negative-zero": NEGATIVE_ZERO,
+    "denormal": DENORMAL, "huge": 1e308, "minus-huge": -1e308,
+}
+
+
+def state_functions():
+    """The rows of `functions` in fuzz/states_fuzzer.cpp: name, kind, arguments."""
+    rows = STATES_ROW.findall(STATES_FUZZER.read_text())
+    if not rows:
+        sys.exit(f"make_seeds: no rows of `functions` found in {STATES_FUZZER}; "
+                 "update STATES_ROW in fuzz/make_seeds.py to the table's layout")
+    return rows
+
+
+def state_input(index, a, b=0.0, in_span=False):
+    """Byte 0 the function (high bit: read the doubles into their spans), then two doubles."""
+    return bytes([index | (0x80 if in_span else 0)]) + struct.pack("<dd", a, b)
+
+
+def states_seeds():
+    seeds = {}
+    for index, (name, kind, first, second) in enumerate(state_functions()):
+        one = kind == "saturation"
+        a, a_limits = state_arguments[first]
+        b, b_limits = state_arguments[second]
+        b = 0.0 if one else b
+        seeds[f"{name}-ordinary"] = state_input(index, a, b)
+        seeds[f"{name}-middle-of-spans"] = bytes([index | 0x80]) + struct.pack("<QQ", 1 << 63, 1 << 63)
+        for label, value in a_limits.items():
+            seeds[f"{name}-{first}-{label}"] = state_input(index, value, b)
+        for label, value in hostile.items():
+            seeds[f"{name}-{first}-{label}"] = state_input(index, value, b)
+        if one:
+            continue
+        for label, value in b_limits.items():
+            seeds[f"{name}-{second}-{label}"] = state_input(index, a, value)
+        for label in ("nan-payload", "minus-infinity", "negative-zero", "denormal", "huge"):
+            seeds[f"{name}-{second}-{label}"] = state_input(index, a, hostile[label])
+    seeds["empty-input"] = b""
+    return seeds
+
+
 def write(target, seeds):
     folder = corpus / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -167,3 +240,4 @@ if __name__ == "__main__":
     write("worksheet", worksheet_seeds())
     write("registration", registration_seeds())
     write("call_parser", call_parser_seeds())
+    write("states", states_seeds())

@@ -35,14 +35,18 @@ run() {
 # density solves, a thousand times the work of Psat, so libFuzzer is told to
 # weigh inputs by their time: the slow ones still run, the fast ones more often.
 worksheet() { run worksheet "$1" worksheet "$2" -max_len=21 -entropic_scale_per_exec_time=1; }
+# An engine input is one call in 17 bytes; a flash costs a hundred times a
+# (T, rho) state, so the inputs are weighed by their time here too.
+states() { run states "$1" states "$2" -max_len=17 -entropic_scale_per_exec_time=1; }
 registration() { run "registration$1" "$2" registration "registration$1" -max_len=4096; }
 call_parser() { run call_parser "$1" call_parser call_parser -max_len=4096; }
 
 # Lanes run side by side, one per core; the targets of one lane run in turn.
 # The worksheet functions get most of the time; registration reaches its 10^5
-# builds in about half a minute per variant.
-lane_a() { worksheet 280 worksheet; }
-lane_b() { registration 64 35 && registration 32 35 && call_parser 35 && worksheet 175 worksheet-lane-b; }
+# builds in about half a minute per variant. The engine runs first on one lane
+# and last on the other, so the second run starts from the first one's corpus.
+lane_a() { states 40 states && worksheet 240 worksheet; }
+lane_b() { registration 64 30 && registration 32 30 && call_parser 30 && worksheet 150 worksheet-lane-b && states 40 states-lane-b; }
 
 status=0
 lane_a & a=$!
@@ -67,11 +71,13 @@ for log in "$out"/*.log; do
   runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
   echo "  $name: ${runs:-?} executions"
   grep -E '^worksheet fuzz: [0-9]+ worksheet-function calls' "$log" | sed 's/^/  /' || true
+  grep -E '^states fuzz: ' "$log" | sed 's/^/  /' || true
 done
 calls=$(cat "$out"/worksheet*.log | awk '/^worksheet fuzz: [0-9]+ worksheet-function calls/ {n += $3} END {print n + 0}')
 # Each registration input builds the list twice: directly and in xlAutoOpen.
 builds=$(cat "$out"/registration*.log | awk '/stat::number_of_executed_units/ {n += 2 * $2} END {print n + 0}')
-echo "fuzz: $calls worksheet-function calls, $builds registration builds in all"
+engine=$(cat "$out"/states*.log | awk '/^states fuzz: [0-9]+ engine calls/ {n += $3} END {print n + 0}')
+echo "fuzz: $calls worksheet-function calls, $engine engine calls, $builds registration builds in all"
 
 if [ "$status" -ne 0 ] || ls "$out"/*-finding-* >/dev/null 2>&1; then
   echo "fuzz: FINDING (report above). Replay an input with" >&2

@@ -28,17 +28,18 @@ enum class Phase : std::uint8_t {
     liquid,         // below Tc, denser than saturated vapour at its T
     vapour,         // below Tc, on the vapour side
     supercritical,  // at or above Tc
-    twoPhase,       // saturated liquid and vapour in equilibrium (0 <= x <= 1)
+    twoPhase,       // saturated liquid and vapour in equilibrium, 0 < x < 1
 };
 
 // Text for a status or a phase, for hosts that show the reason.
 const char* statusText(Status status);
 const char* phaseText(Phase phase);
 
-// One state. In the two-phase region T, p, rho, v, h, s, u, g and x describe
-// the mixture and the derivative properties (cp, cv, w, Z, jouleThomson,
-// isentropicExponent, compressibility, expansivity) are NaN; at x = 0 or 1
-// exactly they are those of the saturated phase. x is NaN in a single phase.
+// One state. In the two-phase region T, p, rho, v, h, s, u, g, Z and x
+// describe the mixture and the derivative properties (cp, cv, w,
+// jouleThomson, isentropicExponent, compressibility, expansivity, dRhoDp) are
+// NaN. A saturated phase (x = 0 or 1 exactly) is that phase, liquid or vapour,
+// with every property. x is NaN in a single phase off the saturation line.
 struct State {
     Status status = Status::noSolution;
     Phase phase = Phase::none;

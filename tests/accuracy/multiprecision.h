@@ -70,6 +70,8 @@ public:
     friend Multiprecision log(const Multiprecision& a) { return apply(mpfr_log, a); }
     friend Multiprecision fabs(const Multiprecision& a) { return apply(mpfr_abs, a); }
     friend Multiprecision sqrt(const Multiprecision& a) { return apply(mpfr_sqrt, a); }
+    friend Multiprecision sin(const Multiprecision& a) { return apply(mpfr_sin, a); }
+    friend Multiprecision atan(const Multiprecision& a) { return apply(mpfr_atan, a); }
 
 private:
     template <class Operation>

@@ -1,0 +1,378 @@
+// Fuzz target: the converged engine (states/state.h): every input pair, the
+// phase equilibrium from T and from p, and the single-phase evaluation.
+//
+// Input bytes: [0] the function (its low seven bits, modulo the number of
+// functions) and how the two doubles are read (its high bit); [1..8] and
+// [9..16] the doubles, each in the machine's byte order; missing bytes are
+// zero. With the high bit clear each double is taken as it is, so any bit
+// pattern reaches every function (NaN payloads, infinities, negative zero,
+// denormals, the values next to each limit). With it set each is read as a
+// fraction that places the argument in a span a little wider than its range,
+// so that the solvers' inner paths are reached as often as their edges.
+//
+// What every call must give:
+// - a status that says what the inputs are: notFinite exactly when an input
+//   is NaN or infinite; outsideRange when a finite T lies outside 165-1000 K,
+//   a p outside 0 < p <= 50 MPa or an x outside 0-1;
+// - with ok or extrapolated: a phase, finite T, p, rho, v, h, s, u and g,
+//   T and p inside that range, rho > 0, x NaN or in 0-1, and for
+//   0 < x < 1 the two-phase state with its derivative properties NaN; a phase
+//   equilibrium below Tc with the denser phase as liquid (x = 0), the other
+//   as vapour (x = 1);
+// - with any other status: no phase and NaN throughout;
+// - the same bits when called again with the same inputs;
+// - at most its fixed bound of C library calls (pow, exp, log), counted by
+//   the work meter: a loop that would not end is stopped at its first call
+//   past the bound, on any machine, without a timer.
+// singlePhaseOfTD promises no status, so only the last two hold it.
+#include <cinttypes>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "fluid/constants.h"
+#include "fuzz/work_meter.h"
+#include "states/state.h"
+#include "tests/state_fields.h"
+
+using namespace korva;
+
+namespace {
+
+// What an argument is: its range, and the span the high bit reads it into.
+enum class Argument { T, p, rho, v, h, s, x };
+
+struct Span {
+    double lo;
+    double hi;
+    bool logarithmic;
+};
+
+// A little wider than each range; pressures and densities over their decades.
+constexpr Span spanOf(Argument argument) {
+    switch (argument) {
+        case Argument::T: return {150.0, 1050.0, false};
+        case Argument::p: return {1e-7, 60000.0, true};
+        case Argument::rho: return {1e-8, 2500.0, true};
+        case Argument::v: return {4e-4, 1e8, true};
+        case Argument::h: return {-300.0, 1800.0, false};
+        case Argument::s: return {-1.5, 6.0, false};
+        case Argument::x: return {-0.1, 1.1, false};
+    }
+    return {0.0, 1.0, false};
+}
+
+// A finite argument outside the range every function answers outsideRange to.
+bool outsideRange(Argument argument, double value) {
+    switch (argument) {
+        case Argument::T: return value < 165.0 || value > 1000.0;
+        case Argument::p: return !(value > 0.0) || value > 50000.0;
+        case Argument::x: return value < 0.0 || value > 1.0;
+        default: return false;
+    }
+}
+
+enum class Kind { pair, saturation, singlePhase };
+
+// The bound of a function's work is in evaluations: C library calls of one
+// singlePhaseOfTD, measured at start. Each bound is about four times the most
+// a function was seen to make in the fuzz runs and sweeps of the engine
+// (docs/hardening.md gives the figures).
+struct EngineFunction {
+    const char* name;
+    Kind kind;
+    State (*pair)(double, double);
+    Saturation (*saturation)(double);
+    Argument first;
+    Argument second;
+    std::uint64_t evaluations;
+};
+
+// One row per function; fuzz/make_seeds.py reads the names and arguments.
+// clang-format off
+constexpr EngineFunction functions[] = {
+    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 40},
+    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 40},
+    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 40},
+    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 400},
+    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 400},
+    {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 100},
+    {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 200},
+    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 1000},
+    {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 100},
+    {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 200},
+    {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},
+};
+// clang-format on
+constexpr std::size_t functionCount = std::size(functions);
+
+std::uint64_t evaluationCost = 0;
+
+// The run's record: calls of each function, how many gave a state, and the
+// most C library calls one call made.
+struct Record {
+    std::uint64_t calls;
+    std::uint64_t stated;
+    std::uint64_t mostWork;
+};
+Record records[functionCount] = {};
+
+void report() {
+    std::uint64_t total = 0;
+    for (const Record& r : records) {
+        total += r.calls;
+    }
+    std::fprintf(stderr,
+                 "states fuzz: %" PRIu64 " engine calls; per function: calls, with a state, most "
+                 "C library calls in one call (bound); one evaluation is %" PRIu64 " calls\n",
+                 total, evaluationCost);
+    for (std::size_t i = 0; i < functionCount; ++i) {
+        std::fprintf(stderr, "states fuzz:   %s %" PRIu64 " %" PRIu64 " %" PRIu64 " (%" PRIu64 ")\n",
+                     functions[i].name, records[i].calls, records[i].stated, records[i].mostWork,
+                     functions[i].evaluations * evaluationCost);
+    }
+}
+
+struct Call {
+    std::size_t function;
+    double a;
+    double b;
+};
+Call current{};
+
+std::uint64_t bitsOf(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+[[noreturn]] void fail(const char* finding, const char* detail = "") {
+    const EngineFunction& f = functions[current.function];
+    if (f.kind == Kind::saturation) {
+        std::fprintf(stderr, "states fuzz: %s%s in %s(%.17g [%016" PRIx64 "])\n", finding, detail,
+                     f.name, current.a, bitsOf(current.a));
+    } else {
+        std::fprintf(stderr,
+                     "states fuzz: %s%s in %s(%.17g [%016" PRIx64 "], %.17g [%016" PRIx64 "])\n",
+                     finding, detail, f.name, current.a, bitsOf(current.a), current.b,
+                     bitsOf(current.b));
+    }
+    std::abort();
+}
+
+void overBudget() { fail("more work than the function's fixed bound"); }
+
+void printState(const char* label, const State& s) {
+    std::fprintf(stderr, "states fuzz: %s: status %d, phase %d", label, static_cast<int>(s.status),
+                 static_cast<int>(s.phase));
+    for (const StateField& field : stateFields) {
+        std::fprintf(stderr, ", %s %.17g", field.name, s.*field.member);
+    }
+    std::fprintf(stderr, "\n");
+}
+
+[[noreturn]] void failOn(const State& s, const char* finding) {
+    printState("the state", s);
+    fail(finding);
+}
+
+bool stated(Status status) { return status == Status::ok || status == Status::extrapolated; }
+
+bool statusKnown(Status status) {
+    return static_cast<int>(status) <= static_cast<int>(Status::noSolution);
+}
+
+void checkState(const State& s) {
+    using namespace FluidConstants;
+    if (!statusKnown(s.status) || static_cast<int>(s.phase) > static_cast<int>(Phase::twoPhase)) {
+        failOn(s, "a status or phase outside its enum");
+    }
+    if (!stated(s.status)) {
+        if (s.phase != Phase::none) {
+            failOn(s, "a phase without a state");
+        }
+        for (const StateField& field : stateFields) {
+            if (!std::isnan(s.*field.member)) {
+                failOn(s, "a number without a state");
+            }
+        }
+        return;
+    }
+    if (s.phase == Phase::none) {
+        failOn(s, "a state without a phase");
+    }
+    for (const double value : {s.T, s.p, s.rho, s.v, s.h, s.s, s.u, s.g}) {
+        if (!std::isfinite(value)) {
+            failOn(s, "a state with T, p, rho, v, h, s, u or g not finite");
+        }
+    }
+    if (s.T < 165.0 || s.T > 1000.0 || !(s.p > 0.0) || s.p > 50000.0 || !(s.rho > 0.0)) {
+        failOn(s, "a state outside 165-1000 K, 0-50 MPa, or without a positive density");
+    }
+    if (!std::isnan(s.x) && !(s.x >= 0.0 && s.x <= 1.0)) {
+        failOn(s, "a vapour fraction outside 0-1");
+    }
+    if (s.x > 0.0 && s.x < 1.0) {
+        if (s.phase != Phase::twoPhase) {
+            failOn(s, "a vapour fraction strictly inside 0-1 in a single phase");
+        }
+        for (const double derived : {s.cp, s.cv, s.w, s.Z, s.jouleThomson, s.isentropicExponent,
+                                     s.compressibility, s.expansivity}) {
+            if (!std::isnan(derived)) {
+                failOn(s, "a derivative property of a two-phase mixture not NaN");
+            }
+        }
+    }
+}
+
+void checkSaturation(const Saturation& sat) {
+    using namespace FluidConstants;
+    if (!statusKnown(sat.status)) {
+        fail("a phase equilibrium's status outside its enum");
+    }
+    checkState(sat.liquid);
+    checkState(sat.vapour);
+    if (!stated(sat.status)) {
+        if (!std::isnan(sat.T) || !std::isnan(sat.p) || !std::isnan(sat.latentHeat) ||
+            stated(sat.liquid.status) || stated(sat.vapour.status)) {
+            printState("liquid", sat.liquid);
+            printState("vapour", sat.vapour);
+            fail("a number or a phase without a phase equilibrium");
+        }
+        return;
+    }
+    const bool holds = sat.T >= 165.0 && sat.T < Tc && sat.p > 0.0 && std::isfinite(sat.p) &&
+                       std::isfinite(sat.latentHeat) && sat.latentHeat >= 0.0 &&
+                       stated(sat.liquid.status) && stated(sat.vapour.status) &&
+                       sat.liquid.x == 0.0 && sat.vapour.x == 1.0 &&
+                       sat.liquid.rho > sat.vapour.rho;
+    if (!holds) {
+        std::fprintf(stderr, "states fuzz: T %.17g, p %.17g, latent heat %.17g\n", sat.T, sat.p,
+                     sat.latentHeat);
+        printState("liquid", sat.liquid);
+        printState("vapour", sat.vapour);
+        fail("a phase equilibrium outside 165 K to Tc, or without a denser liquid at x = 0 and "
+             "a vapour at x = 1");
+    }
+}
+
+// notFinite exactly for a NaN or infinite input; outsideRange for a finite
+// input outside its range.
+void checkStatusOfInputs(const EngineFunction& f, Status status) {
+    const bool twoInputs = f.kind != Kind::saturation;
+    const bool finite = std::isfinite(current.a) && (!twoInputs || std::isfinite(current.b));
+    if (!finite) {
+        if (status != Status::notFinite) {
+            fail("an input NaN or infinite without the status notFinite");
+        }
+        return;
+    }
+    if (status == Status::notFinite) {
+        fail("finite inputs answered notFinite");
+    }
+    if ((outsideRange(f.first, current.a) || (twoInputs && outsideRange(f.second, current.b))) &&
+        status != Status::outsideRange) {
+        fail("an input outside its range without the status outsideRange");
+    }
+}
+
+template <class Result, class Evaluate>
+Result metered(Evaluate evaluate) {
+    const EngineFunction& f = functions[current.function];
+    WorkMeter::reset();
+    WorkMeter::limitTo(f.evaluations * evaluationCost, overBudget);
+    const Result result = evaluate();
+    WorkMeter::unlimit();
+    Record& r = records[current.function];
+    if (WorkMeter::calls() > r.mostWork) {
+        r.mostWork = WorkMeter::calls();
+    }
+    return result;
+}
+
+void callOnce() {
+    const EngineFunction& f = functions[current.function];
+    Record& r = records[current.function];
+    ++r.calls;
+    if (f.kind == Kind::saturation) {
+        const auto evaluate = [&f] { return f.saturation(current.a); };
+        const Saturation sat = metered<Saturation>(evaluate);
+        const Saturation again = metered<Saturation>(evaluate);
+        const char* differs = firstDifference(sat.liquid, again.liquid);
+        differs = differs != nullptr ? differs : firstDifference(sat.vapour, again.vapour);
+        if (sat.status != again.status || !sameDouble(sat.T, again.T) ||
+            !sameDouble(sat.p, again.p) || !sameDouble(sat.latentHeat, again.latentHeat)) {
+            differs = "the status, T, p or latent heat";
+        }
+        if (differs != nullptr) {
+            fail("a second call answering other bits: ", differs);
+        }
+        checkStatusOfInputs(f, sat.status);
+        checkSaturation(sat);
+        r.stated += stated(sat.status) ? 1 : 0;
+        return;
+    }
+    const auto evaluate = [&f] { return f.pair(current.a, current.b); };
+    const State state = metered<State>(evaluate);
+    const State again = metered<State>(evaluate);
+    if (const char* differs = firstDifference(state, again)) {
+        printState("first", state);
+        printState("second", again);
+        fail("a second call answering other bits: ", differs);
+    }
+    r.stated += stated(state.status) ? 1 : 0;
+    if (f.kind == Kind::pair) {
+        checkStatusOfInputs(f, state.status);
+        checkState(state);
+    }
+}
+
+double fromBytes(const std::uint8_t* bytes, bool inSpan, Argument argument) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, bytes, sizeof bits);
+    if (!inSpan) {
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    const double fraction = static_cast<double>(bits >> 11) * 0x1p-53;
+    const Span span = spanOf(argument);
+    if (span.logarithmic) {
+        return span.lo * std::pow(span.hi / span.lo, fraction);
+    }
+    return span.lo + fraction * (span.hi - span.lo);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    WorkMeter::reset();
+    volatile double sink = singlePhaseOfTD(300.0, 1400.0).h;
+    (void)sink;
+    evaluationCost = WorkMeter::calls();
+    if (evaluationCost == 0) {
+        std::fprintf(stderr, "states fuzz: the work meter counted nothing; link the target with"
+                             " the --wrap options of fuzz/CMakeLists.txt\n");
+        std::exit(1);
+    }
+    std::atexit(report);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::uint8_t bytes[17] = {};
+    if (size > 0) {
+        std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
+    }
+    current.function = (bytes[0] & 0x7Fu) % functionCount;
+    const bool inSpan = (bytes[0] & 0x80u) != 0;
+    const EngineFunction& f = functions[current.function];
+    current.a = fromBytes(&bytes[1], inSpan, f.first);
+    current.b = f.kind == Kind::saturation ? 0.0 : fromBytes(&bytes[9], inSpan, f.second);
+    callOnce();
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "states/density_on_branch.h"
+
+#include <cmath>
+#include <limits>
+
+#include "fluid/ancillaries.h"
+#include "fluid/constants.h"
+#include "states/single_phase.h"
+
+namespace korva {
+
+using namespace FluidConstants;
+
+namespace {
+// No state of the range is denser (the liquid at 165 K and 50 MPa holds about
+// 6.4 mol/dm3), and below Tc the spinodals lie on either side of Dc.
+constexpr double densityCeiling = 5.0 * Dc;
+constexpr int maxIterations = 100;
+}  // namespace
+
+double startingDensity(const TemperatureTerms& tt, double p, Branch branch) {
+    const double idealGas = p / (Rgas * tt.T);
+    switch (branch) {
+        case Branch::liquid:
+            return dLiqOfT(tt.T);
+        case Branch::vapour:
+            // Vapour is denser than the ideal gas; its isotherm is concave, so
+            // Newton steps from below stay below the root.
+            return idealGas;
+        case Branch::supercritical:
+            return std::fmin(idealGas, 3.0 * Dc);
+    }
+    return idealGas;
+}
+
+double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start) {
+    const double T = tt.T;
+    // Far inside the two-phase region the equation has rising stretches of no
+    // physical meaning (at low T, between the spinodals); the liquid is sought
+    // no lower, and the vapour no higher, than near the correlations'
+    // saturated densities, which leaves every metastable state the callers ask for.
+    const bool belowTc = tt.T < Tc;
+    double lo = branch == Branch::liquid && belowTc ? std::fmax(Dc, 0.95 * dLiqOfT(tt.T)) : 0.0;
+    double hi = branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * dVapOfT(tt.T))
+                                                    : densityCeiling;
+    double rho = std::fmin(std::fmax(start, lo), hi);
+    if (!(rho > lo && rho < hi)) {
+        rho = 0.5 * (lo + hi);
+    }
+    // Whether each end is known to lie on the root's side: an end set on the
+    // unstable part of the isotherm only says where the branch stops.
+    bool loBounds = branch != Branch::liquid;
+    bool hiBounds = branch == Branch::supercritical;
+    double lastResidual = std::numeric_limits<double>::infinity();
+    bool polished = false;
+    for (int i = 0; i < maxIterations; ++i) {
+        const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+        const double residual = SinglePhase::pressure(T, rho, r) - p;
+        const double slope = SinglePhase::pressureSlopeRho(T, r);
+        double next;
+        if (!(slope > 0.0) || !std::isfinite(residual)) {
+            // On the unstable part of the isotherm: the branch lies beyond it.
+            if (branch == Branch::liquid) {
+                lo = rho;
+                loBounds = false;
+            } else if (branch == Branch::vapour) {
+                hi = rho;
+                hiBounds = false;
+            } else {
+                (residual < 0.0 ? lo : hi) = rho;
+            }
+            next = 0.5 * (lo + hi);
+        } else {
+            if (residual == 0.0) {
+                return rho;
+            }
+            if (residual < 0.0) {
+                lo = rho;
+                loBounds = true;
+            } else {
+                hi = rho;
+                hiBounds = true;
+            }
+            next = rho - residual / slope;
+            const bool newtonInside = next > lo && next < hi;
+            // Quadratic convergence: one step after 1e-9 is as close as the
+            // arithmetic gets.
+            if (polished && newtonInside) {
+                return next;
+            }
+            const bool small = std::fabs(next - rho) <= 1e-9 * rho;
+            // A step that leaves the bracket, or a large one that gains too
+            // little, is replaced by halving.
+            if (!newtonInside || (!small && std::fabs(residual) > 0.5 * lastResidual)) {
+                next = 0.5 * (lo + hi);
+                polished = false;
+            } else {
+                polished = small;
+            }
+            lastResidual = std::fabs(residual);
+        }
+        if (hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi) {
+            return loBounds && hiBounds ? 0.5 * (lo + hi)
+                                        : std::numeric_limits<double>::quiet_NaN();
+        }
+        rho = next;
+    }
+    return loBounds && hiBounds ? rho : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace korva

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "states/reduced_helmholtz.h"
+
+namespace korva {
+
+// Which rising part of an isotherm a density belongs to.
+enum class Branch { liquid, vapour, supercritical };
+
+// The molar density (mol/dm3) at which the isotherm of `tt` reaches p (kPa) on
+// `branch`, by Newton steps kept inside a bracket that only narrows, from
+// `start`; NaN if the branch does not reach p. Converged to a few ulp, or to
+// the bracket's collapse where the isotherm is flat (the critical point).
+double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start);
+
+// A starting density for the branch: the correlation's saturated liquid below
+// Tc, the ideal gas otherwise.
+double startingDensity(const TemperatureTerms& tt, double p, Branch branch);
+
+}  // namespace korva

@@ -1,0 +1,191 @@
+#include "states/pressure_flash.h"
+
+#include <cmath>
+#include <limits>
+
+#include "fluid/constants.h"
+#include "states/density_on_branch.h"
+#include "states/range.h"
+#include "states/single_phase.h"
+#include "states/two_phase.h"
+
+namespace korva {
+
+using namespace FluidConstants;
+
+namespace {
+
+constexpr int maxIterations = 60;
+// Where the nested search looks for a temperature; beyond these the state is
+// outside the range whatever the equation says.
+constexpr double searchTmin_K = 100.0;
+constexpr double searchTmax_K = 2000.0;
+
+double caloricOf(Caloric given, double T, const ReducedHelmholtz& r) {
+    return given == Caloric::enthalpy ? SinglePhase::enthalpy(T, r) : SinglePhase::entropy(r);
+}
+double caloricSlopeT(Caloric given, double T, const ReducedHelmholtz& r) {
+    return given == Caloric::enthalpy ? SinglePhase::enthalpySlopeT(r)
+                                      : SinglePhase::entropySlopeT(T, r);
+}
+double caloricSlopeRho(Caloric given, double T, double rho, const ReducedHelmholtz& r) {
+    return given == Caloric::enthalpy ? SinglePhase::enthalpySlopeRho(T, rho, r)
+                                      : SinglePhase::entropySlopeRho(rho, r);
+}
+double caloricOf(Caloric given, const State& s) { return given == Caloric::enthalpy ? s.h : s.s; }
+
+struct Point {
+    double T;
+    double rho;  // mol/dm3
+};
+
+// Newton steps in (T, rho) on p and the caloric value, from a state on the
+// same side, kept within [Tlo, Thi] and [rhoLo, rhoHi]; false if they do not
+// settle.
+bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, double Thi,
+                  double rhoLo, double rhoHi) {
+    bool polished = false;
+    for (int i = 0; i < maxIterations; ++i) {
+        const TemperatureTerms tt = temperatureTermsOf(x.T);
+        const ReducedHelmholtz r = reducedHelmholtzOf(tt, x.rho / Dc);
+        const double F1 = SinglePhase::pressure(x.T, x.rho, r) - p;
+        const double F2 = caloricOf(given, x.T, r) - target;
+        const double a = SinglePhase::pressureSlopeT(x.rho, r);
+        const double b = SinglePhase::pressureSlopeRho(x.T, r);
+        const double c = caloricSlopeT(given, x.T, r);
+        const double d = caloricSlopeRho(given, x.T, x.rho, r);
+        const double det = a * d - b * c;
+        const double sT = (-F1 * d + b * F2) / det;
+        const double sRho = (-a * F2 + c * F1) / det;
+        if (!std::isfinite(sT) || !std::isfinite(sRho) || !(b > 0.0)) {
+            return false;
+        }
+        double scale = 1.0;
+        while (scale > 1e-4 && !(x.T + scale * sT > Tlo && x.T + scale * sT < Thi &&
+                                 x.rho + scale * sRho > rhoLo && x.rho + scale * sRho < rhoHi)) {
+            scale *= 0.5;
+        }
+        if (scale <= 1e-4) {
+            return false;
+        }
+        x.T += scale * sT;
+        x.rho += scale * sRho;
+        if (polished) {
+            return true;
+        }
+        polished = scale == 1.0 && std::fabs(sT) <= 1e-9 * x.T && std::fabs(sRho) <= 1e-9 * x.rho;
+    }
+    return false;
+}
+
+// The slow and sure way: the value at (T, rho(T, p)) rises with T on an
+// isobar, so a bracket in T narrows by Newton steps (cp, or cp/T) or halving.
+bool nestedSearch(double p, double target, Caloric given, Branch branch, double Tlo, double Thi,
+                  Point& x) {
+    const auto valueAt = [&](double T, double& slope, double& rho) {
+        const TemperatureTerms tt = temperatureTermsOf(T);
+        const Branch b = branch == Branch::liquid && T >= Tc ? Branch::supercritical : branch;
+        rho = densityOnBranch(tt, p, b, startingDensity(tt, p, b));
+        if (std::isnan(rho)) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        const State s = singlePhaseState(tt, rho, Phase::none, Status::ok);
+        slope = given == Caloric::enthalpy ? s.cp : s.cp / T;
+        return caloricOf(given, s) - target;
+    };
+    double slope = 0.0;
+    double rho = 0.0;
+    const double fLo = valueAt(Tlo, slope, rho);
+    const double fHi = valueAt(Thi, slope, rho);
+    if (!(fLo <= 0.0 && fHi >= 0.0)) {
+        return false;
+    }
+    double T = 0.5 * (Tlo + Thi);
+    for (int i = 0; i < 200; ++i) {
+        const double f = valueAt(T, slope, rho);
+        if (std::isnan(f)) {
+            return false;
+        }
+        (f < 0.0 ? Tlo : Thi) = T;
+        double next = T - f / slope;
+        if (!(next > Tlo && next < Thi)) {
+            next = 0.5 * (Tlo + Thi);
+        }
+        if (f == 0.0 || std::fabs(next - T) <= 1e-9 * T || Thi - Tlo <= 1e-14 * Thi) {
+            // Close enough for the quadratic steps in (T, rho) to finish.
+            x = Point{T, rho};
+            const double rhoLo = branch == Branch::vapour ? 0.0 : x.rho * 0.9;
+            const double rhoHi = branch == Branch::vapour ? x.rho * 1.1 : 5.0 * Dc;
+            Point polishedPoint = x;
+            if (newtonInTRho(p, target, given, polishedPoint, 0.9 * T, 1.1 * T, rhoLo, rhoHi)) {
+                x = polishedPoint;
+            }
+            return true;
+        }
+        T = next;
+    }
+    return false;
+}
+
+State stateAt(const Point& x, Phase side, double p) {
+    const Phase phase = x.T >= Tc ? Phase::supercritical : side;
+    State s = singlePhaseState(temperatureTermsOf(x.T), x.rho, phase, Status::ok);
+    s.status = EngineRange::statusOf(x.T, p, x.rho);
+    s.p = p;
+    return s;
+}
+
+}  // namespace
+
+State pressureFlash(double p, double value, Caloric given) {
+    const Saturation sat = saturationOfP(p);
+    if (sat.status != Status::outsideRange || p < Pc) {
+        if (sat.status != Status::ok) {
+            return stateWithout(sat.status == Status::outsideRange ? Status::outsideRange
+                                                                   : Status::noSolution);
+        }
+        const double liquid = caloricOf(given, sat.liquid);
+        const double vapour = caloricOf(given, sat.vapour);
+        if (value >= liquid && value <= vapour) {
+            return mixtureOf(sat, value == liquid ? 0.0 : (value - liquid) / (vapour - liquid));
+        }
+        const bool liquidSide = value < liquid;
+        const State& edge = liquidSide ? sat.liquid : sat.vapour;
+        Point x{edge.T, edge.rho / Mw};
+        const bool settled =
+            liquidSide ? newtonInTRho(p, value, given, x, searchTmin_K, sat.T, edge.rho / Mw,
+                                      5.0 * Dc)
+                       : newtonInTRho(p, value, given, x, sat.T, searchTmax_K, 0.0, edge.rho / Mw);
+        if (settled ||
+            (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)
+                        : nestedSearch(p, value, given, Branch::vapour, sat.T, searchTmax_K, x))) {
+            return stateAt(x, liquidSide ? Phase::liquid : Phase::vapour, p);
+        }
+        return stateWithout(Status::outsideRange);
+    }
+    Point x{};
+    if (!nestedSearch(p, value, given, Branch::liquid, searchTmin_K, searchTmax_K, x)) {
+        return stateWithout(Status::outsideRange);
+    }
+    return stateAt(x, x.T >= Tc ? Phase::supercritical : Phase::liquid, p);
+}
+
+namespace {
+
+State stateOfPY(double p, double value, Caloric given) {
+    if (!bothFinite(p, value)) {
+        return stateWithout(Status::notFinite);
+    }
+    if (!EngineRange::pressureInside(p)) {
+        return stateWithout(Status::outsideRange);
+    }
+    const State s = pressureFlash(p, value, given);
+    return s.status == Status::outsideRange ? stateWithout(s.status) : s;
+}
+
+}  // namespace
+
+State stateOfPH(double p, double h) { return stateOfPY(p, h, Caloric::enthalpy); }
+State stateOfPS(double p, double s) { return stateOfPY(p, s, Caloric::entropy); }
+
+}  // namespace korva

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cmath>
+
+#include "states/state.h"
+
+namespace korva {
+
+// Where the equation of state is published as valid, and how far the engine
+// goes beyond it (answered as extrapolated).
+namespace EngineRange {
+inline constexpr double Tmin_K = 165.0;
+inline constexpr double TmaxPublished_K = 500.0;
+inline constexpr double Tmax_K = 1000.0;
+inline constexpr double pmax_kPa = 50000.0;
+inline constexpr double rhoMaxPublished_molPerDm3 = 6.24;
+
+inline bool temperatureInside(double T) { return T >= Tmin_K && T <= Tmax_K; }
+inline bool pressureInside(double p) { return p > 0.0 && p <= pmax_kPa; }
+
+// The status of a state found at (T, p, rho in mol/dm3). A solved
+// temperature may miss a limit it was given at by its last ulps.
+inline Status statusOf(double T, double p, double rho) {
+    constexpr double solvedSlack = 1e-12;
+    if (!(T >= Tmin_K * (1.0 - solvedSlack) && T <= Tmax_K * (1.0 + solvedSlack) &&
+          pressureInside(p) && rho > 0.0)) {
+        return Status::outsideRange;
+    }
+    return T > TmaxPublished_K || rho > rhoMaxPublished_molPerDm3 ? Status::extrapolated
+                                                                  : Status::ok;
+}
+}  // namespace EngineRange
+
+// A state with no numbers, carrying why.
+State stateWithout(Status status);
+
+inline bool bothFinite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+}  // namespace korva

@@ -1,0 +1,206 @@
+#include <cmath>
+#include <limits>
+
+#include "fluid/ancillaries.h"
+#include "fluid/constants.h"
+#include "states/newton_stop.h"
+#include "states/range.h"
+#include "states/single_phase.h"
+#include "states/state.h"
+#include "states/two_phase.h"
+
+namespace korva {
+
+using namespace FluidConstants;
+
+namespace {
+
+constexpr int maxIterations = 50;
+constexpr double nearCritical_K = Tc - 2e-3;
+
+Saturation saturationWithout(Status status) {
+    Saturation s;
+    s.status = status;
+    s.T = s.p = s.latentHeat = std::numeric_limits<double>::quiet_NaN();
+    s.liquid = s.vapour = stateWithout(status);
+    return s;
+}
+
+// Both saturated phases at T from converged molar densities. The pressure is
+// the vapour's: the liquid's is a small difference of large terms at low T.
+Saturation saturationAt(const TemperatureTerms& tt, double rhoL, double rhoV) {
+    Saturation s;
+    s.T = tt.T;
+    s.status = tt.T > EngineRange::TmaxPublished_K ? Status::extrapolated : Status::ok;
+    s.liquid = singlePhaseState(tt, rhoL, Phase::liquid, s.status);
+    s.vapour = singlePhaseState(tt, rhoV, Phase::vapour, s.status);
+    s.p = s.vapour.p;
+    s.liquid.p = s.p;
+    s.liquid.x = 0.0;
+    s.vapour.x = 1.0;
+    s.latentHeat = s.vapour.h - s.liquid.h;
+    return s;
+}
+
+bool distinctPhases(double rhoL, double rhoV) {
+    return rhoV > 0.0 && rhoL > rhoV * (1.0 + 1e-9) && std::isfinite(rhoL);
+}
+
+// Equal pressure and Gibbs energy at tt: Newton steps in both densities from
+// the correlations' values, until the steps are a few ulp.
+bool equilibriumAtT(const TemperatureTerms& tt, double& rhoL, double& rhoV) {
+    double dL = rhoL / Dc;
+    double dV = rhoV / Dc;
+    NewtonStop stop;
+    for (int i = 0; i < maxIterations; ++i) {
+        const ReducedHelmholtz L = reducedHelmholtzOf(tt, dL);
+        const ReducedHelmholtz V = reducedHelmholtzOf(tt, dV);
+        // Pressure over R T Dc, and its delta slopes.
+        const double F1 = dL * (1.0 + L.deltaAlphaR_d) - dV * (1.0 + V.deltaAlphaR_d);
+        const double F2 = SinglePhase::reducedGibbsLessIdeal(dL, L) - SinglePhase::reducedGibbsLessIdeal(dV, V);
+        const double YL = SinglePhase::slopeFactor(L);
+        const double YV = SinglePhase::slopeFactor(V);
+        // J = [[YL, -YV], [YL/dL, -YV/dV]].
+        const double det = YL * YV * (1.0 / dL - 1.0 / dV);
+        const double sL = ((-F1) * (-YV / dV) - (-YV) * (-F2)) / det;
+        const double sV = (YL * (-F2) - (YL / dL) * (-F1)) / det;
+        if (!std::isfinite(sL) || !std::isfinite(sV)) {
+            return false;
+        }
+        // Keep the phases apart and positive.
+        double scale = 1.0;
+        while ((dV + scale * sV <= 0.0 || dL + scale * sL <= dV + scale * sV) && scale > 1e-3) {
+            scale *= 0.5;
+        }
+        dL += scale * sL;
+        dV += scale * sV;
+        if (stop.after(std::fmax(std::fabs(sL / dL), std::fabs(sV / dV)))) {
+            rhoL = dL * Dc;
+            rhoV = dV * Dc;
+            return distinctPhases(rhoL, rhoV);
+        }
+    }
+    return false;
+}
+
+// Equal pressures, both p, and equal Gibbs energy: Newton steps in (T, both
+// densities). The liquid's pressure equation fixes only its stiff density, so
+// the liquid's rounding at low T does not reach T.
+bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
+    const double dRT = Dc * Rgas;
+    double dL = rhoL / Dc;
+    double dV = rhoV / Dc;
+    NewtonStop stop;
+    for (int i = 0; i < maxIterations; ++i) {
+        const TemperatureTerms tt = temperatureTermsOf(T);
+        const ReducedHelmholtz L = reducedHelmholtzOf(tt, dL);
+        const ReducedHelmholtz V = reducedHelmholtzOf(tt, dV);
+        const double E1 = dRT * T * dV * (1.0 + V.deltaAlphaR_d) - p;
+        const double E2 = dRT * T * dL * (1.0 + L.deltaAlphaR_d) - p;
+        const double E3 = SinglePhase::reducedGibbsLessIdeal(dL, L) -
+                          SinglePhase::reducedGibbsLessIdeal(dV, V);
+        const double aV = dRT * dV * SinglePhase::temperatureFactor(V);
+        const double bV = dRT * T * SinglePhase::slopeFactor(V);
+        const double aL = dRT * dL * SinglePhase::temperatureFactor(L);
+        const double bL = dRT * T * SinglePhase::slopeFactor(L);
+        const double cT = -((L.tauAlphaR_t + L.deltaTauAlphaR_dt) -
+                            (V.tauAlphaR_t + V.deltaTauAlphaR_dt)) / T;
+        const double cL = SinglePhase::slopeFactor(L) / dL;
+        const double cV = -SinglePhase::slopeFactor(V) / dV;
+        const double sT = (-E3 + cL * E2 / bL + cV * E1 / bV) / (cT - cL * aL / bL - cV * aV / bV);
+        const double sL = (-E2 - aL * sT) / bL;
+        const double sV = (-E1 - aV * sT) / bV;
+        if (!std::isfinite(sT) || !std::isfinite(sL) || !std::isfinite(sV)) {
+            return false;
+        }
+        double scale = 1.0;
+        while ((dV + scale * sV <= 0.0 || dL + scale * sL <= dV + scale * sV ||
+                T + scale * sT >= Tc * (1.0 + 1e-6)) &&
+               scale > 1e-3) {
+            scale *= 0.5;
+        }
+        T += scale * sT;
+        dL += scale * sL;
+        dV += scale * sV;
+        if (stop.after(std::fmax(std::fabs(sT / T),
+                                 std::fmax(std::fabs(sL / dL), std::fabs(sV / dV))))) {
+            rhoL = dL * Dc;
+            rhoV = dV * Dc;
+            return distinctPhases(rhoL, rhoV);
+        }
+    }
+    return false;
+}
+
+// Where the equilibrium's Newton steps start at T: the correlations' densities.
+void startingDensities(double T, double& rhoL, double& rhoV) {
+    rhoL = dLiqOfT(T);
+    rhoV = dVapOfT(T);
+    if (T > nearCritical_K) {
+        // The correlations meet at Tc, too close together for Newton to keep
+        // two phases. The equation's coexistence curve is classical, its
+        // width squared linear in T: two equilibria further out give its
+        // slope and its own critical temperature, a little above Tc.
+        const auto outerWidth = [](double T, double& middle, double& width) {
+            double L = dLiqOfT(T);
+            double V = dVapOfT(T);
+            const bool found = equilibriumAtT(temperatureTermsOf(T), L, V);
+            middle = 0.5 * (L + V);
+            width = L - V;
+            return found;
+        };
+        double middle1, width1, middle2, width2;
+        if (outerWidth(nearCritical_K - 1e-3, middle1, width1) &&
+            outerWidth(nearCritical_K, middle2, width2)) {
+            const double slope = (width1 * width1 - width2 * width2) / 1e-3;
+            const double criticalT = nearCritical_K + width2 * width2 / slope;
+            const double half = 0.5 * std::sqrt(std::fmax(slope * (criticalT - T), 0.0));
+            rhoL = middle2 + half;
+            rhoV = middle2 - half;
+        }
+    }
+}
+
+}  // namespace
+
+Saturation saturationOfP(double p) {
+    if (!std::isfinite(p)) {
+        return saturationWithout(Status::notFinite);
+    }
+    // The equation's own critical pressure lies a little above Pc.
+    if (!(p >= Ptp && p < Pc * (1.0 + 2e-5))) {
+        return saturationWithout(Status::outsideRange);
+    }
+    double T = std::fmin(correlationTsatOfP(p), Tc - 1e-6);
+    double rhoL, rhoV;
+    startingDensities(T, rhoL, rhoV);
+    if (!equilibriumAtP(p, T, rhoL, rhoV) || !(T >= EngineRange::Tmin_K * (1.0 - 1e-7))) {
+        return saturationWithout(p < Pc ? Status::noSolution : Status::outsideRange);
+    }
+    if (!(T < Tc)) {
+        return saturationWithout(Status::outsideRange);
+    }
+    Saturation s = saturationAt(temperatureTermsOf(T), rhoL, rhoV);
+    s.p = p;
+    s.liquid.p = p;
+    s.vapour.p = p;
+    return s;
+}
+
+Saturation saturationOfT(double T) {
+    if (!std::isfinite(T)) {
+        return saturationWithout(Status::notFinite);
+    }
+    if (!(T >= EngineRange::Tmin_K && T < Tc)) {
+        return saturationWithout(Status::outsideRange);
+    }
+    const TemperatureTerms tt = temperatureTermsOf(T);
+    double rhoL, rhoV;
+    startingDensities(T, rhoL, rhoV);
+    if (!equilibriumAtT(tt, rhoL, rhoV)) {
+        return saturationWithout(Status::noSolution);
+    }
+    return saturationAt(tt, rhoL, rhoV);
+}
+
+}  // namespace korva

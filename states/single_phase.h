@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cmath>
+
+#include "states/reduced_helmholtz.h"
+#include "states/state.h"
+
+namespace korva {
+
+// The property relations of the converged engine, from the scaled
+// derivatives at one (T, rho). Internal units: rho in mol/dm3, p in kPa.
+namespace SinglePhase {
+
+// Of 1 + 2 delta alphaR_d + delta^2 alphaR_dd: (dp/drho)_T over R T.
+inline double slopeFactor(const ReducedHelmholtz& r) {
+    return 1.0 + 2.0 * r.deltaAlphaR_d + r.delta2AlphaR_dd;
+}
+// Of 1 + delta alphaR_d - delta tau alphaR_dt: (dp/dT)_rho over rho R.
+inline double temperatureFactor(const ReducedHelmholtz& r) {
+    return 1.0 + r.deltaAlphaR_d - r.deltaTauAlphaR_dt;
+}
+inline double tauAlpha_t(const ReducedHelmholtz& r) { return r.tauAlpha0_t + r.tauAlphaR_t; }
+inline double tau2Alpha_tt(const ReducedHelmholtz& r) {
+    return r.tau2Alpha0_tt + r.tau2AlphaR_tt;
+}
+
+// The molar Gibbs energy over R T less its delta-free ideal terms, which are
+// equal in two phases at one T: ln delta + alphaR + Z. Phases at one T and p
+// compare, and reach equilibrium, on this.
+inline double reducedGibbsLessIdeal(double delta, const ReducedHelmholtz& r) {
+    return std::log(delta) + r.alphaR + (1.0 + r.deltaAlphaR_d);
+}
+
+double pressure(double T, double rho, const ReducedHelmholtz& r);           // kPa
+double enthalpy(double T, const ReducedHelmholtz& r);                       // kJ/kg
+double entropy(const ReducedHelmholtz& r);                                  // kJ/(kg K)
+double isochoricHeatCapacity(const ReducedHelmholtz& r);                    // kJ/(kg K)
+// (dh/dT)_rho, (dh/drho)_T, (ds/dT)_rho, (ds/drho)_T, (dp/dT)_rho, (dp/drho)_T
+// in kJ/kg, kJ/(kg K), kPa, K and mol/dm3.
+double enthalpySlopeT(const ReducedHelmholtz& r);
+double enthalpySlopeRho(double T, double rho, const ReducedHelmholtz& r);
+double entropySlopeT(double T, const ReducedHelmholtz& r);
+double entropySlopeRho(double rho, const ReducedHelmholtz& r);
+double pressureSlopeT(double rho, const ReducedHelmholtz& r);
+double pressureSlopeRho(double T, const ReducedHelmholtz& r);
+
+}  // namespace SinglePhase
+
+// Every property of the one-phase state at (T, rho) with the given phase and
+// status; x is NaN.
+State singlePhaseState(const TemperatureTerms& tt, double rho, Phase phase, Status status);
+
+}  // namespace korva

@@ -1,0 +1,71 @@
+#include <cmath>
+#include <limits>
+
+#include "states/pressure_flash.h"
+#include "states/range.h"
+#include "states/state.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int maxIterations = 80;
+constexpr double lowestPressure_kPa = 1e-7;
+
+}  // namespace
+
+// On an isentrope the enthalpy rises with pressure ((dh/dp)_s = v), so the
+// pressure is bracketed in ln p and found by Newton steps (d h/d ln p = p v)
+// or halving, each trial an (p, s) state.
+State stateOfHS(double h, double s) {
+    if (!bothFinite(h, s)) {
+        return stateWithout(Status::notFinite);
+    }
+    double lo = std::log(lowestPressure_kPa);
+    double hi = std::log(EngineRange::pmax_kPa);
+    const double middle = 0.5 * (lo + hi);
+    double lnP = std::log(100.0);
+    bool polished = false;
+    for (int i = 0; i < maxIterations; ++i) {
+        const double p = std::exp(lnP);
+        const State trial = pressureFlash(p, s, Caloric::entropy);
+        double next;
+        if (std::isnan(trial.h)) {
+            // No state at this pressure: the isentrope leaves the equation's
+            // reach below (too cold) or above (too hot) it.
+            (lnP < middle ? lo : hi) = lnP;
+            next = 0.5 * (lo + hi);
+            polished = false;
+        } else {
+            const double f = trial.h - h;
+            // In a liquid the enthalpy hardly moves with pressure: its last
+            // ulps leave p uncertain, and then they are the answer.
+            const double reached = 8.0 * std::numeric_limits<double>::epsilon() *
+                                   (std::fabs(h) + std::fabs(trial.T * trial.s));
+            if (std::fabs(f) <= reached || polished) {
+                const Status status = EngineRange::statusOf(trial.T, p, trial.rho / 316.0444);
+                if (status == Status::outsideRange) {
+                    return stateWithout(status);
+                }
+                State answer = trial;
+                answer.status = trial.status == Status::extrapolated ? Status::extrapolated : status;
+                return answer;
+            }
+            (f < 0.0 ? lo : hi) = lnP;
+            next = lnP - f / (p * trial.v);
+            if (!(next > lo && next < hi)) {
+                next = 0.5 * (lo + hi);
+                polished = false;
+            } else {
+                polished = std::fabs(next - lnP) <= 1e-10;
+            }
+        }
+        if (hi - lo <= 1e-15) {
+            break;
+        }
+        lnP = next;
+    }
+    return stateWithout(Status::outsideRange);
+}
+
+}  // namespace korva

@@ -1,0 +1,72 @@
+#include <cmath>
+
+#include "fluid/ancillaries.h"
+#include "fluid/constants.h"
+#include "states/density_on_branch.h"
+#include "states/range.h"
+#include "states/single_phase.h"
+#include "states/state.h"
+
+namespace korva {
+
+using namespace FluidConstants;
+
+namespace {
+
+// Further from the correlation's vapour pressure than this, the equation's
+// own lies on the same side: the two differ by at most 2.3e-4.
+constexpr double correlationMargin = 1e-3;
+
+}  // namespace
+
+// The phase follows the equation's own vapour pressure. Within the margin of
+// the correlation both phases are solved and the one of lower Gibbs energy
+// is the state, which is the same test without solving the equilibrium; a
+// tie is vapour, as in the correlation-based functions.
+State stateOfTP(double T, double p) {
+    if (!bothFinite(T, p)) {
+        return stateWithout(Status::notFinite);
+    }
+    if (!EngineRange::temperatureInside(T) || !EngineRange::pressureInside(p)) {
+        return stateWithout(Status::outsideRange);
+    }
+    const TemperatureTerms tt = temperatureTermsOf(T);
+    const auto solve = [&tt, p](Branch branch) {
+        return densityOnBranch(tt, p, branch, startingDensity(tt, p, branch));
+    };
+    double rho;
+    Phase phase;
+    if (T >= Tc) {
+        rho = solve(Branch::supercritical);
+        phase = Phase::supercritical;
+    } else {
+        const double correlation = psatOfT(T);
+        if (p > correlation * (1.0 + correlationMargin)) {
+            rho = solve(Branch::liquid);
+            phase = Phase::liquid;
+        } else if (p < correlation * (1.0 - correlationMargin)) {
+            rho = solve(Branch::vapour);
+            phase = Phase::vapour;
+        } else {
+            const double liquid = solve(Branch::liquid);
+            const double vapour = solve(Branch::vapour);
+            const auto gibbs = [&tt](double rho) {
+                return SinglePhase::reducedGibbsLessIdeal(rho / Dc, reducedHelmholtzOf(tt, rho / Dc));
+            };
+            const bool liquidStable =
+                std::isnan(vapour) || (!std::isnan(liquid) && gibbs(liquid) < gibbs(vapour));
+            rho = liquidStable ? liquid : vapour;
+            phase = liquidStable ? Phase::liquid : Phase::vapour;
+        }
+    }
+    if (std::isnan(rho)) {
+        return stateWithout(Status::noSolution);
+    }
+    State s = singlePhaseState(tt, rho, phase, EngineRange::statusOf(T, p, rho));
+    // The given pressure is the state's; the liquid's evaluated one carries
+    // the rounding of a small difference of large terms.
+    s.p = p;
+    return s;
+}
+
+}  // namespace korva

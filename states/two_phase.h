@@ -1,0 +1,16 @@
+#pragma once
+
+#include "states/state.h"
+
+namespace korva {
+
+// The mixture of the two saturated phases with vapour mass fraction x
+// (0 <= x <= 1): at 0 or 1 the saturated phase itself, in between the lever
+// rule on v, h, s, u and g, with Z of the mixture and no derivative properties.
+State mixtureOf(const Saturation& saturation, double x);
+
+// The saturation temperature of the vapour-pressure correlation at p (kPa),
+// by secant steps on ln p against 1/T: a start for the equation's own.
+double correlationTsatOfP(double p);
+
+}  // namespace korva
