@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fluid/constants.h"
+#include "tests/accuracy/evaluation_rounding.h"
 #include "tests/accuracy/accuracy_regions.h"
 
 namespace korva {
@@ -49,12 +50,39 @@ bool isContinuousAcrossSaturation(Property property) {
         case Property::h:
         case Property::s:
         case Property::u:
-        case Property::g: return true;
+        case Property::g:
+        case Property::Z: return true;
         default: return false;
     }
 }
 
 double boundOf(EngineRegion region) { return region == EngineRegion::critical ? 1e-8 : 1e-12; }
+
+BoundCheck checkBound(const PointResult& at, const PairResult& pair, Property property) {
+    BoundCheck check;
+    const double deviation = std::fabs(pair.deviation[static_cast<int>(property)]);
+    check.allowed = boundOf(at.region);
+    if (std::isnan(deviation) || deviation <= check.allowed) {
+        check.passes = true;
+        return check;
+    }
+    if (std::isinf(deviation)) {
+        check.passes = false;
+        return check;
+    }
+    check.condition = conditionOf(at, pair, property);
+    if (std::isfinite(check.condition)) {
+        check.allowed = std::fmax(check.allowed, conditionAllowance * unitRoundoff * check.condition);
+    }
+    check.passes = deviation <= check.allowed;
+    return check;
+}
+
+double saturationBoundOf(double T_K, double condition) {
+    const double region = T_K <= 441.0 ? 1e-12 : boundOf(EngineRegion::critical);
+    return std::isfinite(condition) ? std::fmax(region, conditionAllowance * unitRoundoff * condition)
+                                    : region;
+}
 
 bool PairResult::statusAgrees() const {
     return status == Status::ok || status == Status::extrapolated;
@@ -233,10 +261,9 @@ PairResult comparePair(InputPair pair, const PointResult& at) {
     r.reference.fill(NAN);
     const bool onSaturation = at.point.kind == GridPoint::Kind::saturated;
     const bool byFraction = pair == InputPair::TX || pair == InputPair::PX;
+    // Off the fraction pairs, rounded inputs on the saturation line may fall on
+    // either side of it, and either answer is right.
     r.expectedPhase = onSaturation && !byFraction ? Phase::none : state.reference.phase;
-    if (at.point.kind == GridPoint::Kind::mixture || (onSaturation && byFraction)) {
-        r.expectedPhase = Phase::twoPhase;
-    }
     const State engine = engineStateOf(pair, r.a, r.b);
     r.status = engine.status;
     r.enginePhase = engine.phase;
@@ -288,42 +315,79 @@ PointResult measureAt(const GridPoint& point) {
     return result;
 }
 
+namespace {
+
+Precise scaledMagnitudeOf(const Precise& value, double scale) {
+    Precise magnitude = fabs(value);
+    return magnitude < Precise(scale) ? Precise(scale) : magnitude;
+}
+
+Precise largerOf(const Precise& a, const Precise& b) { return a < b ? b : a; }
+
+// The size of one rounding of an input as the engine meets it: an enthalpy
+// or entropy it must match is computed as a sum of larger terms; every other
+// input is used as given.
+Precise inputWeightOf(InputPair pair, int which, const Precise& value, const ReferenceState& at,
+                      const PreciseGridState& grid) {
+    const bool enthalpy = (pair == InputPair::PH && which == 1) || (pair == InputPair::HS && which == 0);
+    const bool entropy = (pair == InputPair::PS || pair == InputPair::HS) && which == 1;
+    if (!enthalpy && !entropy) {
+        return fabs(value);
+    }
+    const auto termsAt = [&](const Precise& rho, const Precise& T) {
+        return enthalpy ? enthalpyTermsOf(rho, T) : entropyTermsOf(rho, T);
+    };
+    Precise terms(0.0);
+    if (at.phase == Phase::twoPhase) {
+        const PhaseEquilibrium<Precise>& eq = *grid.equilibrium;
+        terms = largerOf(termsAt(eq.liquid.rho, eq.T), termsAt(eq.vapour.rho, eq.T));
+    } else {
+        terms = termsAt(at[Property::rho] / Precise(FluidConstants::Mw), at[Property::T]);
+    }
+    return largerOf(fabs(value), terms);
+}
+
+}  // namespace
+
 double conditionOf(const PointResult& at, const PairResult& pair, Property property) {
     const PreciseGridState& state = *at.state;
-    const Precise a(pair.a), b(pair.b);
-    const auto base = referenceAtInputs(pair.pair, a, b, state);
+    const std::array<Precise, 2> inputs{Precise(pair.a), Precise(pair.b)};
+    const auto base = referenceAtInputs(pair.pair, inputs[0], inputs[1], state);
     if (!base) {
         return NAN;
     }
     const Precise P = (*base)[property];
-    const Precise nudge(1.0 + 1e-15);
-    const auto moved = [&](const Precise& da, const Precise& db) -> std::optional<Precise> {
-        const auto r = referenceAtInputs(pair.pair, a + da, b + db, state);
-        if (!r) {
-            return std::nullopt;
-        }
-        return (*r)[property] - P;
-    };
-    const Precise da = a * nudge - a, db = b * nudge - b;
+    const Precise denominator = scaledMagnitudeOf(P, propertyInfo[static_cast<int>(property)].scale);
     Precise sum(0.0);
-    if (da.toDouble() != 0.0) {
-        const auto dP = moved(da, Precise(0.0));
-        if (!dP) {
+    for (int which = 0; which < 2; ++which) {
+        if (inputs[which].toDouble() == 0.0) {
+            continue;
+        }
+        // A move that crosses the saturation line is tried the other way.
+        std::optional<Precise> slope;
+        for (const double direction : {1e-15, -1e-15}) {
+            std::array<Precise, 2> moved = inputs;
+            const Precise d = inputs[which] * Precise(direction);
+            moved[which] = moved[which] + d;
+            if (const auto r = referenceAtInputs(pair.pair, moved[0], moved[1], state)) {
+                slope = ((*r)[property] - P) / d;
+                break;
+            }
+        }
+        if (!slope) {
             return NAN;
         }
-        sum += fabs(*dP / da * a);
+        sum += fabs(*slope) * inputWeightOf(pair.pair, which, inputs[which], *base, state);
     }
-    if (db.toDouble() != 0.0) {
-        const auto dP = moved(Precise(0.0), db);
-        if (!dP) {
-            return NAN;
+    if (state.twoPhase) {
+        const Precise probe(roundingProbe);
+        for (const auto& offsets : equilibriumRoundingsOf(*state.equilibrium, probe)) {
+            const auto r = referenceAtInputs(pair.pair, inputs[0], inputs[1], state, offsets);
+            if (!r) {
+                return NAN;
+            }
+            sum += fabs((*r)[property] - P) / probe;
         }
-        sum += fabs(*dP / db * b);
-    }
-    Precise denominator = fabs(P);
-    const double scale = propertyInfo[static_cast<int>(property)].scale;
-    if (denominator < Precise(scale)) {
-        denominator = Precise(scale);
     }
     return (sum / denominator).toDouble();
 }
@@ -377,11 +441,55 @@ std::array<double, saturationPropertyCount> saturationDeviations(
 
 }  // namespace
 
+namespace {
+
+// Condition numbers of each saturation quantity: its move under a relative
+// 1e-15 in T (or p), and under one rounding in each equation of the
+// equilibrium.
+std::array<double, saturationPropertyCount> saturationConditionsOf(
+    const PhaseEquilibrium<Precise>& eq, bool atPressure) {
+    std::array<double, saturationPropertyCount> c;
+    c.fill(NAN);
+    const Precise input = atPressure ? eq.vapour.p : eq.T;
+    const auto solve = [&](const Precise& at, const EquilibriumOffsets<Precise>& offsets) {
+        return atPressure ? phaseEquilibriumNearAtP(at, eq, offsets)
+                          : phaseEquilibriumNear(at, eq, offsets);
+    };
+    const Precise moved = input * Precise(1.0 + 1e-15);
+    const auto other = solve(moved, {});
+    const Precise probe(roundingProbe);
+    const auto roundings = equilibriumRoundingsOf(eq, probe);
+    std::array<std::optional<PhaseEquilibrium<Precise>>, 3> rounded;
+    for (int k = 0; k < 3; ++k) {
+        rounded[k] = solve(input, roundings[k]);
+        if (!rounded[k]) {
+            return c;
+        }
+    }
+    if (!other) {
+        return c;
+    }
+    const auto base = preciseSaturation(eq), shifted = preciseSaturation(*other);
+    for (int i = 0; i < saturationPropertyCount; ++i) {
+        const Precise denominator = scaledMagnitudeOf(base[i], saturationPropertyInfo[i].scale);
+        Precise sum = fabs((shifted[i] - base[i]) / (moved - input) * input);
+        for (const auto& r : rounded) {
+            sum += fabs(preciseSaturation(*r)[i] - base[i]) / probe;
+        }
+        c[i] = (sum / denominator).toDouble();
+    }
+    return c;
+}
+
+}  // namespace
+
 SaturationResult saturationAt(double T_K) {
     SaturationResult r;
     r.T_K = T_K;
     r.ofT.fill(NAN);
     r.ofP.fill(NAN);
+    r.conditionOfT.fill(NAN);
+    r.conditionOfP.fill(NAN);
     const auto atT = phaseEquilibriumOfT<Precise>(T_K);
     if (!atT) {
         return r;
@@ -399,6 +507,8 @@ SaturationResult saturationAt(double T_K) {
     r.ofT = saturationDeviations(ofT, *atT);
     r.ofT[static_cast<int>(SaturationProperty::T)] = NAN;
     r.ofP = saturationDeviations(ofP, *atP);
+    r.conditionOfT = saturationConditionsOf(*atT, false);
+    r.conditionOfP = saturationConditionsOf(*atP, true);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -93,10 +94,15 @@ struct PointResult {
 
 PointResult measureAt(const GridPoint& point);
 
-// How much the exact answer moves with the inputs:
-// (|a dP/da| + |b dP/db|) / max(|P|, scale), by re-solving the precise state
-// with each input moved by a relative 1e-15. A deviation up to a few times
-// this times 2^-53 is what rounding inside a sound algorithm leaves.
+// How many unit roundoffs the exact answer moves by under one rounding of
+// each thing the problem is posed in: (|a dP/da| w_a + |b dP/db| w_b) / |P|
+// (|P| no less than the property's scale), w the size of one rounding of an
+// input as the engine meets it (|a|, or for h and s the magnitude of the
+// terms they are computed from), by re-solving the precise state with each
+// input moved by a relative 1e-15; for states on or inside the saturation
+// line, plus the moves under one rounding in each equation of the phase
+// equilibrium (evaluation_rounding.h). A deviation up to a few times this
+// times 2^-53 is what rounding inside a sound algorithm leaves.
 double conditionOf(const PointResult& at, const PairResult& pair, Property property);
 
 // The conditioning allowance: deviations up to this many times
@@ -106,6 +112,17 @@ inline constexpr double unitRoundoff = 0x1p-53;
 
 // The bound a region is held to: 1e-12 relative, 1e-8 in the critical box.
 double boundOf(EngineRegion region);
+
+// Whether a compared deviation meets its region's bound or, beyond it, the
+// conditioning allowance; the condition number is computed only then. A
+// saturated phase from (T, x) or (p, x) adds the equilibrium's own condition
+// number (equilibrium_conditioning.h) to its inputs'.
+struct BoundCheck {
+    bool passes = true;
+    double allowed = 0.0;
+    double condition = NAN;  // computed only beyond the region's bound
+};
+BoundCheck checkBound(const PointResult& at, const PairResult& pair, Property property);
 
 // The saturation from saturationOfT at T and from saturationOfP at the
 // double nearest the precise vapour pressure at T.
@@ -120,7 +137,15 @@ struct SaturationResult {
     Status statusOfT = Status::noSolution, statusOfP = Status::noSolution;
     std::array<double, saturationPropertyCount> ofT;  // T itself: NaN (the input)
     std::array<double, saturationPropertyCount> ofP;
+    // How much each exact answer moves with its input and with one rounding
+    // in each equation of the equilibrium (equilibrium_conditioning.h).
+    std::array<double, saturationPropertyCount> conditionOfT;
+    std::array<double, saturationPropertyCount> conditionOfP;
 };
+
+// The bound of a saturation quantity at T: 1e-12 up to 441 K, the critical
+// box's beyond; or the conditioning allowance.
+double saturationBoundOf(double T_K, double condition);
 
 SaturationResult saturationAt(double T_K);
 

@@ -43,18 +43,15 @@ ReferenceState referenceOfSinglePhase(const PreciseState<Precise>& st, const Pre
 }
 
 ReferenceState referenceOfMixture(const PhaseEquilibrium<Precise>& eq, const Precise& x) {
-    const ReferenceState L = referenceOfSinglePhase(eq.liquid, eq.T, Phase::twoPhase);
-    const ReferenceState V = referenceOfSinglePhase(eq.vapour, eq.T, Phase::twoPhase);
-    if (!(x > zero)) {
-        ReferenceState r = L;
+    if (!(x > zero) || !(x < one)) {
+        const bool liquid = !(x > zero);
+        ReferenceState r = referenceOfSinglePhase(liquid ? eq.liquid : eq.vapour, eq.T,
+                                                  liquid ? Phase::liquid : Phase::vapour);
         r[Property::x] = x;
         return r;
     }
-    if (!(x < one)) {
-        ReferenceState r = V;
-        r[Property::x] = x;
-        return r;
-    }
+    const ReferenceState L = referenceOfSinglePhase(eq.liquid, eq.T, Phase::liquid);
+    const ReferenceState V = referenceOfSinglePhase(eq.vapour, eq.T, Phase::vapour);
     ReferenceState r;
     r.phase = Phase::twoPhase;
     const auto lever = [&](Property p) { return L[p] + x * (V[p] - L[p]); };
@@ -67,6 +64,9 @@ ReferenceState referenceOfMixture(const PhaseEquilibrium<Precise>& eq, const Pre
     r[Property::u] = lever(Property::u);
     r[Property::g] = lever(Property::g);
     r[Property::x] = x;
+    // p v / (R T), v per mole from kg/m3 and g/mol.
+    r[Property::Z] = eq.vapour.p * Precise(Mw) /
+                     (r[Property::rho] * Precise(FluidConstants::Rgas) * eq.T);
     return r;
 }
 
@@ -155,12 +155,13 @@ Precise leverOf(const Precise& value, const Precise& liquid, const Precise& vapo
 // (h, s) inside the dome: the temperature at which both lever rules give the
 // same vapour fraction, by secant steps from the grid state's temperature.
 std::optional<ReferenceState> mixtureOfHS(const Precise& h, const Precise& s,
-                                          const PhaseEquilibrium<Precise>& near) {
+                                          const PhaseEquilibrium<Precise>& near,
+                                          const EquilibriumOffsets<Precise>& offsets) {
     const auto mismatchAt = [&](const PhaseEquilibrium<Precise>& eq) {
         return leverOf(h, eq.liquid.h, eq.vapour.h) - leverOf(s, eq.liquid.s, eq.vapour.s);
     };
-    auto eqA = phaseEquilibriumNear(near.T, near);
-    auto eqB = phaseEquilibriumNear(near.T * Precise(1.0 + 1e-9), near);
+    auto eqA = phaseEquilibriumNear(near.T, near, offsets);
+    auto eqB = phaseEquilibriumNear(near.T * Precise(1.0 + 1e-9), near, offsets);
     if (!eqA || !eqB) {
         return std::nullopt;
     }
@@ -170,7 +171,7 @@ std::optional<ReferenceState> mixtureOfHS(const Precise& h, const Precise& s,
         const Precise step = fB * (eqB->T - eqA->T) / (fB - fA);
         const Precise T = eqB->T - step;
         smallest = std::fmin(smallest, relativeChange(step, T));
-        auto eq = phaseEquilibriumNear(T, *eqB);
+        auto eq = phaseEquilibriumNear(T, *eqB, offsets);
         if (!eq) {
             return std::nullopt;
         }
@@ -243,7 +244,8 @@ std::array<double, 2> inputsOf(InputPair pair, const ReferenceState& r) {
 }
 
 std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a,
-                                                const Precise& b, const PreciseGridState& near) {
+                                                const Precise& b, const PreciseGridState& near,
+                                                const EquilibriumOffsets<Precise>& offsets) {
     if (!near.twoPhase) {
         if (pair == InputPair::TX || pair == InputPair::PX) {
             return std::nullopt;
@@ -255,8 +257,8 @@ std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a
         case InputPair::TP: return std::nullopt;
         case InputPair::TX:
         case InputPair::PX: {
-            const auto eq = pair == InputPair::TX ? phaseEquilibriumNear(a, nearEq)
-                                                  : phaseEquilibriumNearAtP(a, nearEq);
+            const auto eq = pair == InputPair::TX ? phaseEquilibriumNear(a, nearEq, offsets)
+                                                  : phaseEquilibriumNearAtP(a, nearEq, offsets);
             if (!eq) {
                 return std::nullopt;
             }
@@ -264,7 +266,7 @@ std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a
         }
         case InputPair::TD:
         case InputPair::TV: {
-            const auto eq = phaseEquilibriumNear(a, nearEq);
+            const auto eq = phaseEquilibriumNear(a, nearEq, offsets);
             if (!eq) {
                 return std::nullopt;
             }
@@ -275,7 +277,7 @@ std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a
         }
         case InputPair::PH:
         case InputPair::PS: {
-            const auto eq = phaseEquilibriumNearAtP(a, nearEq);
+            const auto eq = phaseEquilibriumNearAtP(a, nearEq, offsets);
             if (!eq) {
                 return std::nullopt;
             }
@@ -284,7 +286,7 @@ std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a
             return besideSaturation(pair, a, b, *eq, x);
         }
         case InputPair::HS: {
-            const auto mixture = mixtureOfHS(a, b, nearEq);
+            const auto mixture = mixtureOfHS(a, b, nearEq, offsets);
             if (!mixture) {
                 return std::nullopt;
             }

@@ -39,8 +39,8 @@ struct ReferenceState {
 ReferenceState referenceOfSinglePhase(const PreciseState<Precise>& state, const Precise& T,
                                       Phase phase);
 
-// The mixture at vapour mass fraction x; at x = 0 or 1 exactly it carries the
-// derivative properties of that saturated phase, as the engine does.
+// The mixture at vapour mass fraction x; at x = 0 or 1 exactly the saturated
+// liquid or vapour with every property, as the engine answers it.
 ReferenceState referenceOfMixture(const PhaseEquilibrium<Precise>& equilibrium, const Precise& x);
 
 // A state of the measurement grid: one phase at (T, rho), or both phases at T
@@ -65,8 +65,10 @@ std::array<double, 2> inputsOf(InputPair pair, const ReferenceState& state);
 // own inputs round to about (a, b). On the saturation line the answer is the
 // phase or the mixture those exact inputs lie in. None if the solution does
 // not converge, or (T, p) for a grid state with two phases (no single state).
+// `offsets` shift the phase equilibrium's equations (for its conditioning).
 std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a,
-                                                const Precise& b, const PreciseGridState& near);
+                                                const Precise& b, const PreciseGridState& near,
+                                                const EquilibriumOffsets<Precise>& offsets = {});
 
 // The engine's answer to the same inputs.
 State engineStateOf(InputPair pair, double a, double b);

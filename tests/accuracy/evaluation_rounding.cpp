@@ -1,0 +1,51 @@
+#include "tests/accuracy/evaluation_rounding.h"
+
+#include "fluid/constants.h"
+
+namespace korva {
+
+namespace {
+
+using namespace FluidConstants;
+
+ReducedHelmholtz<Precise> reducedAt(const Precise& rho, const Precise& T) {
+    return reducedHelmholtzOf(rho / Precise(Dc), Precise(Tc) / T);
+}
+
+Precise specificR() { return Precise(Rgas) / Precise(Mw); }
+
+}  // namespace
+
+Precise enthalpyTermsOf(const Precise& rho, const Precise& T) {
+    const auto a = reducedAt(rho, T);
+    return specificR() * T *
+           (fabs(Precise(1.0) + a.deltaAlphaR_d) + fabs(a.tauAlpha0_t) + fabs(a.tauAlphaR_t));
+}
+
+Precise entropyTermsOf(const Precise& rho, const Precise& T) {
+    const auto a = reducedAt(rho, T);
+    return specificR() *
+           (fabs(a.tauAlpha0_t) + fabs(a.tauAlphaR_t) + fabs(a.alpha0) + fabs(a.alphaR));
+}
+
+std::array<EquilibriumOffsets<Precise>, 3> equilibriumRoundingsOf(
+    const PhaseEquilibrium<Precise>& eq, const Precise& size) {
+    const auto pressureTerms = [](const PreciseState<Precise>& st) {
+        return st.p / st.Z * (Precise(1.0) + fabs(st.Z - Precise(1.0)));
+    };
+    const auto gibbsTerms = [&eq](const PreciseState<Precise>& st) {
+        const auto a = reducedAt(st.rho, eq.T);
+        return fabs(a.alpha0) + fabs(a.alphaR) + fabs(Precise(1.0) + a.deltaAlphaR_d);
+    };
+    Precise gibbs = gibbsTerms(eq.liquid);
+    if (gibbs < gibbsTerms(eq.vapour)) {
+        gibbs = gibbsTerms(eq.vapour);
+    }
+    std::array<EquilibriumOffsets<Precise>, 3> offsets;
+    offsets[0].liquidPressure = size * pressureTerms(eq.liquid);
+    offsets[1].vapourPressure = size * pressureTerms(eq.vapour);
+    offsets[2].gibbsOverRT = size * gibbs;
+    return offsets;
+}
+
+}  // namespace korva

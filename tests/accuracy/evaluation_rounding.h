@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+#include "tests/accuracy/multiprecision.h"
+#include "tests/accuracy/precise_roots.h"
+
+namespace korva {
+
+// The size of one rounding in each function a double evaluation of the
+// equation of state computes: about unit roundoff times the magnitude of the
+// terms it sums, which can be several times the result. What that rounding
+// does to an exact answer is the problem's own conditioning as posed in
+// doubles; no algorithm that evaluates these functions in doubles avoids it.
+
+// Magnitudes of the terms of h (kJ/kg) and s (kJ/(kg K)) at (rho, T):
+// R T (|Z| + |tau alpha0_t| + |tau alphaR_t|) / M and
+// R (|tau alpha0_t| + |tau alphaR_t| + |alpha0| + |alphaR|) / M.
+Precise enthalpyTermsOf(const Precise& rho, const Precise& T);
+Precise entropyTermsOf(const Precise& rho, const Precise& T);
+
+// The phase equilibrium's equations (equal pressure, equal Gibbs energy),
+// each off by `size` times the magnitude of its terms: rho R T (1 + |Z - 1|)
+// for a pressure, |alpha0| + |alphaR| + |Z| for g / RT. Towards the critical
+// point their Jacobian vanishes, and a rounding there moves the saturated
+// densities by far more than one.
+std::array<EquilibriumOffsets<Precise>, 3> equilibriumRoundingsOf(
+    const PhaseEquilibrium<Precise>& eq, const Precise& size);
+
+// The size of those offsets when measuring: small enough to stay linear,
+// far above the 128-bit solutions' own error.
+inline constexpr double roundingProbe = 1e-20;
+
+}  // namespace korva
