@@ -88,7 +88,12 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
             if (polished && newtonInside) {
                 return next;
             }
-            const bool small = std::fabs(next - rho) <= 1e-9 * rho;
+            const double step = std::fabs(next - rho);
+            // A step this small leaves the next iterate at rounding already.
+            if (newtonInside && step <= 1e-14 * rho) {
+                return next;
+            }
+            const bool small = step <= 1e-9 * rho;
             // A step that leaves the bracket, or a large one that gains too
             // little, is replaced by halving.
             if (!newtonInside || (!small && std::fabs(residual) > 0.5 * lastResidual)) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
 #include "states/range.h"
@@ -20,6 +21,10 @@ constexpr int maxIterations = 60;
 // outside the range whatever the equation says.
 constexpr double searchTmin_K = 100.0;
 constexpr double searchTmax_K = 2000.0;
+// Below this the correlations' errors are small enough for the quick side
+// test; nearer the critical point the equilibrium is always solved.
+constexpr double fastSideTestBelow_kPa = 0.9 * Pc;
+constexpr double stretchesBelow_K = 440.0;
 
 double caloricOf(Caloric given, double T, const ReducedHelmholtz& r) {
     return given == Caloric::enthalpy ? SinglePhase::enthalpy(T, r) : SinglePhase::entropy(r);
@@ -135,9 +140,55 @@ State stateAt(const Point& x, Phase side, double p) {
     return s;
 }
 
+// Below Tc the equation has rising stretches of no physical meaning far
+// inside the two-phase region (at low T); a solution must lie on its phase's
+// side of the correlations' saturated densities (which are within 1.3e-3 of
+// the equation's). Near Tc there are no such stretches.
+bool onStableBranch(const Point& x, Phase side) {
+    if (x.T >= stretchesBelow_K) {
+        return true;
+    }
+    return side == Phase::liquid ? x.rho >= dLiqOfT(x.T) * (1.0 - 2e-3)
+                                 : x.rho <= dVapOfT(x.T) * (1.0 + 3e-3);
+}
+
+// Far enough from the two-phase region that the correlations decide the side
+// without the equation's own equilibrium: their saturated enthalpies and
+// entropies at their saturation temperature lie within 0.06 kJ/kg and
+// 2e-4 kJ/(kg K) of the equation's. The states there also start the steps.
+bool clearlyOneSide(double p, double value, Caloric given, Point& x, Phase& side) {
+    const double T = correlationTsatOfP(p);
+    const TemperatureTerms tt = temperatureTermsOf(T);
+    const double rhoL = dLiqOfT(T);
+    const double rhoV = dVapOfT(T);
+    const double margin = given == Caloric::enthalpy ? 0.5 : 0.5 / T;
+    if (value < caloricOf(given, T, reducedHelmholtzOf(tt, rhoL / Dc)) - margin) {
+        x = Point{T, rhoL};
+        side = Phase::liquid;
+        return newtonInTRho(p, value, given, x, searchTmin_K, T * (1.0 + 1e-3),
+                            rhoL * (1.0 - 2e-3), 5.0 * Dc) &&
+               onStableBranch(x, side);
+    }
+    if (value > caloricOf(given, T, reducedHelmholtzOf(tt, rhoV / Dc)) + margin) {
+        x = Point{T, rhoV};
+        side = Phase::vapour;
+        return newtonInTRho(p, value, given, x, T * (1.0 - 1e-3), searchTmax_K, 0.0,
+                            rhoV * (1.0 + 3e-3)) &&
+               onStableBranch(x, side);
+    }
+    return false;
+}
+
 }  // namespace
 
 State pressureFlash(double p, double value, Caloric given) {
+    if (p < fastSideTestBelow_kPa) {
+        Point x{};
+        Phase side = Phase::none;
+        if (clearlyOneSide(p, value, given, x, side)) {
+            return stateAt(x, side, p);
+        }
+    }
     const Saturation sat = saturationOfP(p);
     if (sat.status != Status::outsideRange || p < Pc) {
         if (sat.status != Status::ok) {
@@ -150,24 +201,35 @@ State pressureFlash(double p, double value, Caloric given) {
             return mixtureOf(sat, value == liquid ? 0.0 : (value - liquid) / (vapour - liquid));
         }
         const bool liquidSide = value < liquid;
+        const Phase side = liquidSide ? Phase::liquid : Phase::vapour;
         const State& edge = liquidSide ? sat.liquid : sat.vapour;
         Point x{edge.T, edge.rho / Mw};
         const bool settled =
-            liquidSide ? newtonInTRho(p, value, given, x, searchTmin_K, sat.T, edge.rho / Mw,
-                                      5.0 * Dc)
-                       : newtonInTRho(p, value, given, x, sat.T, searchTmax_K, 0.0, edge.rho / Mw);
+            (liquidSide ? newtonInTRho(p, value, given, x, searchTmin_K, sat.T, edge.rho / Mw,
+                                       5.0 * Dc)
+                        : newtonInTRho(p, value, given, x, sat.T, searchTmax_K, 0.0,
+                                       edge.rho / Mw)) &&
+            onStableBranch(x, side);
         if (settled ||
             (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)
                         : nestedSearch(p, value, given, Branch::vapour, sat.T, searchTmax_K, x))) {
-            return stateAt(x, liquidSide ? Phase::liquid : Phase::vapour, p);
+            return stateAt(x, side, p);
         }
         return stateWithout(Status::outsideRange);
     }
-    Point x{};
-    if (!nestedSearch(p, value, given, Branch::liquid, searchTmin_K, searchTmax_K, x)) {
+    // Above the critical pressure Newton's steps in (T, rho) stay regular
+    // through the critical region (there (dp/drho)_T vanishes but (dp/dT)_rho
+    // does not); they start on the critical isotherm.
+    const TemperatureTerms critical = temperatureTermsOf(Tc);
+    Point x{Tc, densityOnBranch(critical, p, Branch::supercritical,
+                                startingDensity(critical, p, Branch::supercritical))};
+    if (!(std::isfinite(x.rho) &&
+          newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
+          onStableBranch(x, Phase::liquid)) &&
+        !nestedSearch(p, value, given, Branch::liquid, searchTmin_K, searchTmax_K, x)) {
         return stateWithout(Status::outsideRange);
     }
-    return stateAt(x, x.T >= Tc ? Phase::supercritical : Phase::liquid, p);
+    return stateAt(x, Phase::liquid, p);
 }
 
 namespace {

@@ -23,7 +23,7 @@ inline bool pressureInside(double p) { return p > 0.0 && p <= pmax_kPa; }
 inline Status statusOf(double T, double p, double rho) {
     constexpr double solvedSlack = 1e-12;
     if (!(T >= Tmin_K * (1.0 - solvedSlack) && T <= Tmax_K * (1.0 + solvedSlack) &&
-          pressureInside(p) && rho > 0.0)) {
+          pressureInside(p) && rho > 0.0 && std::isfinite(1.0 / rho))) {
         return Status::outsideRange;
     }
     return T > TmaxPublished_K || rho > rhoMaxPublished_molPerDm3 ? Status::extrapolated

@@ -35,10 +35,21 @@ TemperatureTerms temperatureTermsOf(double T) {
     tt.tau = FluidConstants::Tc / T;
     const double tau = tt.tau;
     const double logTau = std::log(tau);
-    // One exponential per row: tau^t and the Gaussian's tau factor together.
+    // One exponential per row, tau^t and the Gaussian's tau factor together;
+    // a quarter-integer t of the other rows is a product of fourth roots.
+    const double fourthRoot = std::sqrt(std::sqrt(tau));
     for (int k = 0; k < RC::gaussBegin; ++k) {
         const double t = RC::t[k];
-        tt.factor[k] = std::exp(t * logTau);
+        const double quarters = 4.0 * t;
+        if (quarters == std::floor(quarters) && quarters >= 1.0 && quarters <= 9.0) {
+            double power = fourthRoot;
+            for (int i = 1; i < static_cast<int>(quarters); ++i) {
+                power *= fourthRoot;
+            }
+            tt.factor[k] = power;
+        } else {
+            tt.factor[k] = std::exp(t * logTau);
+        }
         tt.first[k] = t;
         tt.second[k] = t * (t - 1.0);
     }

@@ -42,8 +42,10 @@ Saturation saturationAt(const TemperatureTerms& tt, double rhoL, double rhoV) {
     return s;
 }
 
+// Below Tc the two phases lie on either side of the critical density; a
+// Newton iteration that ends elsewhere has found two copies of one state.
 bool distinctPhases(double rhoL, double rhoV) {
-    return rhoV > 0.0 && rhoL > rhoV * (1.0 + 1e-9) && std::isfinite(rhoL);
+    return rhoV > 0.0 && rhoV < Dc && rhoL > Dc && std::isfinite(rhoL);
 }
 
 // Equal pressure and Gibbs energy at tt: Newton steps in both densities from
@@ -174,10 +176,12 @@ Saturation saturationOfP(double p) {
     double T = std::fmin(correlationTsatOfP(p), Tc - 1e-6);
     double rhoL, rhoV;
     startingDensities(T, rhoL, rhoV);
-    if (!equilibriumAtP(p, T, rhoL, rhoV) || !(T >= EngineRange::Tmin_K * (1.0 - 1e-7))) {
+    if (!equilibriumAtP(p, T, rhoL, rhoV)) {
         return saturationWithout(p < Pc ? Status::noSolution : Status::outsideRange);
     }
-    if (!(T < Tc)) {
+    // The correlation's triple-point pressure lies 3.6e-7 below the
+    // equation's vapour pressure at 165 K: a few microkelvin below the range.
+    if (!(T >= EngineRange::Tmin_K * (1.0 - 1e-12) && T < Tc)) {
         return saturationWithout(Status::outsideRange);
     }
     Saturation s = saturationAt(temperatureTermsOf(T), rhoL, rhoV);

@@ -82,3 +82,13 @@ State singlePhaseState(const TemperatureTerms& tt, double rho, Phase phase, Stat
 }
 
 }  // namespace korva
+
+namespace korva {
+
+State singlePhaseOfTD(double T, double rhoMass) {
+    const double rho = rhoMass / Mw;
+    const Phase phase = T >= Tc ? Phase::supercritical : rho > Dc ? Phase::liquid : Phase::vapour;
+    return singlePhaseState(temperatureTermsOf(T), rho, phase, Status::ok);
+}
+
+}  // namespace korva

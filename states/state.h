@@ -35,8 +35,8 @@ enum class Phase : std::uint8_t {
 const char* statusText(Status status);
 const char* phaseText(Phase phase);
 
-// One state. In the two-phase region T, p, rho, v, h, s, u, g, Z and x
-// describe the mixture and the derivative properties (cp, cv, w,
+// One state. In the two-phase region T, p, rho, v, h, s, u, g and x
+// describe the mixture; Z and the derivative properties (cp, cv, w,
 // jouleThomson, isentropicExponent, compressibility, expansivity, dRhoDp) are
 // NaN. A saturated phase (x = 0 or 1 exactly) is that phase, liquid or vapour,
 // with every property. x is NaN in a single phase off the saturation line.

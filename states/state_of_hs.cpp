@@ -21,10 +21,25 @@ State stateOfHS(double h, double s) {
     if (!bothFinite(h, s)) {
         return stateWithout(Status::notFinite);
     }
+    // Nothing on this isentrope within the range reaches h if the highest
+    // pressure does not, and nothing is warm enough if it is colder than the
+    // range there (T falls with p along an isentrope).
+    const State top = pressureFlash(EngineRange::pmax_kPa, s, Caloric::entropy);
+    if (!(top.h >= h) || !(top.T >= EngineRange::Tmin_K)) {
+        return stateWithout(Status::outsideRange);
+    }
+    // Nor is anything cold enough if the lowest pressure is too hot already.
+    const State bottom = pressureFlash(lowestPressure_kPa, s, Caloric::entropy);
+    if (bottom.T > EngineRange::Tmax_K || bottom.h > h) {
+        return stateWithout(Status::outsideRange);
+    }
     double lo = std::log(lowestPressure_kPa);
     double hi = std::log(EngineRange::pmax_kPa);
     const double middle = 0.5 * (lo + hi);
-    double lnP = std::log(100.0);
+    // The enthalpy is nearly linear in ln p on a vapour's isentrope: start
+    // where the two ends' line reaches h.
+    double lnP = std::isnan(bottom.h) ? std::log(100.0)
+                                      : lo + (hi - lo) * (h - bottom.h) / (top.h - bottom.h);
     bool polished = false;
     for (int i = 0; i < maxIterations; ++i) {
         const double p = std::exp(lnP);

@@ -25,7 +25,8 @@ State stateOfTD(double T, double rhoMass) {
     if (!bothFinite(T, rhoMass)) {
         return stateWithout(Status::notFinite);
     }
-    if (!EngineRange::temperatureInside(T) || !(rhoMass > 0.0)) {
+    // A density so small that its volume overflows is no state either.
+    if (!EngineRange::temperatureInside(T) || !(rhoMass > 0.0) || !std::isfinite(1.0 / rhoMass)) {
         return stateWithout(Status::outsideRange);
     }
     const double rho = rhoMass / Mw;
@@ -57,7 +58,8 @@ State stateOfTV(double T, double v) {
     if (!bothFinite(T, v)) {
         return stateWithout(Status::notFinite);
     }
-    if (!(v > 0.0)) {
+    // A volume so small that its density overflows is no state either.
+    if (!(v > 0.0) || !std::isfinite(1.0 / v)) {
         return stateWithout(Status::outsideRange);
     }
     return stateOfTD(T, 1.0 / v);

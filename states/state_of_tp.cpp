@@ -62,7 +62,11 @@ State stateOfTP(double T, double p) {
     if (std::isnan(rho)) {
         return stateWithout(Status::noSolution);
     }
-    State s = singlePhaseState(tt, rho, phase, EngineRange::statusOf(T, p, rho));
+    const Status status = EngineRange::statusOf(T, p, rho);
+    if (status == Status::outsideRange) {
+        return stateWithout(status);
+    }
+    State s = singlePhaseState(tt, rho, phase, status);
     // The given pressure is the state's; the liquid's evaluated one carries
     // the rounding of a small difference of large terms.
     s.p = p;

@@ -30,7 +30,6 @@ State mixtureOf(const Saturation& saturation, double x) {
     s.s = lever(L.s, V.s);
     s.u = lever(L.u, V.u);
     s.g = lever(L.g, V.g);
-    s.Z = s.p * s.v / ((Rgas / Mw) * s.T);
     s.x = x;
     return s;
 }

@@ -6,7 +6,8 @@ namespace korva {
 
 // The mixture of the two saturated phases with vapour mass fraction x
 // (0 <= x <= 1): at 0 or 1 the saturated phase itself, in between the lever
-// rule on v, h, s, u and g, with Z of the mixture and no derivative properties.
+// rule on v, h, s, u and g (equal in both phases); Z and the derivative
+// properties are NaN.
 State mixtureOf(const Saturation& saturation, double x);
 
 // The saturation temperature of the vapour-pressure correlation at p (kPa),

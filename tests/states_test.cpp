@@ -192,7 +192,7 @@ TEST(States, TwoPhaseStatesAreMixtures) {
     }
     // On the line itself each saturated phase has every property.
     EXPECT_EQ(stateOfTX(300.0, 0.0).cp, sat.liquid.cp);
-    EXPECT_EQ(stateOfPX(sat.p, 1.0).w, sat.vapour.w);
+    EXPECT_LE(relative(stateOfPX(sat.p, 1.0).w, sat.vapour.w), 1e-12);
 }
 
 // Every pair's answer to hostile and out-of-range inputs: a status, and NaN
