@@ -50,8 +50,7 @@ bool isContinuousAcrossSaturation(Property property) {
         case Property::h:
         case Property::s:
         case Property::u:
-        case Property::g:
-        case Property::Z: return true;
+        case Property::g: return true;
         default: return false;
     }
 }
@@ -378,6 +377,16 @@ double conditionOf(const PointResult& at, const PairResult& pair, Property prope
             return NAN;
         }
         sum += fabs(*slope) * inputWeightOf(pair.pair, which, inputs[which], *base, state);
+    }
+    // Where the engine computes p from a density (it is no input), p is a sum
+    // of terms far larger than itself in a liquid; Z and w^2 rho / p follow it.
+    const bool pressureComputed =
+        pair.pair == InputPair::TD || pair.pair == InputPair::TV || pair.pair == InputPair::HS;
+    const bool followsPressure = property == Property::p || property == Property::Z ||
+                                 property == Property::isentropicExponent;
+    if (pressureComputed && followsPressure && base->phase != Phase::twoPhase) {
+        const Precise rho = (*base)[Property::rho] / Precise(FluidConstants::Mw);
+        sum += pressureTermsOf(rho, (*base)[Property::T]) / (*base)[Property::p] * denominator;
     }
     if (state.twoPhase) {
         const Precise probe(roundingProbe);

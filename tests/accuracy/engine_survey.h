@@ -99,9 +99,11 @@ PointResult measureAt(const GridPoint& point);
 // (|P| no less than the property's scale), w the size of one rounding of an
 // input as the engine meets it (|a|, or for h and s the magnitude of the
 // terms they are computed from), by re-solving the precise state with each
-// input moved by a relative 1e-15; for states on or inside the saturation
-// line, plus the moves under one rounding in each equation of the phase
-// equilibrium (evaluation_rounding.h). A deviation up to a few times this
+// input moved by a relative 1e-15; where the pair has no pressure among its
+// inputs, plus the sum's own condition (its terms over p) for p, Z and
+// w^2 rho / p; for states on or inside the saturation line, plus the moves
+// under one rounding in each equation of the phase equilibrium
+// (evaluation_rounding.h). A deviation up to a few times this
 // times 2^-53 is what rounding inside a sound algorithm leaves.
 double conditionOf(const PointResult& at, const PairResult& pair, Property property);
 

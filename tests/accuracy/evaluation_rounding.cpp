@@ -19,23 +19,28 @@ Precise specificR() { return Precise(Rgas) / Precise(Mw); }
 Precise enthalpyTermsOf(const Precise& rho, const Precise& T) {
     const auto a = reducedAt(rho, T);
     return specificR() * T *
-           (fabs(Precise(1.0) + a.deltaAlphaR_d) + fabs(a.tauAlpha0_t) + fabs(a.tauAlphaR_t));
+           (Precise(1.0) + a.deltaAlphaR_dTerms + fabs(a.tauAlpha0_t) + a.tauAlphaR_tTerms);
 }
 
 Precise entropyTermsOf(const Precise& rho, const Precise& T) {
     const auto a = reducedAt(rho, T);
     return specificR() *
-           (fabs(a.tauAlpha0_t) + fabs(a.tauAlphaR_t) + fabs(a.alpha0) + fabs(a.alphaR));
+           (fabs(a.tauAlpha0_t) + a.tauAlphaR_tTerms + fabs(a.alpha0) + a.alphaRTerms);
+}
+
+Precise pressureTermsOf(const Precise& rho, const Precise& T) {
+    const auto a = reducedAt(rho, T);
+    return rho * Precise(Rgas) * T * (Precise(1.0) + a.deltaAlphaR_dTerms);
 }
 
 std::array<EquilibriumOffsets<Precise>, 3> equilibriumRoundingsOf(
     const PhaseEquilibrium<Precise>& eq, const Precise& size) {
-    const auto pressureTerms = [](const PreciseState<Precise>& st) {
-        return st.p / st.Z * (Precise(1.0) + fabs(st.Z - Precise(1.0)));
+    const auto pressureTerms = [&eq](const PreciseState<Precise>& st) {
+        return pressureTermsOf(st.rho, eq.T);
     };
     const auto gibbsTerms = [&eq](const PreciseState<Precise>& st) {
         const auto a = reducedAt(st.rho, eq.T);
-        return fabs(a.alpha0) + fabs(a.alphaR) + fabs(Precise(1.0) + a.deltaAlphaR_d);
+        return fabs(a.alpha0) + a.alphaRTerms + Precise(1.0) + a.deltaAlphaR_dTerms;
     };
     Precise gibbs = gibbsTerms(eq.liquid);
     if (gibbs < gibbsTerms(eq.vapour)) {

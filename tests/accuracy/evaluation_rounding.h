@@ -13,15 +13,18 @@ namespace korva {
 // does to an exact answer is the problem's own conditioning as posed in
 // doubles; no algorithm that evaluates these functions in doubles avoids it.
 
-// Magnitudes of the terms of h (kJ/kg) and s (kJ/(kg K)) at (rho, T):
-// R T (|Z| + |tau alpha0_t| + |tau alphaR_t|) / M and
-// R (|tau alpha0_t| + |tau alphaR_t| + |alpha0| + |alphaR|) / M.
+// Magnitudes of the terms of h (kJ/kg), s (kJ/(kg K)) and p (kPa) at
+// (rho mol/dm3, T): each residual sum counted term by term, as
+// R T (1 + sum|delta alphaR_d| + |tau alpha0_t| + sum|tau alphaR_t|) / M,
+// R (|tau alpha0_t| + sum|tau alphaR_t| + |alpha0| + sum|alphaR|) / M and
+// rho R T (1 + sum|delta alphaR_d|).
 Precise enthalpyTermsOf(const Precise& rho, const Precise& T);
 Precise entropyTermsOf(const Precise& rho, const Precise& T);
+Precise pressureTermsOf(const Precise& rho, const Precise& T);
 
 // The phase equilibrium's equations (equal pressure, equal Gibbs energy),
-// each off by `size` times the magnitude of its terms: rho R T (1 + |Z - 1|)
-// for a pressure, |alpha0| + |alphaR| + |Z| for g / RT. Towards the critical
+// each off by `size` times the magnitude of its terms: pressureTermsOf for a
+// pressure, |alpha0| + sum|alphaR| + 1 + sum|delta alphaR_d| for g / RT. Towards the critical
 // point their Jacobian vanishes, and a rounding there moves the saturated
 // densities by far more than one.
 std::array<EquilibriumOffsets<Precise>, 3> equilibriumRoundingsOf(

@@ -64,9 +64,6 @@ ReferenceState referenceOfMixture(const PhaseEquilibrium<Precise>& eq, const Pre
     r[Property::u] = lever(Property::u);
     r[Property::g] = lever(Property::g);
     r[Property::x] = x;
-    // p v / (R T), v per mole from kg/m3 and g/mol.
-    r[Property::Z] = eq.vapour.p * Precise(Mw) /
-                     (r[Property::rho] * Precise(FluidConstants::Rgas) * eq.T);
     return r;
 }
 

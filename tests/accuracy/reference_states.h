@@ -26,7 +26,7 @@ enum class Property {
 };
 inline constexpr int propertyCount = 18;
 
-// NaN (a default Precise) where the engine gives NaN: the derivative
+// NaN (a default Precise) where the engine gives NaN: Z and the derivative
 // properties of a mixture, x of a single phase.
 struct ReferenceState {
     Phase phase = Phase::none;
