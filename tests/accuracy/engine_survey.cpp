@@ -384,9 +384,13 @@ double conditionOf(const PointResult& at, const PairResult& pair, Property prope
         pair.pair == InputPair::TD || pair.pair == InputPair::TV || pair.pair == InputPair::HS;
     const bool followsPressure = property == Property::p || property == Property::Z ||
                                  property == Property::isentropicExponent;
-    if (pressureComputed && followsPressure && base->phase != Phase::twoPhase) {
-        const Precise rho = (*base)[Property::rho] / Precise(FluidConstants::Mw);
-        sum += pressureTermsOf(rho, (*base)[Property::T]) / (*base)[Property::p] * denominator;
+    // On the saturation line the engine may answer the phase, where the
+    // inputs lie a rounding inside the mixture.
+    const bool onSaturation = at.point.kind == GridPoint::Kind::saturated;
+    if (pressureComputed && followsPressure && (base->phase != Phase::twoPhase || onSaturation)) {
+        const ReferenceState& phase = base->phase == Phase::twoPhase ? state.reference : *base;
+        const Precise rho = phase[Property::rho] / Precise(FluidConstants::Mw);
+        sum += pressureTermsOf(rho, phase[Property::T]) / phase[Property::p] * denominator;
     }
     if (state.twoPhase) {
         const Precise probe(roundingProbe);

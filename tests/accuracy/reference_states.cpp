@@ -48,6 +48,12 @@ ReferenceState referenceOfMixture(const PhaseEquilibrium<Precise>& eq, const Pre
         ReferenceState r = referenceOfSinglePhase(liquid ? eq.liquid : eq.vapour, eq.T,
                                                   liquid ? Phase::liquid : Phase::vapour);
         r[Property::x] = x;
+        // The saturated liquid at the vapour's pressure, as the engine reports
+        // it (the liquid's own is a small difference of large terms at low T).
+        const Precise ratio = eq.vapour.p / r[Property::p];
+        r[Property::p] = eq.vapour.p;
+        r[Property::Z] = r[Property::Z] * ratio;
+        r[Property::isentropicExponent] = r[Property::isentropicExponent] / ratio;
         return r;
     }
     const ReferenceState L = referenceOfSinglePhase(eq.liquid, eq.T, Phase::liquid);
