@@ -38,9 +38,12 @@ std::array<EquilibriumOffsets<Precise>, 3> equilibriumRoundingsOf(
     const auto pressureTerms = [&eq](const PreciseState<Precise>& st) {
         return pressureTermsOf(st.rho, eq.T);
     };
+    // The ideal part's terms in T alone are the same in both phases and cancel
+    // from the difference; ln(delta) does not.
     const auto gibbsTerms = [&eq](const PreciseState<Precise>& st) {
         const auto a = reducedAt(st.rho, eq.T);
-        return fabs(a.alpha0) + a.alphaRTerms + Precise(1.0) + a.deltaAlphaR_dTerms;
+        return fabs(log(st.rho / Precise(Dc))) + a.alphaRTerms + Precise(1.0) +
+               a.deltaAlphaR_dTerms;
     };
     Precise gibbs = gibbsTerms(eq.liquid);
     if (gibbs < gibbsTerms(eq.vapour)) {

@@ -24,7 +24,8 @@ Precise pressureTermsOf(const Precise& rho, const Precise& T);
 
 // The phase equilibrium's equations (equal pressure, equal Gibbs energy),
 // each off by `size` times the magnitude of its terms: pressureTermsOf for a
-// pressure, |alpha0| + sum|alphaR| + 1 + sum|delta alphaR_d| for g / RT. Towards the critical
+// pressure, |ln delta| + sum|alphaR| + 1 + sum|delta alphaR_d| for the
+// difference of g / RT (the ideal part's terms in T alone cancel from it). Towards the critical
 // point their Jacobian vanishes, and a rounding there moves the saturated
 // densities by far more than one.
 std::array<EquilibriumOffsets<Precise>, 3> equilibriumRoundingsOf(
