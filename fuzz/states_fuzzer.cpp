@@ -95,9 +95,9 @@ struct EngineFunction {
 // One row per function; fuzz/make_seeds.py reads the names and arguments.
 // clang-format off
 constexpr EngineFunction functions[] = {
-    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 40},
-    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 40},
-    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 40},
+    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 100},
+    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 100},
+    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 100},
     {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 400},
     {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 400},
     {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 100},

@@ -24,9 +24,11 @@ double startingDensity(const TemperatureTerms& tt, double p, Branch branch) {
         case Branch::liquid:
             return dLiqOfT(tt.T);
         case Branch::vapour:
-            // Vapour is denser than the ideal gas; its isotherm is concave, so
-            // Newton steps from below stay below the root.
-            return idealGas;
+            // Between the ideal gas and the saturated vapour scaled to p (Z
+            // falls with p along the isotherm), nearer the latter close to
+            // saturation, where Z is far from 1.
+            return tt.T < Tc ? std::fmax(idealGas, dVapOfT(tt.T) * (p / psatOfT(tt.T)))
+                             : idealGas;
         case Branch::supercritical:
             return std::fmin(idealGas, 3.0 * Dc);
     }
@@ -52,6 +54,8 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     bool loBounds = branch != Branch::liquid;
     bool hiBounds = branch == Branch::supercritical;
     double lastResidual = std::numeric_limits<double>::infinity();
+    double lastStep = std::numeric_limits<double>::infinity();
+    double lastSize = std::numeric_limits<double>::infinity();
     bool polished = false;
     for (int i = 0; i < maxIterations; ++i) {
         const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
@@ -81,26 +85,49 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
                 hi = rho;
                 hiBounds = true;
             }
-            next = rho - residual / slope;
-            const bool newtonInside = next > lo && next < hi;
-            // Quadratic convergence: one step after 1e-9 is as close as the
-            // arithmetic gets.
-            if (polished && newtonInside) {
+            // Near the critical point the isotherm is nearly cubic and Newton's
+            // steps only shrink by a steady ratio (2/3 at a triple root):
+            // there the rest of their geometric series is taken at once.
+            const double newton = -residual / slope;
+            const double ratio = newton / lastStep;
+            double step = newton;
+            if (ratio > 0.3 && ratio < 0.95) {
+                step = newton / (1.0 - ratio);
+                lastStep = std::numeric_limits<double>::infinity();
+            } else {
+                lastStep = newton;
+            }
+            next = rho + step;
+            if (!(next > lo && next < hi)) {
+                step = newton;
+                next = rho + step;
+            }
+            const bool inside = next > lo && next < hi;
+            const double size = std::fabs(step) / rho;
+            // A step this small leaves the next iterate at rounding already;
+            // one after a step of 1e-9 is as close as the arithmetic gets; and
+            // a step that grows again once tiny is the rounding noise of a
+            // flat isotherm.
+            if (size <= 1e-14) {
+                return inside ? next : rho;  // a step below rounding lands on rho itself
+            }
+            // Steps shrinking quadratically: after one of 1e-8 the next
+            // iterate is within rounding.
+            if (inside && size <= 1e-8 && size <= 100.0 * lastSize * lastSize) {
                 return next;
             }
-            const double step = std::fabs(next - rho);
-            // A step this small leaves the next iterate at rounding already.
-            if (newtonInside && step <= 1e-14 * rho) {
+            if (inside && (polished || (size >= lastSize && lastSize < 1e-7))) {
                 return next;
             }
-            const bool small = step <= 1e-9 * rho;
+            lastSize = size;
             // A step that leaves the bracket, or a large one that gains too
             // little, is replaced by halving.
-            if (!newtonInside || (!small && std::fabs(residual) > 0.5 * lastResidual)) {
+            if (!inside || (size > 1e-9 && std::fabs(residual) > 0.5 * lastResidual)) {
                 next = 0.5 * (lo + hi);
                 polished = false;
+                lastStep = std::numeric_limits<double>::infinity();
             } else {
-                polished = small;
+                polished = size <= 1e-9;
             }
             lastResidual = std::fabs(residual);
         }

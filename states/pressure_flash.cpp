@@ -190,6 +190,16 @@ State pressureFlash(double p, double value, Caloric given) {
         }
     }
     const Saturation sat = saturationOfP(p);
+    if (sat.status == Status::outsideRange && p < Pc) {
+        // Below the vapour pressure at 165 K every state of the range is vapour.
+        Point x{Ttp, p / (Rgas * Ttp)};
+        if ((newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, Dc) &&
+             onStableBranch(x, Phase::vapour)) ||
+            nestedSearch(p, value, given, Branch::vapour, Ttp, searchTmax_K, x)) {
+            return stateAt(x, Phase::vapour, p);
+        }
+        return stateWithout(Status::outsideRange);
+    }
     if (sat.status != Status::outsideRange || p < Pc) {
         if (sat.status != Status::ok) {
             return stateWithout(sat.status == Status::outsideRange ? Status::outsideRange

@@ -13,10 +13,13 @@ inline constexpr double Tmin_K = 165.0;
 inline constexpr double TmaxPublished_K = 500.0;
 inline constexpr double Tmax_K = 1000.0;
 inline constexpr double pmax_kPa = 50000.0;
+// Far below any physical need (the vapour pressure at 165 K is 2.3e-4 kPa),
+// and far above the subnormal numbers, where a density loses its digits.
+inline constexpr double pmin_kPa = 1e-20;
 inline constexpr double rhoMaxPublished_molPerDm3 = 6.24;
 
 inline bool temperatureInside(double T) { return T >= Tmin_K && T <= Tmax_K; }
-inline bool pressureInside(double p) { return p > 0.0 && p <= pmax_kPa; }
+inline bool pressureInside(double p) { return p >= pmin_kPa && p <= pmax_kPa; }
 
 // The status of a state found at (T, p, rho in mol/dm3). A solved
 // temperature may miss a limit it was given at by its last ulps.

@@ -19,7 +19,7 @@ enum class Status : std::uint8_t {
     ok,            // inside the equation's published range
     extrapolated,  // 500-1000 K, or denser than the published 6.24 mol/dm3
     notFinite,     // an input is NaN or infinite
-    outsideRange,  // an input or the state lies outside 165-1000 K, 0-50 MPa, 0 <= x <= 1
+    outsideRange,  // an input or the state lies outside 165-1000 K, 1e-20 kPa-50 MPa, 0 <= x <= 1
     noSolution,    // no state of the equation has these inputs in that range
 };
 

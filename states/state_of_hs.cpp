@@ -1,16 +1,52 @@
 #include <cmath>
 #include <limits>
 
+#include "fluid/constants.h"
+#include "states/newton_stop.h"
 #include "states/pressure_flash.h"
 #include "states/range.h"
+#include "states/single_phase.h"
 #include "states/state.h"
+#include "states/two_phase.h"
 
 namespace korva {
+
+using namespace FluidConstants;
 
 namespace {
 
 constexpr int maxIterations = 80;
 constexpr double lowestPressure_kPa = 1e-7;
+
+// Where the isentrope s meets 165 K, the cold end of the range: on the
+// saturation line there, or on the isotherm at the density whose entropy is s
+// (Newton steps in ln rho, (ds/d ln rho)_T = -R X). NaN if it has none.
+State coldEndOf(double s) {
+    const Saturation sat = saturationOfT(EngineRange::Tmin_K);
+    if (sat.status != Status::ok) {
+        return stateWithout(Status::noSolution);
+    }
+    if (s >= sat.liquid.s && s <= sat.vapour.s) {
+        return mixtureOf(sat, (s - sat.liquid.s) / (sat.vapour.s - sat.liquid.s));
+    }
+    const TemperatureTerms tt = temperatureTermsOf(EngineRange::Tmin_K);
+    const bool liquid = s < sat.liquid.s;
+    double rho = (liquid ? sat.liquid.rho : sat.vapour.rho) / Mw;
+    NewtonStop stop;
+    for (int i = 0; i < 60; ++i) {
+        const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+        const double slope = -(Rgas / Mw) * SinglePhase::temperatureFactor(r);
+        const double step = -(SinglePhase::entropy(r) - s) / slope;
+        if (!std::isfinite(step) || !(slope < 0.0)) {
+            break;
+        }
+        rho *= std::exp(std::fmax(std::fmin(step, 1.0), -1.0));
+        if (stop.after(std::fabs(step))) {
+            return singlePhaseState(tt, rho, liquid ? Phase::liquid : Phase::vapour, Status::ok);
+        }
+    }
+    return stateWithout(Status::noSolution);
+}
 
 }  // namespace
 
@@ -28,12 +64,22 @@ State stateOfHS(double h, double s) {
     if (!(top.h >= h) || !(top.T >= EngineRange::Tmin_K)) {
         return stateWithout(Status::outsideRange);
     }
-    // Nor is anything cold enough if the lowest pressure is too hot already.
-    const State bottom = pressureFlash(lowestPressure_kPa, s, Caloric::entropy);
+    // Nor is anything cold enough if the lowest pressure is too hot already;
+    // where the isentrope is colder than the range there, its cold end is
+    // the lowest pressure to look at.
+    double lowest = lowestPressure_kPa;
+    State bottom = pressureFlash(lowest, s, Caloric::entropy);
+    if (!(bottom.T >= EngineRange::Tmin_K)) {
+        bottom = coldEndOf(s);
+        lowest = bottom.p;
+        if (!(lowest < EngineRange::pmax_kPa)) {
+            return stateWithout(Status::outsideRange);
+        }
+    }
     if (bottom.T > EngineRange::Tmax_K || bottom.h > h) {
         return stateWithout(Status::outsideRange);
     }
-    double lo = std::log(lowestPressure_kPa);
+    double lo = std::log(lowest);
     double hi = std::log(EngineRange::pmax_kPa);
     const double middle = 0.5 * (lo + hi);
     // The enthalpy is nearly linear in ln p on a vapour's isentrope: start

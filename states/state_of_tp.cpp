@@ -6,6 +6,7 @@
 #include "states/range.h"
 #include "states/single_phase.h"
 #include "states/state.h"
+#include "states/vapour_pressure.h"
 
 namespace korva {
 
@@ -14,15 +15,17 @@ using namespace FluidConstants;
 namespace {
 
 // Further from the correlation's vapour pressure than this, the equation's
-// own lies on the same side: the two differ by at most 2.3e-4.
+// own lies on the same side: the two differ by at most 2.3e-4. Used above
+// the table of their ratio.
 constexpr double correlationMargin = 1e-3;
 
 }  // namespace
 
-// The phase follows the equation's own vapour pressure. Within the margin of
-// the correlation both phases are solved and the one of lower Gibbs energy
-// is the state, which is the same test without solving the equilibrium; a
-// tie is vapour, as in the correlation-based functions.
+// The phase follows the equation's own vapour pressure, estimated from the
+// correlation and a table of their ratio. Within the estimate's margin both
+// phases are solved and the one of lower Gibbs energy is the state, which is
+// the same test without solving the equilibrium; a tie is vapour, as in the
+// correlation-based functions.
 State stateOfTP(double T, double p) {
     if (!bothFinite(T, p)) {
         return stateWithout(Status::notFinite);
@@ -40,11 +43,13 @@ State stateOfTP(double T, double p) {
         rho = solve(Branch::supercritical);
         phase = Phase::supercritical;
     } else {
-        const double correlation = psatOfT(T);
-        if (p > correlation * (1.0 + correlationMargin)) {
+        const bool tabulated = T <= VapourPressureTable::Tlast_K;
+        const double estimate = tabulated ? vapourPressureEstimate(T) : psatOfT(T);
+        const double margin = tabulated ? VapourPressureTable::estimateMargin : correlationMargin;
+        if (p > estimate * (1.0 + margin)) {
             rho = solve(Branch::liquid);
             phase = Phase::liquid;
-        } else if (p < correlation * (1.0 - correlationMargin)) {
+        } else if (p < estimate * (1.0 - margin)) {
             rho = solve(Branch::vapour);
             phase = Phase::vapour;
         } else {

@@ -15,7 +15,7 @@ const char* statusText(Status status) {
         case Status::notFinite:
             return "an input is not a finite number";
         case Status::outsideRange:
-            return "outside the range of the equation (165-1000 K, above 0 and up to 50 MPa, "
+            return "outside the range of the equation (165-1000 K, 1e-20 kPa to 50 MPa, "
                    "vapour fraction 0-1)";
         case Status::noSolution:
             return "no state of the equation has these inputs";

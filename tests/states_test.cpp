@@ -7,6 +7,7 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/state.h"
+#include "states/vapour_pressure.h"
 #include "tests/check_values.h"
 
 namespace korva {
@@ -172,6 +173,16 @@ TEST(States, PhaseFollowsTheEquationsVapourPressure) {
     EXPECT_LT(below.rho, 0.008);
 }
 
+// The estimate that decides most (T, p) phases without the equilibrium stays
+// within its margin of the equilibrium's vapour pressure.
+TEST(States, VapourPressureEstimateStaysWithinItsMargin) {
+    for (double T = VapourPressureTable::Tfirst_K; T <= VapourPressureTable::Tlast_K; T += 0.0531) {
+        const double exact = saturationOfT(T).p;
+        EXPECT_LE(relative(vapourPressureEstimate(T), exact), VapourPressureTable::estimateMargin / 10)
+            << "T " << show(T) << " K";
+    }
+}
+
 TEST(States, TwoPhaseStatesAreMixtures) {
     const Saturation sat = saturationOfT(300.0);
     const State tx = stateOfTX(300.0, 0.25);
@@ -215,7 +226,8 @@ TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
         {"TP", stateOfTP, 300, 50000.1, Status::outsideRange},
         {"TP", stateOfTP, 600, 100, Status::extrapolated},
         {"TP", stateOfTP, 170, 50000, Status::extrapolated},  // denser than 6.24 mol/dm3
-        {"TP", stateOfTP, 300, 4.9e-324, Status::ok},
+        {"TP", stateOfTP, 300, 4.9e-324, Status::outsideRange},
+        {"TP", stateOfTP, 300, 1e-20, Status::ok},
         {"TD", stateOfTD, 300, -1, Status::outsideRange},
         {"TD", stateOfTD, 300, 3000, Status::outsideRange},  // the pressure passes 50 MPa
         {"TV", stateOfTV, 300, 0.0, Status::outsideRange},
