@@ -243,8 +243,10 @@ int main(int argc, char** argv) {
                 "precise value (relative); for properties that pass through zero or are small\n"
                 "differences (h, u, g, s, the Joule-Thomson coefficient, the expansivity), over the\n"
                 "larger of the value and the scale given; x absolute. Each row pools every input\n"
-                "pair; 'worst at' names the pair and its inputs, 'condition' is how much the exact\n"
-                "answer there moves with its inputs ((|a dP/da| + |b dP/db|) / |P|).\n");
+                "pair; 'worst at' names the pair and its inputs, 'condition' is how many unit\n"
+                "roundoffs the exact answer there moves by under one rounding of each input (h and\n"
+                "s at the size of their terms), of a pressure the engine must compute as a sum, and\n"
+                "of each equation of the phase equilibrium (docs/accuracy.md).\n");
     int compared = 0;
     for (const PointResult& at : results) {
         compared += static_cast<int>(at.pairs.size());

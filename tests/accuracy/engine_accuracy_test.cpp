@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "states/state.h"
 #include "fluid/constants.h"
+#include "states/state.h"
 #include "tests/accuracy/engine_survey.h"
 #include "tests/accuracy/evaluation_rounding.h"
 
@@ -33,7 +33,7 @@ EngineGrid sampleGrid() {
 }
 
 class EngineAccuracy : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         results_ = new std::vector<PointResult>;
         for (const GridPoint& point : pointsOf(sampleGrid())) {
@@ -134,7 +134,8 @@ TEST(EngineSaturation, MatchesThePreciseEquilibrium) {
                 std::snprintf(row, sizeof row,
                               "%s(%.17g) at T %.17g K, %s: deviation %.3g, condition %.3g, "
                               "allowed %.3g",
-                              call, input, T, saturationPropertyInfo[p].name, d, condition, allowed);
+                              call, input, T, saturationPropertyInfo[p].name, d, condition,
+                              allowed);
                 EXPECT_LE(std::fabs(d), allowed) << row;
             };
             expectWithin("saturationOfT", T, s.ofT[p], s.conditionOfT[p]);
@@ -152,9 +153,7 @@ std::vector<GridPoint> singlePhasePoints() {
     return pointsOf(grid);
 }
 
-double ulpOf(double x) {
-    return std::nextafter(std::fabs(x), INFINITY) - std::fabs(x);
-}
+double ulpOf(double x) { return std::nextafter(std::fabs(x), INFINITY) - std::fabs(x); }
 
 // p(T, rho(T, p)) = p to 2 ulp where p is a well-conditioned function of rho:
 // (rho/p)(dp/drho)_T and the terms of the sum, (1 + |Z - 1|) / Z, both within
@@ -220,12 +219,10 @@ TEST(EngineRoundTrips, SaturationTemperatureThroughVapourPressure) {
         ASSERT_TRUE(exact.resolved) << "no precise equilibrium at T " << T;
         const Saturation ofT = saturationOfT(T);
         const Saturation ofP = saturationOfP(ofT.p);
-        const double dlnpdlnT =
-            ofT.latentHeat / (T * (ofT.vapour.v - ofT.liquid.v)) * T / ofT.p;
+        const double dlnpdlnT = ofT.latentHeat / (T * (ofT.vapour.v - ofT.liquid.v)) * T / ofT.p;
         const int Tsat = static_cast<int>(SaturationProperty::T);
         const int psat = static_cast<int>(SaturationProperty::p);
-        const double condition =
-            exact.conditionOfP[Tsat] + exact.conditionOfT[psat] / dlnpdlnT;
+        const double condition = exact.conditionOfP[Tsat] + exact.conditionOfT[psat] / dlnpdlnT;
         const double allowed = conditionAllowance * unitRoundoff * T * condition;
         char row[200];
         std::snprintf(row, sizeof row, "T %.17g K: psat %.17g kPa, Tsat %.17g K (allowed %.3g)", T,

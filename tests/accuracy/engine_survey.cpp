@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "fluid/constants.h"
-#include "tests/accuracy/evaluation_rounding.h"
 #include "tests/accuracy/accuracy_regions.h"
+#include "tests/accuracy/evaluation_rounding.h"
 
 namespace korva {
 
@@ -71,7 +71,8 @@ BoundCheck checkBound(const PointResult& at, const PairResult& pair, Property pr
     }
     check.condition = conditionOf(at, pair, property);
     if (std::isfinite(check.condition)) {
-        check.allowed = std::fmax(check.allowed, conditionAllowance * unitRoundoff * check.condition);
+        check.allowed =
+            std::fmax(check.allowed, conditionAllowance * unitRoundoff * check.condition);
     }
     check.passes = deviation <= check.allowed;
     return check;
@@ -79,8 +80,9 @@ BoundCheck checkBound(const PointResult& at, const PairResult& pair, Property pr
 
 double saturationBoundOf(double T_K, double condition) {
     const double region = T_K <= 441.0 ? 1e-12 : boundOf(EngineRegion::critical);
-    return std::isfinite(condition) ? std::fmax(region, conditionAllowance * unitRoundoff * condition)
-                                    : region;
+    return std::isfinite(condition)
+               ? std::fmax(region, conditionAllowance * unitRoundoff * condition)
+               : region;
 }
 
 bool PairResult::statusAgrees() const {
@@ -138,7 +140,8 @@ std::vector<double> logStepsOf(double from, double to, int perDecade) {
 
 // Single-phase (T, p) states on their stable branch, by the precise vapour
 // pressure, none close to the saturation line.
-void addSinglePhase(std::vector<GridPoint>& points, double T, const std::vector<double>& pressures) {
+void addSinglePhase(std::vector<GridPoint>& points, double T,
+                    const std::vector<double>& pressures) {
     std::optional<double> psat;
     if (T < Tc) {
         const auto eq = phaseEquilibriumOfT<Precise>(T);
@@ -151,8 +154,9 @@ void addSinglePhase(std::vector<GridPoint>& points, double T, const std::vector<
         if (psat && std::fabs(p / *psat - 1.0) < saturationMargin) {
             continue;
         }
-        const Branch branch =
-            !psat ? Branch::supercritical : p > *psat ? Branch::liquid : Branch::vapour;
+        const Branch branch = !psat       ? Branch::supercritical
+                              : p > *psat ? Branch::liquid
+                                          : Branch::vapour;
         points.push_back({GridPoint::Kind::singlePhase, T, p, NAN, branch});
     }
 }
@@ -174,7 +178,8 @@ std::vector<GridPoint> pointsOf(const EngineGrid& grid) {
     if (grid.criticalTstep_K > 0.0) {
         const auto boxPressures =
             stepsOf(CriticalBox::pmin_kPa, CriticalBox::pmax_kPa, grid.criticalPstep_kPa);
-        for (const double T : stepsOf(CriticalBox::Tmin_K, CriticalBox::Tmax_K, grid.criticalTstep_K)) {
+        for (const double T :
+             stepsOf(CriticalBox::Tmin_K, CriticalBox::Tmax_K, grid.criticalTstep_K)) {
             addSinglePhase(all, T, boxPressures);
         }
         const std::vector<double> near(std::begin(nearCriticalP), std::end(nearCriticalP));
@@ -183,7 +188,8 @@ std::vector<GridPoint> pointsOf(const EngineGrid& grid) {
         }
     }
     if (grid.saturationTstep_K > 0.0) {
-        std::vector<double> temperatures = stepsOf(grid.saturationTmin_K, Tc, grid.saturationTstep_K);
+        std::vector<double> temperatures =
+            stepsOf(grid.saturationTmin_K, Tc, grid.saturationTstep_K);
         if (!temperatures.empty() && temperatures.back() >= Tc) {
             temperatures.pop_back();
         }
@@ -328,7 +334,8 @@ Precise largerOf(const Precise& a, const Precise& b) { return a < b ? b : a; }
 // input is used as given.
 Precise inputWeightOf(InputPair pair, int which, const Precise& value, const ReferenceState& at,
                       const PreciseGridState& grid) {
-    const bool enthalpy = (pair == InputPair::PH && which == 1) || (pair == InputPair::HS && which == 0);
+    const bool enthalpy =
+        (pair == InputPair::PH && which == 1) || (pair == InputPair::HS && which == 0);
     const bool entropy = (pair == InputPair::PS || pair == InputPair::HS) && which == 1;
     if (!enthalpy && !entropy) {
         return fabs(value);
@@ -356,7 +363,8 @@ double conditionOf(const PointResult& at, const PairResult& pair, Property prope
         return NAN;
     }
     const Precise P = (*base)[property];
-    const Precise denominator = scaledMagnitudeOf(P, propertyInfo[static_cast<int>(property)].scale);
+    const Precise denominator =
+        scaledMagnitudeOf(P, propertyInfo[static_cast<int>(property)].scale);
     Precise sum(0.0);
     for (int which = 0; which < 2; ++which) {
         if (inputs[which].toDouble() == 0.0) {
@@ -422,15 +430,15 @@ namespace {
 
 // The engine's saturation and the precise one as arrays of the same properties.
 std::array<double, saturationPropertyCount> engineSaturation(const Saturation& s) {
-    return {s.T,       s.p,       s.liquid.rho, s.vapour.rho, s.liquid.h,
-            s.vapour.h, s.liquid.s, s.vapour.s,  s.latentHeat};
+    return {s.T,        s.p,        s.liquid.rho, s.vapour.rho, s.liquid.h,
+            s.vapour.h, s.liquid.s, s.vapour.s,   s.latentHeat};
 }
 
-std::array<Precise, saturationPropertyCount> preciseSaturation(const PhaseEquilibrium<Precise>& eq) {
+std::array<Precise, saturationPropertyCount> preciseSaturation(
+    const PhaseEquilibrium<Precise>& eq) {
     const Precise Mw(FluidConstants::Mw);
-    return {eq.T,         eq.vapour.p, eq.liquid.rho * Mw, eq.vapour.rho * Mw,
-            eq.liquid.h,  eq.vapour.h, eq.liquid.s,        eq.vapour.s,
-            eq.vapour.h - eq.liquid.h};
+    return {eq.T,        eq.vapour.p, eq.liquid.rho * Mw, eq.vapour.rho * Mw,       eq.liquid.h,
+            eq.vapour.h, eq.liquid.s, eq.vapour.s,        eq.vapour.h - eq.liquid.h};
 }
 
 std::array<double, saturationPropertyCount> saturationDeviations(

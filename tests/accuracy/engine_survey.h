@@ -16,12 +16,18 @@ namespace korva {
 // reports, and the saturation from both ends.
 
 enum class EngineRegion {
-    compressedLiquid, vapour, supercritical, critical, extrapolation, saturationLine, twoPhase
+    compressedLiquid,
+    vapour,
+    supercritical,
+    critical,
+    extrapolation,
+    saturationLine,
+    twoPhase
 };
 inline constexpr int engineRegionCount = 7;
 inline constexpr std::array<const char*, engineRegionCount> engineRegionNames = {
-    "compressed liquid",         "vapour",          "supercritical (T >= Tc, up to 500 K)",
-    "critical box",              "500-1000 K",      "saturation line (x = 0 and 1)",
+    "compressed liquid",    "vapour",     "supercritical (T >= Tc, up to 500 K)",
+    "critical box",         "500-1000 K", "saturation line (x = 0 and 1)",
     "two-phase (0 < x < 1)"};
 
 // How a property's deviation is measured: relative to its value, or, for
@@ -57,8 +63,8 @@ struct EngineGrid {
 struct GridPoint {
     enum class Kind { singlePhase, saturated, mixture } kind;
     double T_K;
-    double p_kPa;  // one phase
-    double x;      // saturated (0 or 1) and mixture
+    double p_kPa;                           // one phase
+    double x;                               // saturated (0 or 1) and mixture
     Branch branch = Branch::supercritical;  // one phase: its stable branch at (T, p)
 };
 

@@ -5,6 +5,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_model.h"
 
 namespace korva {

@@ -246,8 +246,8 @@ std::array<double, 2> inputsOf(InputPair pair, const ReferenceState& r) {
     return {NAN, NAN};
 }
 
-std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a,
-                                                const Precise& b, const PreciseGridState& near,
+std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a, const Precise& b,
+                                                const PreciseGridState& near,
                                                 const EquilibriumOffsets<Precise>& offsets) {
     if (!near.twoPhase) {
         if (pair == InputPair::TX || pair == InputPair::PX) {

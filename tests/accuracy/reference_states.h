@@ -16,13 +16,29 @@ namespace korva {
 
 enum class InputPair { TP, TD, TV, PH, PS, TX, PX, HS };
 inline constexpr int inputPairCount = 8;
-inline constexpr std::array<const char*, inputPairCount> inputPairNames = {
-    "TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"};
+inline constexpr std::array<const char*, inputPairCount> inputPairNames = {"TP", "TD", "TV", "PH",
+                                                                           "PS", "TX", "PX", "HS"};
 
 // What the engine reports of a state, in its units.
 enum class Property {
-    T, p, rho, v, h, s, u, g, x, cp, cv, w, Z,
-    jouleThomson, isentropicExponent, compressibility, expansivity, dRhoDp
+    T,
+    p,
+    rho,
+    v,
+    h,
+    s,
+    u,
+    g,
+    x,
+    cp,
+    cv,
+    w,
+    Z,
+    jouleThomson,
+    isentropicExponent,
+    compressibility,
+    expansivity,
+    dRhoDp
 };
 inline constexpr int propertyCount = 18;
 
@@ -66,8 +82,8 @@ std::array<double, 2> inputsOf(InputPair pair, const ReferenceState& state);
 // phase or the mixture those exact inputs lie in. None if the solution does
 // not converge, or (T, p) for a grid state with two phases (no single state).
 // `offsets` shift the phase equilibrium's equations (for its conditioning).
-std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a,
-                                                const Precise& b, const PreciseGridState& near,
+std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a, const Precise& b,
+                                                const PreciseGridState& near,
                                                 const EquilibriumOffsets<Precise>& offsets = {});
 
 // The engine's answer to the same inputs.
