@@ -34,10 +34,11 @@ StateInputSet vapour() {
     return set;
 }
 
-// Above Tc, into the extrapolated 500-1000 K.
+// Above Tc, into the extrapolated 500-1000 K, short of its end (a flash that
+// lands a rounding beyond 1000 K answers outsideRange, which is no flash).
 StateInputSet supercritical() {
     StateInputSet set{"supercritical", {}};
-    for (const double T : {460.0, 550.0, 700.0, 850.0, 1000.0}) {
+    for (const double T : {460.0, 550.0, 700.0, 850.0, 990.0}) {
         for (const double p : {100.0, 2000.0, 10000.0, 50000.0}) {
             set.inputs.push_back({T, p, Phase::supercritical});
         }

@@ -224,6 +224,11 @@ def states_seeds():
             seeds[f"{name}-{second}-{label}"] = state_input(index, a, value)
         for label in ("nan-payload", "minus-infinity", "negative-zero", "denormal", "huge"):
             seeds[f"{name}-{second}-{label}"] = state_input(index, a, hostile[label])
+    # Calls that made much work in earlier fuzz runs (docs/hardening.md).
+    names = [row[0] for row in state_functions()]
+    seeds["stateOfPH-just-above-Pc"] = state_input(names.index("stateOfPH"), 1869.031250003798, 0.0)
+    seeds["stateOfHS-long-isentrope-search"] = state_input(names.index("stateOfHS"), 0.0,
+                                                           1.2496254444141073)
     seeds["empty-input"] = b""
     return seeds
 

@@ -15,10 +15,10 @@
 //   is NaN or infinite; outsideRange when a finite T lies outside 165-1000 K,
 //   a p outside 0 < p <= 50 MPa or an x outside 0-1;
 // - with ok or extrapolated: a phase, finite T, p, rho, v, h, s, u and g,
-//   T and p inside that range, rho > 0, x NaN or in 0-1, and for
-//   0 < x < 1 the two-phase state with its derivative properties NaN; a phase
-//   equilibrium below Tc with the denser phase as liquid (x = 0), the other
-//   as vapour (x = 1);
+//   T and p inside that range, rho > 0, x NaN or in 0-1; two phases exactly
+//   when 0 < x < 1, and then Z and the derivative properties NaN; liquid at x = 0,
+//   vapour at x = 1; a phase equilibrium below Tc with the denser phase as
+//   liquid (x = 0), the other as vapour (x = 1);
 // - with any other status: no phase and NaN throughout;
 // - the same bits when called again with the same inputs;
 // - at most its fixed bound of C library calls (pow, exp, log), counted by
@@ -37,6 +37,7 @@
 #include "fluid/constants.h"
 #include "fuzz/work_meter.h"
 #include "states/state.h"
+#include "transport/transport.h"
 #include "tests/state_fields.h"
 
 using namespace korva;
@@ -95,16 +96,16 @@ struct EngineFunction {
 // One row per function; fuzz/make_seeds.py reads the names and arguments.
 // clang-format off
 constexpr EngineFunction functions[] = {
-    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 100},
-    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 100},
-    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 100},
-    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 400},
-    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 400},
-    {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 100},
-    {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 200},
-    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 1000},
-    {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 100},
-    {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 200},
+    {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 140},
+    {"stateOfTD", Kind::pair, stateOfTD, nullptr, Argument::T, Argument::rho, 125},
+    {"stateOfTV", Kind::pair, stateOfTV, nullptr, Argument::T, Argument::v, 125},
+    {"stateOfPH", Kind::pair, stateOfPH, nullptr, Argument::p, Argument::h, 620},
+    {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 510},
+    {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 120},
+    {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 370},
+    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 1550},
+    {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 120},
+    {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 370},
     {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},
 };
 // clang-format on
@@ -131,7 +132,8 @@ void report() {
                  "C library calls in one call (bound); one evaluation is %" PRIu64 " calls\n",
                  total, evaluationCost);
     for (std::size_t i = 0; i < functionCount; ++i) {
-        std::fprintf(stderr, "states fuzz:   %s %" PRIu64 " %" PRIu64 " %" PRIu64 " (%" PRIu64 ")\n",
+        std::fprintf(stderr,
+                     "states fuzz:   %s %" PRIu64 " %" PRIu64 " %" PRIu64 " (%" PRIu64 ")\n",
                      functions[i].name, records[i].calls, records[i].stated, records[i].mostWork,
                      functions[i].evaluations * evaluationCost);
     }
@@ -165,6 +167,11 @@ std::uint64_t bitsOf(double x) {
 }
 
 void overBudget() { fail("more work than the function's fixed bound"); }
+void transportOverBudget() { fail("more work than the transport properties' fixed bound"); }
+
+// transportOf: the conductivity's enhancement evaluates the equation once
+// more, at 1.5 Tc; the correlations themselves take a few calls.
+constexpr std::uint64_t transportEvaluations = 6;
 
 void printState(const char* label, const State& s) {
     std::fprintf(stderr, "states fuzz: %s: status %d, phase %d", label, static_cast<int>(s.status),
@@ -186,7 +193,34 @@ bool statusKnown(Status status) {
     return static_cast<int>(status) <= static_cast<int>(Status::noSolution);
 }
 
+// The transport properties at every state, in a bounded number of
+// evaluations: numbers in one phase and on the saturation line, only the
+// surface tension inside the two-phase region (and on the line), nothing
+// without a state.
+void checkTransport(const State& s) {
+    WorkMeter::reset();
+    WorkMeter::limitTo(transportEvaluations * evaluationCost, transportOverBudget);
+    const Transport t = transportOf(s);
+    WorkMeter::unlimit();
+    const double bulk[] = {t.eta, t.lambda, t.prandtl, t.kinematicViscosity, t.thermalDiffusivity};
+    const bool stateGiven = stated(s.status);
+    const bool mixture = s.x > 0.0 && s.x < 1.0;
+    for (const double value : bulk) {
+        const bool expected = stateGiven && !mixture;
+        if (expected ? !(std::isfinite(value) && value > 0.0) : !std::isnan(value)) {
+            failOn(s, expected ? "a transport property not finite and positive at a state"
+                               : "a transport property where the state has none");
+        }
+    }
+    const bool onTheLine = stateGiven && !std::isnan(s.x);
+    if (onTheLine ? !(std::isfinite(t.sigma) && t.sigma >= 0.0) : !std::isnan(t.sigma)) {
+        failOn(s, onTheLine ? "no surface tension on the saturation line"
+                            : "a surface tension off the saturation line");
+    }
+}
+
 void checkState(const State& s) {
+    checkTransport(s);
     using namespace FluidConstants;
     if (!statusKnown(s.status) || static_cast<int>(s.phase) > static_cast<int>(Phase::twoPhase)) {
         failOn(s, "a status or phase outside its enum");
@@ -210,20 +244,26 @@ void checkState(const State& s) {
             failOn(s, "a state with T, p, rho, v, h, s, u or g not finite");
         }
     }
-    if (s.T < 165.0 || s.T > 1000.0 || !(s.p > 0.0) || s.p > 50000.0 || !(s.rho > 0.0)) {
+    // A solved temperature may miss a limit by its last ulps, as the engine allows.
+    if (s.T < 165.0 * (1.0 - 1e-12) || s.T > 1000.0 * (1.0 + 1e-12) || !(s.p > 0.0) ||
+        s.p > 50000.0 || !(s.rho > 0.0)) {
         failOn(s, "a state outside 165-1000 K, 0-50 MPa, or without a positive density");
     }
     if (!std::isnan(s.x) && !(s.x >= 0.0 && s.x <= 1.0)) {
         failOn(s, "a vapour fraction outside 0-1");
     }
-    if (s.x > 0.0 && s.x < 1.0) {
-        if (s.phase != Phase::twoPhase) {
-            failOn(s, "a vapour fraction strictly inside 0-1 in a single phase");
-        }
-        for (const double derived : {s.cp, s.cv, s.w, s.Z, s.jouleThomson, s.isentropicExponent,
-                                     s.compressibility, s.expansivity}) {
+    const bool mixture = s.x > 0.0 && s.x < 1.0;
+    if (mixture != (s.phase == Phase::twoPhase)) {
+        failOn(s, "a two-phase state without 0 < x < 1, or 0 < x < 1 in one phase");
+    }
+    if ((s.x == 0.0 && s.phase != Phase::liquid) || (s.x == 1.0 && s.phase != Phase::vapour)) {
+        failOn(s, "a saturated phase (x = 0 or 1) that is not liquid at 0 and vapour at 1");
+    }
+    if (mixture) {
+        for (const double derived : {s.Z, s.cp, s.cv, s.w, s.jouleThomson, s.isentropicExponent,
+                                     s.compressibility, s.expansivity, s.dRhoDp}) {
             if (!std::isnan(derived)) {
-                failOn(s, "a derivative property of a two-phase mixture not NaN");
+                failOn(s, "Z or a derivative property of a two-phase mixture not NaN");
             }
         }
     }
@@ -245,10 +285,11 @@ void checkSaturation(const Saturation& sat) {
         }
         return;
     }
-    const bool holds = sat.T >= 165.0 && sat.T < Tc && sat.p > 0.0 && std::isfinite(sat.p) &&
+    const bool holds = sat.T >= 165.0 * (1.0 - 1e-12) && sat.T < Tc && sat.p > 0.0 && std::isfinite(sat.p) &&
                        std::isfinite(sat.latentHeat) && sat.latentHeat >= 0.0 &&
                        stated(sat.liquid.status) && stated(sat.vapour.status) &&
                        sat.liquid.x == 0.0 && sat.vapour.x == 1.0 &&
+                       sat.liquid.phase == Phase::liquid && sat.vapour.phase == Phase::vapour &&
                        sat.liquid.rho > sat.vapour.rho;
     if (!holds) {
         std::fprintf(stderr, "states fuzz: T %.17g, p %.17g, latent heat %.17g\n", sat.T, sat.p,

@@ -35,8 +35,9 @@ run() {
 # density solves, a thousand times the work of Psat, so libFuzzer is told to
 # weigh inputs by their time: the slow ones still run, the fast ones more often.
 worksheet() { run worksheet "$1" worksheet "$2" -max_len=21 -entropic_scale_per_exec_time=1; }
-# An engine input is one call in 17 bytes; a flash costs a hundred times a
-# (T, rho) state, so the inputs are weighed by their time here too.
+# An engine input is one call in 17 bytes; a flash costs ten to a thousand
+# times a (T, rho) state (stateOfHS the most), so the inputs are weighed by
+# their time here too.
 states() { run states "$1" states "$2" -max_len=17 -entropic_scale_per_exec_time=1; }
 registration() { run "registration$1" "$2" registration "registration$1" -max_len=4096; }
 call_parser() { run call_parser "$1" call_parser call_parser -max_len=4096; }

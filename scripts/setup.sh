@@ -22,6 +22,10 @@ needs=(
   "/usr/lib/python3/dist-packages/distributed/__init__.py python3-distributed"
   "/usr/share/doc/python3-venv python3-venv"
   "/usr/lib/python3/dist-packages/pip/__init__.py python3-pip"
+  # The wheel's build from python/pyproject.toml (python3 -m build, pip install ./python).
+  "/usr/lib/python3/dist-packages/build/__init__.py python3-build"
+  "/usr/lib/python3/dist-packages/setuptools/__init__.py python3-setuptools"
+  "/usr/lib/python3/dist-packages/wheel/__init__.py python3-wheel"
   # The charts.
   "/usr/lib/python3/dist-packages/matplotlib/__init__.py python3-matplotlib"
   # The fuzz targets: clang and its libFuzzer run-time.

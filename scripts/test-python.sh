@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Python module (scripts/build-python.sh) and runs its tests:
 # the add-in's bits, the ufunc protocol, bad input, threads, a Dask cluster
-# sweep and the wheel's install into a fresh venv. test-python.sh [TREE]
+# sweep, and the wheel's build (python3 -m build) and pip's install from the
+# checkout, each into a fresh venv. test-python.sh [TREE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build/py}
 python=${KORVA_PYTHON_EXECUTABLE:-/usr/bin/python3}
 
 missing=()
-for module in numpy pytest dask distributed venv pip; do
+for module in numpy pytest dask distributed venv pip build.__main__ setuptools wheel; do
   "$python" -c "import $module" 2>/dev/null || missing+=("$module")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "test-python: $python cannot import ${missing[*]}; install python3-numpy python3-pytest" \
-       "python3-dask python3-distributed python3-venv python3-pip" >&2
+       "python3-dask python3-distributed python3-venv python3-pip python3-build python3-setuptools" \
+       "python3-wheel (scripts/setup.sh)" >&2
   exit 1
 fi
 

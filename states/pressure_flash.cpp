@@ -6,6 +6,7 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
+#include "states/newton_stop.h"
 #include "states/range.h"
 #include "states/single_phase.h"
 #include "states/two_phase.h"
@@ -49,7 +50,7 @@ struct Point {
 // settle.
 bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, double Thi,
                   double rhoLo, double rhoHi) {
-    bool polished = false;
+    NewtonStop stop;
     for (int i = 0; i < maxIterations; ++i) {
         const TemperatureTerms tt = temperatureTermsOf(x.T);
         const ReducedHelmholtz r = reducedHelmholtzOf(tt, x.rho / Dc);
@@ -75,10 +76,11 @@ bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, 
         }
         x.T += scale * sT;
         x.rho += scale * sRho;
-        if (polished) {
+        // A shortened step is no measure of convergence.
+        if (scale == 1.0 &&
+            stop.after(std::fmax(std::fabs(sT) / x.T, std::fabs(sRho) / x.rho))) {
             return true;
         }
-        polished = scale == 1.0 && std::fabs(sT) <= 1e-9 * x.T && std::fabs(sRho) <= 1e-9 * x.rho;
     }
     return false;
 }

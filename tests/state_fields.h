@@ -37,7 +37,8 @@ inline constexpr std::array<StateField, 18> stateFields = {{
 
 // The State holds nothing but its status, its phase and the numbers above;
 // a member added to it without a row here fails to compile.
-static_assert(sizeof(State) == 8 * (stateFields.size() + 1), "a State member has no row in stateFields");
+static_assert(sizeof(State) == 8 * (stateFields.size() + 1),
+              "a State member has no row in stateFields");
 
 // The first field in which two states are not the same double (see
 // sameDouble), or nullptr when status, phase and every number agree; the
