@@ -99,6 +99,11 @@ template <int Bits>
 double toDouble(const Multiprecision<Bits>& x) {
     return x.toDouble();
 }
+template <int Bits>
+long double toLongDouble(const Multiprecision<Bits>& x) {
+    return x.toLongDouble();
+}
 inline double toDouble(long double x) { return static_cast<double>(x); }
+inline long double toLongDouble(long double x) { return x; }
 
 }  // namespace korva

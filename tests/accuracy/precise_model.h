@@ -27,16 +27,23 @@ struct ReducedHelmholtz {
     Real tau2Alpha0_tt;     // tau^2 d2(alpha0)/d(tau)2
     Real tau2AlphaR_tt;     // tau^2 d2(alphaR)/d(tau)2
     Real deltaTauAlphaR_dt; // delta tau d2(alphaR)/d(delta)d(tau)
+    // Sums of the magnitudes of the residual terms of alphaR, delta alphaR_d
+    // and tau alphaR_t: how large a rounding a double evaluation of each sum
+    // carries (evaluation_rounding.h).
+    Real alphaRTerms;
+    Real deltaAlphaR_dTerms;
+    Real tauAlphaR_tTerms;
 };
 
 template <class Real>
 ReducedHelmholtz<Real> reducedHelmholtzOf(const Real& delta, const Real& tau) {
     namespace rc = ResidualCoefficients;
     using std::exp;
+    using std::fabs;
     using std::log;
     using std::pow;
-    ReducedHelmholtz<Real> r{Real(0.0), Real(0.0), Real(0.0), Real(0.0), Real(0.0),
-                             Real(0.0), Real(0.0), Real(0.0), Real(0.0)};
+    ReducedHelmholtz<Real> r{Real(0.0), Real(0.0), Real(0.0), Real(0.0), Real(0.0), Real(0.0),
+                             Real(0.0), Real(0.0), Real(0.0), Real(0.0), Real(0.0), Real(0.0)};
     for (int k = 0; k < rc::end; ++k) {
         const Real d(static_cast<int>(rc::d[k]));
         // A term is n delta^d tau^t exp(g(delta) + h(tau)); dg = delta g',
@@ -70,6 +77,9 @@ ReducedHelmholtz<Real> reducedHelmholtzOf(const Real& delta, const Real& tau) {
         r.tauAlphaR_t += term * firstT;
         r.tau2AlphaR_tt += term * (firstT * firstT - t + ddh);
         r.deltaTauAlphaR_dt += term * first * firstT;
+        r.alphaRTerms += fabs(term);
+        r.deltaAlphaR_dTerms += fabs(term * first);
+        r.tauAlphaR_tTerms += fabs(term * firstT);
     }
 
     using namespace IdealCoefficients;

@@ -5,6 +5,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_model.h"
 
 namespace korva {
@@ -157,6 +158,17 @@ struct PhaseEquilibrium {
     Real T;
 };
 
+// Offsets added to the equilibrium's equations: zero for the equilibrium
+// itself; one rounding each to measure how far rounding in a double
+// evaluation of them moves the answer (equilibrium_conditioning.h). Pressures
+// in kPa, the Gibbs energy over RT.
+template <class Real>
+struct EquilibriumOffsets {
+    Real liquidPressure = Real(0.0);
+    Real vapourPressure = Real(0.0);
+    Real gibbsOverRT = Real(0.0);
+};
+
 namespace precise_detail {
 
 // Close to the critical point a full Newton step can cross a spinodal or
@@ -174,12 +186,13 @@ inline double largerOf(double a, double b) { return a > b ? a : b; }
 // One Newton step on (p_L - p_V, g_L - g_V) in (rho_L, rho_V), using
 // (dg/drho)_T = (dp/drho)_T / rho. Returns the larger relative change.
 template <class Real>
-double equilibriumStep(Real& rhoL, Real& rhoV, const Real& T) {
+double equilibriumStep(Real& rhoL, Real& rhoV, const Real& T,
+                       const EquilibriumOffsets<Real>& offsets = {}) {
     const PreciseState<Real> L = preciseStateOf(rhoL, T);
     const PreciseState<Real> V = preciseStateOf(rhoV, T);
     const Real RT = Real(FluidConstants::Rgas) * T;
-    const Real F1 = L.p - V.p;
-    const Real F2 = (L.gibbsOverRT - V.gibbsOverRT) * RT;
+    const Real F1 = (L.p + offsets.liquidPressure) - (V.p + offsets.vapourPressure);
+    const Real F2 = (L.gibbsOverRT - V.gibbsOverRT + offsets.gibbsOverRT) * RT;
     const Real a = L.dPdRho, b = -V.dPdRho;
     const Real c = L.dPdRho / rhoL, d = -(V.dPdRho / rhoV);
     const Real det = a * d - b * c;
@@ -199,12 +212,13 @@ double equilibriumStep(Real& rhoL, Real& rhoV, const Real& T) {
 // d(g/RT)/dT = -h/(R T^2) + (dp/dT)/(rho R T) at constant rho, what is left
 // of the third is a Clapeyron equation for the temperature step.
 template <class Real>
-double equilibriumStepAtP(Real& T, Real& rhoL, Real& rhoV, const Real& p) {
+double equilibriumStepAtP(Real& T, Real& rhoL, Real& rhoV, const Real& p,
+                         const EquilibriumOffsets<Real>& offsets = {}) {
     const PreciseState<Real> L = preciseStateOf(rhoL, T);
     const PreciseState<Real> V = preciseStateOf(rhoV, T);
     const Real RT = Real(FluidConstants::Rgas) * T;
-    const Real F1 = L.p - p, F2 = V.p - p;
-    const Real F3 = L.gibbsOverRT - V.gibbsOverRT;
+    const Real F1 = L.p + offsets.liquidPressure - p, F2 = V.p + offsets.vapourPressure - p;
+    const Real F3 = L.gibbsOverRT - V.gibbsOverRT + offsets.gibbsOverRT;
     const Real latentMolar = (V.h - L.h) * Real(FluidConstants::Mw);  // J/mol
     Real dT = (F1 / (rhoL * RT) - F2 / (rhoV * RT) - F3) * RT * T / latentMolar;
     Real dL = -((F1 + L.dPdT * dT) / L.dPdRho);
@@ -251,16 +265,33 @@ inline bool roughEquilibriumOfT(long double T, long double& rhoL, long double& r
 }  // namespace precise_detail
 
 // The phase equilibrium at T (K); none where it is not resolved (within about
-// 1e-7 K of the critical point, or above it).
+// 1e-7 K of the critical point, or above it). T may carry more digits than a
+// double: the long double start only needs to be close.
 template <class Real>
-std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfT(double T_K) {
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumAtT(const Real& T) {
     long double rhoL = 0.0L, rhoV = 0.0L;
-    if (!precise_detail::roughEquilibriumOfT(T_K, rhoL, rhoV)) {
+    if (!precise_detail::roughEquilibriumOfT(toLongDouble(T), rhoL, rhoV)) {
         return std::nullopt;
     }
     Real L(rhoL), V(rhoV);
-    const Real T(T_K);
     if (!precise_detail::polish([&] { return precise_detail::equilibriumStep(L, V, T); })) {
+        return std::nullopt;
+    }
+    return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
+}
+
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfT(double T_K) {
+    return phaseEquilibriumAtT(Real(T_K));
+}
+
+// The same from the densities of an equilibrium at a nearby temperature.
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumNear(
+    const Real& T, const PhaseEquilibrium<Real>& near, const EquilibriumOffsets<Real>& offsets = {}) {
+    Real L = near.liquid.rho, V = near.vapour.rho;
+    if (!precise_detail::polish(
+            [&] { return precise_detail::equilibriumStep(L, V, T, offsets); })) {
         return std::nullopt;
     }
     return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
@@ -270,7 +301,8 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfT(double T_K) {
 // equilibrium at the ancillary saturation temperature (kept a millikelvin
 // below Tc, where the ancillary and the equation of state part).
 template <class Real>
-std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumAtP(const Real& p) {
+    const double p_kPa = toDouble(p);
     const double T0 = std::fmin(tsatOfP(p_kPa), FluidConstants::Tc - 1e-3);
     long double rhoL = 0.0L, rhoV = 0.0L;
     if (!(p_kPa > 0.0) || !precise_detail::roughEquilibriumOfT(T0, rhoL, rhoV)) {
@@ -287,11 +319,27 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
         return std::nullopt;
     }
     Real T(Tld), L(rhoL), V(rhoV);
-    const Real p(p_kPa);
     if (!precise_detail::polish([&] { return precise_detail::equilibriumStepAtP(T, L, V, p); })) {
         return std::nullopt;
     }
     return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
+}
+
+// The same from an equilibrium at a nearby pressure.
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumNearAtP(
+    const Real& p, const PhaseEquilibrium<Real>& near, const EquilibriumOffsets<Real>& offsets = {}) {
+    Real T = near.T, L = near.liquid.rho, V = near.vapour.rho;
+    if (!precise_detail::polish(
+            [&] { return precise_detail::equilibriumStepAtP(T, L, V, p, offsets); })) {
+        return std::nullopt;
+    }
+    return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
+}
+
+template <class Real>
+std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
+    return phaseEquilibriumAtP(Real(p_kPa));
 }
 
 // The saturation temperature (K) of the equation of state at p (kPa), by
