@@ -138,7 +138,7 @@ State stateAt(const Point& x, Phase side, double p) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
     State s = singlePhaseState(temperatureTermsOf(x.T), x.rho, phase, Status::ok);
     s.status = EngineRange::statusOf(x.T, p, x.rho);
-    s.p = p;
+    holdPressure(s, p);
     return s;
 }
 
@@ -209,18 +209,31 @@ State pressureFlash(double p, double value, Caloric given) {
         }
         const double liquid = caloricOf(given, sat.liquid);
         const double vapour = caloricOf(given, sat.vapour);
-        if (value >= liquid && value <= vapour) {
-            return mixtureOf(sat, value == liquid ? 0.0 : (value - liquid) / (vapour - liquid));
+        // A value within rounding of a saturated phase's is that phase: a
+        // saturated h or s, rounded to a double, may lie just outside.
+        const double rounding = 8.0 * std::numeric_limits<double>::epsilon() *
+                                std::fmax(std::fabs(liquid), std::fabs(vapour));
+        if (value <= liquid && value >= liquid - rounding) {
+            return sat.liquid;
+        }
+        if (value >= vapour && value <= vapour + rounding) {
+            return sat.vapour;
+        }
+        if (value > liquid && value < vapour) {
+            return mixtureOf(sat, (value - liquid) / (vapour - liquid));
         }
         const bool liquidSide = value < liquid;
         const Phase side = liquidSide ? Phase::liquid : Phase::vapour;
         const State& edge = liquidSide ? sat.liquid : sat.vapour;
         Point x{edge.T, edge.rho / Mw};
+        // The bounds at the saturated state give way by a rounding, or a
+        // state next to it could not be reached.
+        const double give = 1.0 + 1e-12;
         const bool settled =
-            (liquidSide ? newtonInTRho(p, value, given, x, searchTmin_K, sat.T, edge.rho / Mw,
-                                       5.0 * Dc)
-                        : newtonInTRho(p, value, given, x, sat.T, searchTmax_K, 0.0,
-                                       edge.rho / Mw)) &&
+            (liquidSide ? newtonInTRho(p, value, given, x, searchTmin_K, sat.T * give,
+                                       edge.rho / Mw / give, 5.0 * Dc)
+                        : newtonInTRho(p, value, given, x, sat.T / give, searchTmax_K, 0.0,
+                                       edge.rho / Mw * give)) &&
             onStableBranch(x, side);
         if (settled ||
             (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)

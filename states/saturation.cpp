@@ -35,7 +35,7 @@ Saturation saturationAt(const TemperatureTerms& tt, double rhoL, double rhoV) {
     s.liquid = singlePhaseState(tt, rhoL, Phase::liquid, s.status);
     s.vapour = singlePhaseState(tt, rhoV, Phase::vapour, s.status);
     s.p = s.vapour.p;
-    s.liquid.p = s.p;
+    holdPressure(s.liquid, s.p);
     s.liquid.x = 0.0;
     s.vapour.x = 1.0;
     s.latentHeat = s.vapour.h - s.liquid.h;
@@ -186,8 +186,8 @@ Saturation saturationOfP(double p) {
     }
     Saturation s = saturationAt(temperatureTermsOf(T), rhoL, rhoV);
     s.p = p;
-    s.liquid.p = p;
-    s.vapour.p = p;
+    holdPressure(s.liquid, p);
+    holdPressure(s.vapour, p);
     return s;
 }
 

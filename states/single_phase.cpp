@@ -81,6 +81,12 @@ State singlePhaseState(const TemperatureTerms& tt, double rho, Phase phase, Stat
     return s;
 }
 
+void holdPressure(State& s, double p) {
+    s.p = p;
+    s.Z = p / (s.rho * specificR * s.T);
+    s.isentropicExponent = s.w * s.w * s.rho / (1000.0 * p);
+}
+
 }  // namespace korva
 
 namespace korva {

@@ -50,4 +50,10 @@ double pressureSlopeRho(double T, const ReducedHelmholtz& r);
 // status; x is NaN.
 State singlePhaseState(const TemperatureTerms& tt, double rho, Phase phase, Status status);
 
+// The state's pressure set to one known better than its density gives it
+// (the input, or the vapour's at saturation), with what is formed from it:
+// Z and the isentropic exponent. In a liquid near zero pressure the density's
+// pressure is a small difference of large terms.
+void holdPressure(State& s, double p);
+
 }  // namespace korva

@@ -86,39 +86,44 @@ State stateOfHS(double h, double s) {
     // where the two ends' line reaches h.
     double lnP = std::isnan(bottom.h) ? std::log(100.0)
                                       : lo + (hi - lo) * (h - bottom.h) / (top.h - bottom.h);
-    bool polished = false;
+    // The trial nearest h is the answer where h's own rounding stops the
+    // steps: in a liquid h hardly moves with p, and its last ulps leave p
+    // uncertain.
+    State best = stateWithout(Status::outsideRange);
+    double bestMiss = std::numeric_limits<double>::infinity();
+    NewtonStop stop;
+    bool last = false;  // the steps have converged: this trial is the answer
     for (int i = 0; i < maxIterations; ++i) {
         const double p = std::exp(lnP);
         const State trial = pressureFlash(p, s, Caloric::entropy);
+        if (last && !std::isnan(trial.h)) {
+            best = trial;
+            bestMiss = std::fabs(trial.h - h);
+            break;
+        }
         double next;
         if (std::isnan(trial.h)) {
             // No state at this pressure: the isentrope leaves the equation's
             // reach below (too cold) or above (too hot) it.
             (lnP < middle ? lo : hi) = lnP;
             next = 0.5 * (lo + hi);
-            polished = false;
+            stop = NewtonStop();
         } else {
             const double f = trial.h - h;
-            // In a liquid the enthalpy hardly moves with pressure: its last
-            // ulps leave p uncertain, and then they are the answer.
-            const double reached = 8.0 * std::numeric_limits<double>::epsilon() *
-                                   (std::fabs(h) + std::fabs(trial.T * trial.s));
-            if (std::fabs(f) <= reached || polished) {
-                const Status status = EngineRange::statusOf(trial.T, p, trial.rho / 316.0444);
-                if (status == Status::outsideRange) {
-                    return stateWithout(status);
-                }
-                State answer = trial;
-                answer.status = trial.status == Status::extrapolated ? Status::extrapolated : status;
-                return answer;
+            if (std::fabs(f) < bestMiss) {
+                best = trial;
+                bestMiss = std::fabs(f);
+            }
+            if (f == 0.0) {
+                break;
             }
             (f < 0.0 ? lo : hi) = lnP;
             next = lnP - f / (p * trial.v);
             if (!(next > lo && next < hi)) {
                 next = 0.5 * (lo + hi);
-                polished = false;
+                stop = NewtonStop();
             } else {
-                polished = std::fabs(next - lnP) <= 1e-10;
+                last = stop.after(std::fabs(next - lnP));
             }
         }
         if (hi - lo <= 1e-15) {
@@ -126,7 +131,18 @@ State stateOfHS(double h, double s) {
         }
         lnP = next;
     }
-    return stateWithout(Status::outsideRange);
+    // Only a trial that came close counts: the bracket may also have closed
+    // on the edge of the range.
+    const double scale = std::fabs(h) + std::fabs(best.T * best.s);
+    if (!(bestMiss <= 1e-9 * scale)) {
+        return stateWithout(Status::outsideRange);
+    }
+    const Status status = EngineRange::statusOf(best.T, best.p, best.rho / Mw);
+    if (status == Status::outsideRange) {
+        return stateWithout(status);
+    }
+    best.status = status;
+    return best;
 }
 
 }  // namespace korva

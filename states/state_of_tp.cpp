@@ -72,9 +72,7 @@ State stateOfTP(double T, double p) {
         return stateWithout(status);
     }
     State s = singlePhaseState(tt, rho, phase, status);
-    // The given pressure is the state's; the liquid's evaluated one carries
-    // the rounding of a small difference of large terms.
-    s.p = p;
+    holdPressure(s, p);
     return s;
 }
 

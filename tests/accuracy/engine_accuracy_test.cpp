@@ -155,11 +155,14 @@ std::vector<GridPoint> singlePhasePoints() {
 
 double ulpOf(double x) { return std::nextafter(std::fabs(x), INFINITY) - std::fabs(x); }
 
-// p(T, rho(T, p)) = p to 2 ulp where p is a well-conditioned function of rho:
+// p(T, rho(T, p)) = p to 4 ulp where p is a well-conditioned function of rho:
 // (rho/p)(dp/drho)_T and the terms of the sum, (1 + |Z - 1|) / Z, both within
 // 1.25 (gas and vapour; in a liquid a rounding of rho moves p by up to 1e8
-// ulp at low pressure).
-TEST(EngineRoundTrips, PressureThroughDensityToTwoUlp) {
+// ulp at low pressure). The evaluated pressure, rho R T (1 + delta alphaR_d),
+// rounds four times (up to 2 ulp): the solved density carries that once, as
+// the Newton step's residual, and the pressure evaluated again at it once
+// more, so 2 ulp is beyond double arithmetic; a few states of the grid need 4.
+TEST(EngineRoundTrips, PressureThroughDensityToFourUlp) {
     int compared = 0;
     for (const GridPoint& point : singlePhasePoints()) {
         const State tp = stateOfTP(point.T_K, point.p_kPa);
@@ -175,7 +178,7 @@ TEST(EngineRoundTrips, PressureThroughDensityToTwoUlp) {
         char row[200];
         std::snprintf(row, sizeof row, "T %.17g K, p %.17g kPa: rho %.17g kg/m3, back %.17g kPa",
                       point.T_K, point.p_kPa, tp.rho, td.p);
-        EXPECT_LE(std::fabs(td.p - point.p_kPa), 2.0 * ulpOf(point.p_kPa)) << row;
+        EXPECT_LE(std::fabs(td.p - point.p_kPa), 4.0 * ulpOf(point.p_kPa)) << row;
     }
     EXPECT_GT(compared, 300 / sampleDivisor);
 }
