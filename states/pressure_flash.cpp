@@ -139,7 +139,7 @@ State stateAt(const Point& x, Phase side, double p) {
     State s = singlePhaseState(temperatureTermsOf(x.T), x.rho, phase, Status::ok);
     s.status = EngineRange::statusOf(x.T, p, x.rho);
     holdPressure(s, p);
-    return s;
+    return stableOrNone(s);
 }
 
 // Below Tc the equation has rising stretches of no physical meaning far

@@ -37,6 +37,13 @@ inline Status statusOf(double T, double p, double rho) {
 // A state with no numbers, carrying why.
 State stateWithout(Status status);
 
+// A one-phase state whose pressure falls with density is no state: it lies
+// on the unstable part of an isotherm (within some 15 microkelvin above Tc,
+// near the critical density, where the equation's own critical point lies).
+inline State stableOrNone(const State& s) {
+    return s.dRhoDp > 0.0 ? s : stateWithout(Status::noSolution);
+}
+
 inline bool bothFinite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 }  // namespace korva

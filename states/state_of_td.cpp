@@ -51,7 +51,7 @@ State stateOfTD(double T, double rhoMass) {
     const TemperatureTerms tt = temperatureTermsOf(T);
     State s = singlePhaseState(tt, rho, phase, Status::ok);
     s.status = EngineRange::statusOf(T, s.p, rho);
-    return s.status == Status::outsideRange ? stateWithout(s.status) : s;
+    return s.status == Status::outsideRange ? stateWithout(s.status) : stableOrNone(s);
 }
 
 State stateOfTV(double T, double v) {

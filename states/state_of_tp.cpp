@@ -73,7 +73,7 @@ State stateOfTP(double T, double p) {
     }
     State s = singlePhaseState(tt, rho, phase, status);
     holdPressure(s, p);
-    return s;
+    return stableOrNone(s);
 }
 
 }  // namespace korva

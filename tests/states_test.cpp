@@ -230,6 +230,9 @@ TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
         {"TP", stateOfTP, 300, 1e-20, Status::ok},
         {"TD", stateOfTD, 300, -1, Status::outsideRange},
         {"TD", stateOfTD, 300, 3000, Status::outsideRange},  // the pressure passes 50 MPa
+        // The equation's own critical point lies a little above Tc: its
+        // isotherm there still falls with density near the critical density.
+        {"TD", stateOfTD, 441.81000250263605, 606.8054730475, Status::noSolution},
         {"TV", stateOfTV, 300, 0.0, Status::outsideRange},
         {"PH", stateOfPH, 100, 1e9, Status::outsideRange},
         {"PH", stateOfPH, 100, -1e9, Status::outsideRange},
