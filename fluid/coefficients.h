@@ -43,6 +43,22 @@ inline constexpr std::array<double, rows> gamma = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.1, 1.04, 1.15, 0.9, 0.8, 1.2, 1.19};
 inline constexpr std::array<double, rows> epsilon = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.16, 0.793, 1.13, 0.527, 1.19, 0.83, 0.82};
+
+// Whether every row's d lies in 1..dMax and every exponential row's l in
+// 1..lMax: the evaluators form those powers of delta from small tables.
+constexpr bool exponentsWithin(int dMax, int lMax) {
+    for (int k = 0; k < rows; ++k) {
+        if (d[k] < 1 || d[k] > dMax) {
+            return false;
+        }
+    }
+    for (int k = expBegin; k < gaussBegin; ++k) {
+        if (l[k] < 1 || l[k] > lMax) {
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace ResidualCoefficients
 
 }  // namespace korva

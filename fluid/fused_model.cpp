@@ -21,21 +21,8 @@ using std::pow;
 
 namespace {
 
-constexpr bool exponentsFitTheModel() {
-    for (int k = 0; k < RC::rows; ++k) {
-        if (RC::d[k] < 1 || RC::d[k] > 4) {
-            return false;
-        }
-    }
-    for (int k = RC::expBegin; k < RC::gaussBegin; ++k) {
-        if (RC::l[k] < 1 || RC::l[k] > 2) {
-            return false;
-        }
-    }
-    return true;
-}
 // delta^(d-2) .. delta^d and delta^l must lie in the kept exponent range.
-static_assert(exponentsFitTheModel(), "a row's d or l lies outside the fused model's powers");
+static_assert(RC::exponentsWithin(4, 2), "a row's d or l lies outside the fused model's powers");
 
 // Rows whose tau exponent equals an earlier row's share that row's pow call:
 // the same arguments give the same double. For tau^(t-1) the source may be a

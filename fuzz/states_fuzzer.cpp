@@ -103,7 +103,7 @@ constexpr EngineFunction functions[] = {
     {"stateOfPS", Kind::pair, stateOfPS, nullptr, Argument::p, Argument::s, 510},
     {"stateOfTX", Kind::pair, stateOfTX, nullptr, Argument::T, Argument::x, 120},
     {"stateOfPX", Kind::pair, stateOfPX, nullptr, Argument::p, Argument::x, 370},
-    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 1550},
+    {"stateOfHS", Kind::pair, stateOfHS, nullptr, Argument::h, Argument::s, 5200},
     {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 120},
     {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 370},
     {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},

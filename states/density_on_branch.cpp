@@ -21,16 +21,13 @@ constexpr int maxIterations = 100;
 double startingDensity(const TemperatureTerms& tt, double p, Branch branch) {
     const double idealGas = p / (Rgas * tt.T);
     switch (branch) {
-        case Branch::liquid:
-            return dLiqOfT(tt.T);
+        case Branch::liquid: return dLiqOfT(tt.T);
         case Branch::vapour:
             // Between the ideal gas and the saturated vapour scaled to p (Z
             // falls with p along the isotherm), nearer the latter close to
             // saturation, where Z is far from 1.
-            return tt.T < Tc ? std::fmax(idealGas, dVapOfT(tt.T) * (p / psatOfT(tt.T)))
-                             : idealGas;
-        case Branch::supercritical:
-            return std::fmin(idealGas, 3.0 * Dc);
+            return tt.T < Tc ? std::fmax(idealGas, dVapOfT(tt.T) * (p / psatOfT(tt.T))) : idealGas;
+        case Branch::supercritical: return std::fmin(idealGas, 3.0 * Dc);
     }
     return idealGas;
 }
@@ -43,8 +40,8 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     // saturated densities, which leaves every metastable state the callers ask for.
     const bool belowTc = tt.T < Tc;
     double lo = branch == Branch::liquid && belowTc ? std::fmax(Dc, 0.95 * dLiqOfT(tt.T)) : 0.0;
-    double hi = branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * dVapOfT(tt.T))
-                                                    : densityCeiling;
+    double hi =
+        branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * dVapOfT(tt.T)) : densityCeiling;
     double rho = std::fmin(std::fmax(start, lo), hi);
     if (!(rho > lo && rho < hi)) {
         rho = 0.5 * (lo + hi);

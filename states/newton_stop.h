@@ -12,7 +12,7 @@ namespace korva {
 // problem's own conditioning), and there the first step that grows again,
 // once below 1e-5, ends it.
 class NewtonStop {
-public:
+  public:
     bool after(double relativeStep) {
         if (polished_) {
             return true;
@@ -29,7 +29,7 @@ public:
         return noise;
     }
 
-private:
+  private:
     double last_ = std::numeric_limits<double>::infinity();
     bool polished_ = false;
 };

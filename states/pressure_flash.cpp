@@ -77,8 +77,7 @@ bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, 
         x.T += scale * sT;
         x.rho += scale * sRho;
         // A shortened step is no measure of convergence.
-        if (scale == 1.0 &&
-            stop.after(std::fmax(std::fabs(sT) / x.T, std::fabs(sRho) / x.rho))) {
+        if (scale == 1.0 && stop.after(std::fmax(std::fabs(sT) / x.T, std::fabs(sRho) / x.rho))) {
             return true;
         }
     }
@@ -167,8 +166,8 @@ bool clearlyOneSide(double p, double value, Caloric given, Point& x, Phase& side
     if (value < caloricOf(given, T, reducedHelmholtzOf(tt, rhoL / Dc)) - margin) {
         x = Point{T, rhoL};
         side = Phase::liquid;
-        return newtonInTRho(p, value, given, x, searchTmin_K, T * (1.0 + 1e-3),
-                            rhoL * (1.0 - 2e-3), 5.0 * Dc) &&
+        return newtonInTRho(p, value, given, x, searchTmin_K, T * (1.0 + 1e-3), rhoL * (1.0 - 2e-3),
+                            5.0 * Dc) &&
                onStableBranch(x, side);
     }
     if (value > caloricOf(given, T, reducedHelmholtzOf(tt, rhoV / Dc)) + margin) {
@@ -183,7 +182,7 @@ bool clearlyOneSide(double p, double value, Caloric given, Point& x, Phase& side
 
 }  // namespace
 
-State pressureFlash(double p, double value, Caloric given) {
+State pressureFlash(double p, double value, Caloric given, const State* near) {
     if (p < fastSideTestBelow_kPa) {
         Point x{};
         Phase side = Phase::none;
@@ -244,10 +243,18 @@ State pressureFlash(double p, double value, Caloric given) {
     }
     // Above the critical pressure Newton's steps in (T, rho) stay regular
     // through the critical region (there (dp/drho)_T vanishes but (dp/dT)_rho
-    // does not); they start on the critical isotherm.
-    const TemperatureTerms critical = temperatureTermsOf(Tc);
-    Point x{Tc, densityOnBranch(critical, p, Branch::supercritical,
-                                startingDensity(critical, p, Branch::supercritical))};
+    // does not); they start at the caller's nearby state, or on the critical
+    // isotherm.
+    const bool nearOnePhase = near != nullptr && near->phase != Phase::twoPhase &&
+                              std::isfinite(near->T) && std::isfinite(near->rho);
+    Point x{Tc, 0.0};
+    if (nearOnePhase) {
+        x = Point{near->T, near->rho / Mw};
+    } else {
+        const TemperatureTerms critical = temperatureTermsOf(Tc);
+        x.rho = densityOnBranch(critical, p, Branch::supercritical,
+                                startingDensity(critical, p, Branch::supercritical));
+    }
     if (!(std::isfinite(x.rho) &&
           newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
           onStableBranch(x, Phase::liquid)) &&

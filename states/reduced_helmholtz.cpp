@@ -9,25 +9,9 @@ namespace korva {
 
 namespace RC = ResidualCoefficients;
 
-namespace {
-
-constexpr bool exponentsAreSmall() {
-    for (int k = 0; k < RC::rows; ++k) {
-        if (RC::d[k] < 1 || RC::d[k] > 4) {
-            return false;
-        }
-    }
-    for (int k = RC::expBegin; k < RC::gaussBegin; ++k) {
-        if (RC::l[k] < 1 || RC::l[k] > 2) {
-            return false;
-        }
-    }
-    return true;
-}
 // delta^d and delta^l come from a table of the first four powers.
-static_assert(exponentsAreSmall(), "a row's d or l lies outside the powers formed per density");
-
-}  // namespace
+static_assert(RC::exponentsWithin(4, 2),
+              "a row's d or l lies outside the powers formed per density");
 
 TemperatureTerms temperatureTermsOf(double T) {
     TemperatureTerms tt;
@@ -75,8 +59,7 @@ TemperatureTerms temperatureTermsOf(double T) {
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
     const std::array<double, 5> power = {1.0, delta, delta * delta, delta * delta * delta,
                                          (delta * delta) * (delta * delta)};
-    const std::array<double, 3> expOfMinusPower = {0.0, std::exp(-power[1]),
-                                                   std::exp(-power[2])};
+    const std::array<double, 3> expOfMinusPower = {0.0, std::exp(-power[1]), std::exp(-power[2])};
     ReducedHelmholtz r;
     const auto add = [&r, &tt](int k, double value, double first, double second) {
         const double term = value * tt.factor[k];

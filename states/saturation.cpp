@@ -59,7 +59,8 @@ bool equilibriumAtT(const TemperatureTerms& tt, double& rhoL, double& rhoV) {
         const ReducedHelmholtz V = reducedHelmholtzOf(tt, dV);
         // Pressure over R T Dc, and its delta slopes.
         const double F1 = dL * (1.0 + L.deltaAlphaR_d) - dV * (1.0 + V.deltaAlphaR_d);
-        const double F2 = SinglePhase::reducedGibbsLessIdeal(dL, L) - SinglePhase::reducedGibbsLessIdeal(dV, V);
+        const double F2 =
+            SinglePhase::reducedGibbsLessIdeal(dL, L) - SinglePhase::reducedGibbsLessIdeal(dV, V);
         const double YL = SinglePhase::slopeFactor(L);
         const double YV = SinglePhase::slopeFactor(V);
         // J = [[YL, -YV], [YL/dL, -YV/dV]].
@@ -99,14 +100,14 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
         const ReducedHelmholtz V = reducedHelmholtzOf(tt, dV);
         const double E1 = dRT * T * dV * (1.0 + V.deltaAlphaR_d) - p;
         const double E2 = dRT * T * dL * (1.0 + L.deltaAlphaR_d) - p;
-        const double E3 = SinglePhase::reducedGibbsLessIdeal(dL, L) -
-                          SinglePhase::reducedGibbsLessIdeal(dV, V);
+        const double E3 =
+            SinglePhase::reducedGibbsLessIdeal(dL, L) - SinglePhase::reducedGibbsLessIdeal(dV, V);
         const double aV = dRT * dV * SinglePhase::temperatureFactor(V);
         const double bV = dRT * T * SinglePhase::slopeFactor(V);
         const double aL = dRT * dL * SinglePhase::temperatureFactor(L);
         const double bL = dRT * T * SinglePhase::slopeFactor(L);
-        const double cT = -((L.tauAlphaR_t + L.deltaTauAlphaR_dt) -
-                            (V.tauAlphaR_t + V.deltaTauAlphaR_dt)) / T;
+        const double cT =
+            -((L.tauAlphaR_t + L.deltaTauAlphaR_dt) - (V.tauAlphaR_t + V.deltaTauAlphaR_dt)) / T;
         const double cL = SinglePhase::slopeFactor(L) / dL;
         const double cV = -SinglePhase::slopeFactor(V) / dV;
         const double sT = (-E3 + cL * E2 / bL + cV * E1 / bV) / (cT - cL * aL / bL - cV * aV / bV);
@@ -124,8 +125,8 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
         T += scale * sT;
         dL += scale * sL;
         dV += scale * sV;
-        if (stop.after(std::fmax(std::fabs(sT / T),
-                                 std::fmax(std::fabs(sL / dL), std::fabs(sV / dV))))) {
+        if (stop.after(
+                std::fmax(std::fabs(sT / T), std::fmax(std::fabs(sL / dL), std::fabs(sV / dV))))) {
             rhoL = dL * Dc;
             rhoV = dV * Dc;
             return distinctPhases(rhoL, rhoV);

@@ -20,9 +20,7 @@ inline double temperatureFactor(const ReducedHelmholtz& r) {
     return 1.0 + r.deltaAlphaR_d - r.deltaTauAlphaR_dt;
 }
 inline double tauAlpha_t(const ReducedHelmholtz& r) { return r.tauAlpha0_t + r.tauAlphaR_t; }
-inline double tau2Alpha_tt(const ReducedHelmholtz& r) {
-    return r.tau2Alpha0_tt + r.tau2AlphaR_tt;
-}
+inline double tau2Alpha_tt(const ReducedHelmholtz& r) { return r.tau2Alpha0_tt + r.tau2AlphaR_tt; }
 
 // The molar Gibbs energy over R T less its delta-free ideal terms, which are
 // equal in two phases at one T: ln delta + alphaR + Z. Phases at one T and p
@@ -31,10 +29,10 @@ inline double reducedGibbsLessIdeal(double delta, const ReducedHelmholtz& r) {
     return std::log(delta) + r.alphaR + (1.0 + r.deltaAlphaR_d);
 }
 
-double pressure(double T, double rho, const ReducedHelmholtz& r);           // kPa
-double enthalpy(double T, const ReducedHelmholtz& r);                       // kJ/kg
-double entropy(const ReducedHelmholtz& r);                                  // kJ/(kg K)
-double isochoricHeatCapacity(const ReducedHelmholtz& r);                    // kJ/(kg K)
+double pressure(double T, double rho, const ReducedHelmholtz& r);  // kPa
+double enthalpy(double T, const ReducedHelmholtz& r);              // kJ/kg
+double entropy(const ReducedHelmholtz& r);                         // kJ/(kg K)
+double isochoricHeatCapacity(const ReducedHelmholtz& r);           // kJ/(kg K)
 // (dh/dT)_rho, (dh/drho)_T, (ds/dT)_rho, (ds/drho)_T, (dp/dT)_rho, (dp/drho)_T
 // in kJ/kg, kJ/(kg K), kPa, K and mol/dm3.
 double enthalpySlopeT(const ReducedHelmholtz& r);

@@ -78,11 +78,11 @@ State stateOfHS(double h, double s);
 // a pressure from the triple-point pressure to below Pc.
 struct Saturation {
     Status status = Status::noSolution;
-    double T;            // K
-    double p;            // kPa
-    State liquid;        // the saturated liquid, x = 0
-    State vapour;        // the saturated vapour, x = 1
-    double latentHeat;   // kJ/kg, h'' - h'
+    double T;           // K
+    double p;           // kPa
+    State liquid;       // the saturated liquid, x = 0
+    State vapour;       // the saturated vapour, x = 1
+    double latentHeat;  // kJ/kg, h'' - h'
 };
 
 Saturation saturationOfT(double T);

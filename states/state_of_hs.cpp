@@ -95,7 +95,9 @@ State stateOfHS(double h, double s) {
     bool last = false;  // the steps have converged: this trial is the answer
     for (int i = 0; i < maxIterations; ++i) {
         const double p = std::exp(lnP);
-        const State trial = pressureFlash(p, s, Caloric::entropy);
+        // Each trial starts from the last one near it.
+        const State trial =
+            pressureFlash(p, s, Caloric::entropy, std::isnan(best.T) ? &top : &best);
         if (last && !std::isnan(trial.h)) {
             best = trial;
             bestMiss = std::fabs(trial.h - h);
@@ -126,7 +128,8 @@ State stateOfHS(double h, double s) {
                 last = stop.after(std::fabs(next - lnP));
             }
         }
-        if (hi - lo <= 1e-15) {
+        // No double left between the ends, or a step too small to move.
+        if (next == lnP || !(std::nextafter(lo, hi) < hi)) {
             break;
         }
         lnP = next;

@@ -56,7 +56,8 @@ State stateOfTP(double T, double p) {
             const double liquid = solve(Branch::liquid);
             const double vapour = solve(Branch::vapour);
             const auto gibbs = [&tt](double rho) {
-                return SinglePhase::reducedGibbsLessIdeal(rho / Dc, reducedHelmholtzOf(tt, rho / Dc));
+                return SinglePhase::reducedGibbsLessIdeal(rho / Dc,
+                                                          reducedHelmholtzOf(tt, rho / Dc));
             };
             const bool liquidStable =
                 std::isnan(vapour) || (!std::isnan(liquid) && gibbs(liquid) < gibbs(vapour));

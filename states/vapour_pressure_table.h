@@ -7,6 +7,7 @@
 // Written by tests/tables/write_vapour_pressure_table.cpp; do not edit.
 // ln(psat of the equation's phase equilibrium / psatOfT) at T = Tfirst_K + i K.
 namespace korva::VapourPressureTable {
+// clang-format off
 inline constexpr std::array<double, nodes> logRatio = {
     0.00019349359801134017,
     0.00020479802472094449,
@@ -285,4 +286,5 @@ inline constexpr std::array<double, nodes> logRatio = {
     0.00015921277912151941,
     0.00013186323020056168,
 };
+// clang-format on
 }  // namespace korva::VapourPressureTable

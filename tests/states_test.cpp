@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
@@ -85,7 +85,8 @@ TEST(States, EveryPairGivesBackTheStateItWasMadeFrom) {
         // The density's own rounding moves p by (rho/p)(dp/drho) = 1/(p kappa) ulps.
         if (a.Z > 0.8) {
             const double condition = 1.0 + 1.0 / (a.p * a.compressibility);
-            EXPECT_LE(relative(td.p, a.p), 8.0 * std::numeric_limits<double>::epsilon() * condition);
+            EXPECT_LE(relative(td.p, a.p),
+                      8.0 * std::numeric_limits<double>::epsilon() * condition);
         }
         // (h, s) fixes the pressure only as well as h moves with it: a few
         // ulps of h's terms over (dh/d ln p)_s = p v.
@@ -100,8 +101,8 @@ TEST(States, EveryPairGivesBackTheStateItWasMadeFrom) {
 // The derivative properties against central differences of the engine's own
 // states from other inputs.
 TEST(States, DerivativePropertiesAgreeWithDifferences) {
-    const double states[][2] = {{250, 500}, {300, 10}, {400, 500}, {420, 5000}, {470, 3000},
-                                {600, 100}, {200, 20000}};
+    const double states[][2] = {{250, 500},  {300, 10},  {400, 500},  {420, 5000},
+                                {470, 3000}, {600, 100}, {200, 20000}};
     for (const auto& [T, p] : states) {
         SCOPED_TRACE(testing::Message() << "T " << T << " K, p " << p << " kPa");
         const State s = stateOfTP(T, p);
@@ -178,7 +179,8 @@ TEST(States, PhaseFollowsTheEquationsVapourPressure) {
 TEST(States, VapourPressureEstimateStaysWithinItsMargin) {
     for (double T = VapourPressureTable::Tfirst_K; T <= VapourPressureTable::Tlast_K; T += 0.0531) {
         const double exact = saturationOfT(T).p;
-        EXPECT_LE(relative(vapourPressureEstimate(T), exact), VapourPressureTable::estimateMargin / 10)
+        EXPECT_LE(relative(vapourPressureEstimate(T), exact),
+                  VapourPressureTable::estimateMargin / 10)
             << "T " << show(T) << " K";
     }
 }
@@ -247,8 +249,8 @@ TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
         {"HS", stateOfHS, 300, nan, Status::notFinite},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.name << "(" << show(row.a) << ", " << show(row.b)
-                                        << ")");
+        SCOPED_TRACE(testing::Message()
+                     << row.name << "(" << show(row.a) << ", " << show(row.b) << ")");
         const State s = row.pair(row.a, row.b);
         EXPECT_EQ(s.status, row.expected) << statusText(s.status);
         if (hasNumbers(s)) {

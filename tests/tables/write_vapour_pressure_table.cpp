@@ -45,11 +45,12 @@ void print(const std::vector<double>& values) {
         "// Written by tests/tables/write_vapour_pressure_table.cpp; do not edit.\n"
         "// ln(psat of the equation's phase equilibrium / psatOfT) at T = Tfirst_K + i K.\n"
         "namespace korva::VapourPressureTable {\n"
+        "// clang-format off\n"
         "inline constexpr std::array<double, nodes> logRatio = {\n");
     for (const double value : values) {
         std::printf("    %.17g,\n", value);
     }
-    std::printf("};\n}  // namespace korva::VapourPressureTable\n");
+    std::printf("};\n// clang-format on\n}  // namespace korva::VapourPressureTable\n");
 }
 
 // The table's rows are the lines that hold one number and a comma.
@@ -68,14 +69,16 @@ int check(const char* path, const std::vector<double>& values) {
         }
     }
     if (stored.size() != values.size()) {
-        std::fprintf(stderr, "write-vapour-pressure-table: %s has %zu values, the table %zu; "
+        std::fprintf(stderr,
+                     "write-vapour-pressure-table: %s has %zu values, the table %zu; "
                      "write it anew with: write-vapour-pressure-table > %s\n",
                      path, stored.size(), values.size(), path);
         return 1;
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!(std::fabs(stored[i] - values[i]) <= checkTolerance)) {
-            std::fprintf(stderr, "write-vapour-pressure-table: at %g K %s holds %.17g, the "
+            std::fprintf(stderr,
+                         "write-vapour-pressure-table: at %g K %s holds %.17g, the "
                          "equilibrium gives %.17g; write it anew with: "
                          "write-vapour-pressure-table > %s\n",
                          Tfirst_K + static_cast<double>(i), path, stored[i], values[i], path);
