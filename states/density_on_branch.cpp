@@ -18,7 +18,7 @@ constexpr double densityCeiling = 5.0 * Dc;
 constexpr int maxIterations = 100;
 }  // namespace
 
-double startingDensity(const TemperatureTerms& tt, double p, Branch branch) {
+double startingDensity(const TemperatureTerms& tt, double p, Branch branch, double vapourPressure) {
     const double idealGas = p / (Rgas * tt.T);
     switch (branch) {
         case Branch::liquid: return dLiqOfT(tt.T);
@@ -26,7 +26,12 @@ double startingDensity(const TemperatureTerms& tt, double p, Branch branch) {
             // Between the ideal gas and the saturated vapour scaled to p (Z
             // falls with p along the isotherm), nearer the latter close to
             // saturation, where Z is far from 1.
-            return tt.T < Tc ? std::fmax(idealGas, dVapOfT(tt.T) * (p / psatOfT(tt.T))) : idealGas;
+            if (!(tt.T < Tc)) {
+                return idealGas;
+            }
+            return std::fmax(
+                idealGas,
+                dVapOfT(tt.T) * p / (std::isnan(vapourPressure) ? psatOfT(tt.T) : vapourPressure));
         case Branch::supercritical: return std::fmin(idealGas, 3.0 * Dc);
     }
     return idealGas;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "states/reduced_helmholtz.h"
 
 namespace korva {
@@ -14,7 +16,10 @@ enum class Branch { liquid, vapour, supercritical };
 double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start);
 
 // A starting density for the branch: the correlation's saturated liquid below
-// Tc, the ideal gas otherwise.
-double startingDensity(const TemperatureTerms& tt, double p, Branch branch);
+// Tc, the ideal gas otherwise, or for a vapour the saturated vapour scaled to
+// p by the vapour pressure, which the caller may have at hand (NaN: the
+// correlation's).
+double startingDensity(const TemperatureTerms& tt, double p, Branch branch,
+                       double vapourPressure = std::numeric_limits<double>::quiet_NaN());
 
 }  // namespace korva

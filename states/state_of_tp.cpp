@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
@@ -34,8 +35,9 @@ State stateOfTP(double T, double p) {
         return stateWithout(Status::outsideRange);
     }
     const TemperatureTerms tt = temperatureTermsOf(T);
-    const auto solve = [&tt, p](Branch branch) {
-        return densityOnBranch(tt, p, branch, startingDensity(tt, p, branch));
+    double estimate = std::numeric_limits<double>::quiet_NaN();
+    const auto solve = [&tt, p, &estimate](Branch branch) {
+        return densityOnBranch(tt, p, branch, startingDensity(tt, p, branch, estimate));
     };
     double rho;
     Phase phase;
@@ -44,7 +46,7 @@ State stateOfTP(double T, double p) {
         phase = Phase::supercritical;
     } else {
         const bool tabulated = T <= VapourPressureTable::Tlast_K;
-        const double estimate = tabulated ? vapourPressureEstimate(T) : psatOfT(T);
+        estimate = tabulated ? vapourPressureEstimate(T) : psatOfT(T);
         const double margin = tabulated ? VapourPressureTable::estimateMargin : correlationMargin;
         if (p > estimate * (1.0 + margin)) {
             rho = solve(Branch::liquid);
