@@ -25,10 +25,13 @@ const std::vector<TP> transportStates = {
     {445.0, 1900.0}, {450.0, 2500.0}, {443.0, 1880.0},  {600.0, 5000.0}, {900.0, 100.0},
 };
 
+// "calls" for the per-call table after the console output; "per_call" puts the
+// time per call in the console line itself.
 void setPerCall(benchmark::State& state) {
+    const auto calls = static_cast<double>(transportStates.size());
+    state.counters["calls"] = calls;
     state.counters["per_call"] = benchmark::Counter(
-        static_cast<double>(transportStates.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void etaLambdaPrandtlAtState(benchmark::State& state) {
