@@ -87,9 +87,6 @@ void holdPressure(State& s, double p) {
     s.isentropicExponent = s.w * s.w * s.rho / (1000.0 * p);
 }
 
-}  // namespace korva
-
-namespace korva {
 
 State singlePhaseOfTD(double T, double rhoMass) {
     const double rho = rhoMass / Mw;
