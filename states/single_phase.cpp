@@ -87,7 +87,6 @@ void holdPressure(State& s, double p) {
     s.isentropicExponent = s.w * s.w * s.rho / (1000.0 * p);
 }
 
-
 State singlePhaseOfTD(double T, double rhoMass) {
     const double rho = rhoMass / Mw;
     const Phase phase = T >= Tc ? Phase::supercritical : rho > Dc ? Phase::liquid : Phase::vapour;
