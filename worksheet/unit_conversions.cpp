@@ -23,6 +23,45 @@ constexpr double ft3lbPerM3kg = 16.01846353;
 constexpr double kJkgPerBtulb = 2.326;
 constexpr double kJPerKcal = 4.1868;  // also kJ/(kg K) per Btu/(lb degF)
 
+// The property functions' new quantities, from the definitions of the foot,
+// the pound, the standard gravity, the hour and the international-table Btu
+// and calorie (the same Btu and calorie as the energies above).
+constexpr double metrePerFoot = 0.3048;
+constexpr double kgPerPound = 0.45359237;
+constexpr double standardGravity = 9.80665;  // m/s2, so 1 lbf = 0.45359237 * 9.80665 N
+constexpr double secondsPerHour = 3600.0;
+constexpr double joulePerBtu = kJkgPerBtulb * 1000.0 * kgPerPound;  // 1055.05585262
+constexpr double joulePerKcal = kJPerKcal * 1000.0;
+constexpr double kgm3PerLbft3 = kgPerPound / (metrePerFoot * metrePerFoot * metrePerFoot);
+constexpr double pascalSecondPerLbFtHour = kgPerPound / (metrePerFoot * secondsPerHour);
+constexpr double pascalSecondPerKgMetreHour = 1.0 / secondsPerHour;
+constexpr double m2sPerFt2h = metrePerFoot * metrePerFoot / secondsPerHour;
+constexpr double m2sPerM2h = 1.0 / secondsPerHour;
+constexpr double wattPerMetreKelvinPerBtuHourFootF =
+    joulePerBtu / (secondsPerHour * metrePerFoot / rankinePerKelvin);
+constexpr double wattPerMetreKelvinPerKcalHourMetreK = joulePerKcal / secondsPerHour;
+constexpr double newtonPerMetrePerLbfFoot = kgPerPound * standardGravity / metrePerFoot;
+
+// kPa in one unit of each pressure system, as the nineteen functions' answers
+// divide by it: a pressure difference, so psig is the psi.
+double kPaPerPressureUnit(UnitSystem units) {
+    switch (unitSystemOf(units).pressure) {
+        case PressureUnit::Psia:
+        case PressureUnit::Psig: return kPaPerPsi;
+        case PressureUnit::Bar: return kPaPerBar;
+        case PressureUnit::MPa: return kPaPerMPa;
+        case PressureUnit::KgfPerCm2: return kPaPerKgfCm2;
+        case PressureUnit::KPa: break;
+    }
+    return 1.0;
+}
+
+// Kelvins in one degree of the system's temperature scale.
+double kelvinPerDegree(UnitSystem units) {
+    return unitSystemOf(units).temperature == TemperatureUnit::Fahrenheit ? 1.0 / rankinePerKelvin
+                                                                          : 1.0;
+}
+
 }  // namespace
 
 double tempToK(double x, UnitSystem units) {
@@ -112,6 +151,65 @@ double entrInUnits(double s, UnitSystem units) {
     return unitSystemOf(units).energy == EnergyUnit::KJ ? s : s / kJPerKcal;
 }
 
+double specificVolumeToM3kg(double x, UnitSystem units) {
+    return unitSystemOf(units).volume == VolumeUnit::CubicFeetPerPound ? x / ft3lbPerM3kg : x;
+}
+
+double specificVolumeInUnits(double v, UnitSystem units) {
+    return unitSystemOf(units).volume == VolumeUnit::CubicFeetPerPound ? v * ft3lbPerM3kg : v;
+}
+
+double densityToKgm3(double x, UnitSystem units) {
+    return unitSystemOf(units).energy == EnergyUnit::Btu ? x * kgm3PerLbft3 : x;
+}
+
+double densityInUnits(double rho, UnitSystem units) {
+    return unitSystemOf(units).energy == EnergyUnit::Btu ? rho / kgm3PerLbft3 : rho;
+}
+
+double speedInUnits(double w, UnitSystem units) {
+    return unitSystemOf(units).energy == EnergyUnit::Btu ? w / metrePerFoot : w;
+}
+
+double viscosityInUnits(double eta, UnitSystem units) {
+    switch (unitSystemOf(units).energy) {
+        case EnergyUnit::Btu: return eta / pascalSecondPerLbFtHour;
+        case EnergyUnit::Kcal: return eta / pascalSecondPerKgMetreHour;
+        case EnergyUnit::KJ: break;
+    }
+    return eta;
+}
+
+double diffusivityInUnits(double a, UnitSystem units) {
+    switch (unitSystemOf(units).energy) {
+        case EnergyUnit::Btu: return a / m2sPerFt2h;
+        case EnergyUnit::Kcal: return a / m2sPerM2h;
+        case EnergyUnit::KJ: break;
+    }
+    return a;
+}
+
+double conductivityInUnits(double lambda, UnitSystem units) {
+    switch (unitSystemOf(units).energy) {
+        case EnergyUnit::Btu: return lambda / wattPerMetreKelvinPerBtuHourFootF;
+        case EnergyUnit::Kcal: return lambda / wattPerMetreKelvinPerKcalHourMetreK;
+        case EnergyUnit::KJ: break;
+    }
+    return lambda;
+}
+
+double surfaceTensionInUnits(double sigma, UnitSystem units) {
+    return unitSystemOf(units).energy == EnergyUnit::Btu ? sigma / newtonPerMetrePerLbfFoot : sigma;
+}
+
+double jouleThomsonInUnits(double mu, UnitSystem units) {
+    return mu * kPaPerPressureUnit(units) / kelvinPerDegree(units);
+}
+
+double perPressureInUnits(double kappa, UnitSystem units) { return kappa * kPaPerPressureUnit(units); }
+
+double perTemperatureInUnits(double beta, UnitSystem units) { return beta * kelvinPerDegree(units); }
+
 double inUnits(Quantity quantity, double internal, UnitSystem units) {
     switch (quantity) {
         case Quantity::Temperature: return tempInUnits(internal, units);
@@ -119,7 +217,17 @@ double inUnits(Quantity quantity, double internal, UnitSystem units) {
         case Quantity::Volume: return volumeOfDensity(internal, units);
         case Quantity::Enthalpy: return enthInUnits(internal, units);
         case Quantity::Entropy: return entrInUnits(internal, units);
-        case Quantity::Compressibility: break;
+        case Quantity::Compressibility:
+        case Quantity::Fraction: break;
+        case Quantity::Density: return densityInUnits(internal, units);
+        case Quantity::SpeedOfSound: return speedInUnits(internal, units);
+        case Quantity::Viscosity: return viscosityInUnits(internal, units);
+        case Quantity::Diffusivity: return diffusivityInUnits(internal, units);
+        case Quantity::Conductivity: return conductivityInUnits(internal, units);
+        case Quantity::SurfaceTension: return surfaceTensionInUnits(internal, units);
+        case Quantity::JouleThomson: return jouleThomsonInUnits(internal, units);
+        case Quantity::PerPressure: return perPressureInUnits(internal, units);
+        case Quantity::PerTemperature: return perTemperatureInUnits(internal, units);
     }
     return internal;
 }
@@ -131,7 +239,9 @@ double toInternal(Quantity quantity, double x, UnitSystem units) {
         case Quantity::Volume: return volumeToDensity(x, units);
         case Quantity::Enthalpy: return enthToKJkg(x, units);
         case Quantity::Entropy: return entrToKJkgK(x, units);
-        case Quantity::Compressibility: break;
+        case Quantity::Density: return densityToKgm3(x, units);
+        // Only the quantities above are ever inputs.
+        default: break;
     }
     return x;
 }

@@ -9,8 +9,28 @@ namespace korva {
 using UnitSystem = std::int32_t;
 
 // What a worksheet value measures, and so which unit of a unit system it is in.
-// The compressibility factor is dimensionless and never converted.
-enum class Quantity { Temperature, Pressure, Volume, Enthalpy, Entropy, Compressibility };
+// The compressibility factor is dimensionless and never converted. The first
+// six serve the nineteen functions; the rest serve the property functions
+// (worksheet/property_list.h), which also give Enthalpy to u and g and
+// Entropy to cp and cv.
+enum class Quantity {
+    Temperature,
+    Pressure,
+    Volume,
+    Enthalpy,
+    Entropy,
+    Compressibility,
+    Fraction,            // dimensionless: the vapour mass fraction, the Prandtl number
+    Density,             // kg/m3 or lb/ft3
+    SpeedOfSound,        // m/s or ft/s
+    Viscosity,           // Pa s, lb/(ft h) or kg/(m h)
+    Diffusivity,         // kinematic viscosity, thermal diffusivity: m2/s, ft2/h or m2/h
+    Conductivity,        // W/(m K), Btu/(h ft degF) or kcal/(h m K)
+    SurfaceTension,      // N/m or lbf/ft
+    JouleThomson,        // temperature difference per pressure unit
+    PerPressure,         // isothermal compressibility: 1 / pressure unit
+    PerTemperature,      // isobaric expansivity: 1 / temperature difference
+};
 
 // The eight unit systems as data: which unit each quantity is given in.
 enum class TemperatureUnit { Fahrenheit, Celsius, Kelvin };
@@ -69,8 +89,50 @@ inline constexpr const char* entropySymbolOf(EnergyUnit unit) {
     return symbols[static_cast<int>(unit)];
 }
 
+// The property functions' quantities follow the energy unit: the Btu systems
+// take the foot, the pound and the hour (so that cp mu / lambda is a pure
+// number), the kcal systems the metre and the hour, the kJ systems SI.
+inline constexpr int energyIndexOf(EnergyUnit unit) { return static_cast<int>(unit); }
+inline constexpr const char* densitySymbolOf(EnergyUnit unit) {
+    constexpr const char* symbols[] = {"lb/ft³", "kg/m³", "kg/m³"};
+    return symbols[energyIndexOf(unit)];
+}
+inline constexpr const char* speedSymbolOf(EnergyUnit unit) {
+    constexpr const char* symbols[] = {"ft/s", "m/s", "m/s"};
+    return symbols[energyIndexOf(unit)];
+}
+inline constexpr const char* viscositySymbolOf(EnergyUnit unit) {
+    constexpr const char* symbols[] = {"lb/(ft·h)", "Pa·s", "kg/(m·h)"};
+    return symbols[energyIndexOf(unit)];
+}
+inline constexpr const char* diffusivitySymbolOf(EnergyUnit unit) {
+    constexpr const char* symbols[] = {"ft²/h", "m²/s", "m²/h"};
+    return symbols[energyIndexOf(unit)];
+}
+inline constexpr const char* conductivitySymbolOf(EnergyUnit unit) {
+    constexpr const char* symbols[] = {"Btu/(h·ft·°F)", "W/(m·K)", "kcal/(h·m·K)"};
+    return symbols[energyIndexOf(unit)];
+}
+inline constexpr const char* surfaceTensionSymbolOf(EnergyUnit unit) {
+    constexpr const char* symbols[] = {"lbf/ft", "N/m", "N/m"};
+    return symbols[energyIndexOf(unit)];
+}
+inline constexpr const char* jouleThomsonSymbolOf(const UnitSystemRow& row) {
+    constexpr const char* symbols[][6] = {
+        {"°F/psi", "°F/psi", "°F/bar", "°F/MPa", "°F/(kgf/cm²)", "°F/kPa"},
+        {"K/psi", "K/psi", "K/bar", "K/MPa", "K/(kgf/cm²)", "K/kPa"}};
+    return symbols[row.temperature == TemperatureUnit::Fahrenheit ? 0 : 1][static_cast<int>(row.pressure)];
+}
+inline constexpr const char* perPressureSymbolOf(PressureUnit unit) {
+    constexpr const char* symbols[] = {"1/psi", "1/psi", "1/bar", "1/MPa", "1/(kgf/cm²)", "1/kPa"};
+    return symbols[static_cast<int>(unit)];
+}
+inline constexpr const char* perTemperatureSymbolOf(TemperatureUnit unit) {
+    return unit == TemperatureUnit::Fahrenheit ? "1/°F" : "1/K";
+}
+
 // The unit a quantity is given in under a unit system; "" for the
-// dimensionless compressibility factor.
+// dimensionless ones.
 inline constexpr const char* unitSymbolOf(Quantity quantity, UnitSystem units) {
     const UnitSystemRow& row = unitSystemOf(units);
     switch (quantity) {
@@ -79,7 +141,17 @@ inline constexpr const char* unitSymbolOf(Quantity quantity, UnitSystem units) {
         case Quantity::Volume: return symbolOf(row.volume);
         case Quantity::Enthalpy: return enthalpySymbolOf(row.energy);
         case Quantity::Entropy: return entropySymbolOf(row.energy);
-        case Quantity::Compressibility: break;
+        case Quantity::Compressibility:
+        case Quantity::Fraction: break;
+        case Quantity::Density: return densitySymbolOf(row.energy);
+        case Quantity::SpeedOfSound: return speedSymbolOf(row.energy);
+        case Quantity::Viscosity: return viscositySymbolOf(row.energy);
+        case Quantity::Diffusivity: return diffusivitySymbolOf(row.energy);
+        case Quantity::Conductivity: return conductivitySymbolOf(row.energy);
+        case Quantity::SurfaceTension: return surfaceTensionSymbolOf(row.energy);
+        case Quantity::JouleThomson: return jouleThomsonSymbolOf(row);
+        case Quantity::PerPressure: return perPressureSymbolOf(row.pressure);
+        case Quantity::PerTemperature: return perTemperatureSymbolOf(row.temperature);
     }
     return "";
 }

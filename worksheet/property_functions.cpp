@@ -1,0 +1,204 @@
+#include "worksheet/property_functions.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "worksheet/unit_conversions.h"
+
+namespace korva {
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Spaces around a typed code are the typist's, not part of the code.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (upper(a[k]) != upper(b[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An input from the caller's units to the engine's.
+double inputToInternal(const InputInfo& input, double x, UnitSystem units) {
+    switch (input.quantity) {
+        case Quantity::Volume: return specificVolumeToM3kg(x, units);
+        case Quantity::Fraction: return x;
+        default: return toInternal(input.quantity, x, units);
+    }
+}
+
+// The nineteen's Volume is a density inside; the engine keeps v itself.
+double answerInUnits(Quantity quantity, double internal, UnitSystem units) {
+    return quantity == Quantity::Volume ? specificVolumeInUnits(internal, units)
+                                        : inUnits(quantity, internal, units);
+}
+
+State engineState(InputPair pair, double a, double b) {
+    switch (pair) {
+#define KORVA_PAIR_CASE(first, second, function) \
+    case InputPair::first##second: return function(a, b);
+        KORVA_INPUT_PAIRS(KORVA_PAIR_CASE)
+#undef KORVA_PAIR_CASE
+    }
+    return State{};
+}
+
+double internalValue(const SolvedState& solved, Property property) {
+    [[maybe_unused]] const State& state = solved.state;
+    [[maybe_unused]] const Transport& transport = solved.transport;
+    switch (property) {
+#define KORVA_PROPERTY_CASE(name, help, description, quantity, source) \
+    case Property::name: return source;
+        KORVA_PROPERTIES(KORVA_PROPERTY_CASE)
+#undef KORVA_PROPERTY_CASE
+    }
+    return notANumber;
+}
+
+Outcome outcomeOfStatus(Status status) {
+    switch (status) {
+        case Status::ok: return Outcome::ok;
+        case Status::extrapolated: return Outcome::extrapolated;
+        case Status::notFinite: return Outcome::notFinite;
+        case Status::outsideRange: return Outcome::outsideRange;
+        case Status::noSolution: break;
+    }
+    return Outcome::noSolution;
+}
+
+constexpr Transport noTransport{notANumber, notANumber, notANumber, notANumber, notANumber, notANumber};
+
+}  // namespace
+
+const char* outcomeText(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::ok: return "ok";
+        case Outcome::extrapolated:
+            return "extrapolated: beyond the equation's published range (above 500 K or denser than "
+                   "6.24 mol/dm3); the number is the equation's, with unknown uncertainty";
+        case Outcome::notFinite: return "an input is not a finite number";
+        case Outcome::outsideRange:
+            return "outside the range: the state must lie within 165-1000 K and up to 50 MPa, with a "
+                   "vapor mass fraction from 0 to 1";
+        case Outcome::noSolution: return "no state of the fluid has these two inputs";
+        case Outcome::notDefined:
+            return "not defined at this state: heat capacities, speed of sound and transport "
+                   "properties need a single phase or a saturated phase, the vapor mass fraction "
+                   "and the surface tension need the saturation line or the two-phase region";
+        case Outcome::unknownProperty:
+            return "unknown property name: use T, P, D, V, H, S, U, G, Cp, Cv, W, Z, X, JT, Kappa, "
+                   "Beta, Mu, Nu, Lambda, Alpha, Pr or Sigma";
+        case Outcome::unknownInputPair:
+            return "unknown input pair: use two of T, P, D, V, H, S, X as TP, TD, TV, PH, PS, TX, PX "
+                   "or HS, in either order";
+    }
+    return "unknown outcome";
+}
+
+std::optional<Property> propertyNamed(std::string_view name) {
+    name = trimmed(name);
+    for (const PropertyInfo& info : propertyList) {
+        if (sameLetters(name, info.name)) {
+            return info.property;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<InputPairCode> inputPairCoded(std::string_view code) {
+    code = trimmed(code);
+    if (code.size() != 2) {
+        return std::nullopt;
+    }
+    const std::string swapped{code[1], code[0]};
+    for (const InputPairInfo& info : inputPairList) {
+        if (sameLetters(code, info.code)) {
+            return InputPairCode{info.pair, false};
+        }
+        if (sameLetters(swapped, info.code)) {
+            return InputPairCode{info.pair, true};
+        }
+    }
+    return std::nullopt;
+}
+
+bool needsTransport(Property property) {
+    switch (property) {
+        case Property::Mu:
+        case Property::Nu:
+        case Property::Lambda:
+        case Property::Alpha:
+        case Property::Pr:
+        case Property::Sigma: return true;
+        default: return false;
+    }
+}
+
+SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
+    const InputPairInfo& info = infoOf(pair);
+    const State state = engineState(pair, inputToInternal(info.first, a, units),
+                                    inputToInternal(info.second, b, units));
+    return {state, withTransport ? transportOf(state) : noTransport};
+}
+
+PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+    const Outcome outcome = outcomeOfStatus(solved.state.status);
+    if (!hasNumber(outcome)) {
+        return {notANumber, outcome};
+    }
+    const double value = internalValue(solved, property);
+    if (std::isnan(value)) {
+        return {notANumber, Outcome::notDefined};
+    }
+    return {answerInUnits(infoOf(property).quantity, value, units), outcome};
+}
+
+PropertyResult propertyOf(Property property, InputPair pair, double a, double b, UnitSystem units) {
+    return propertyOfState(solveState(pair, a, b, units, needsTransport(property)), property, units);
+}
+
+PropertyResult propertyOf(Property property, std::string_view pairCode, double a, double b,
+                          UnitSystem units) {
+    const std::optional<InputPairCode> code = inputPairCoded(pairCode);
+    if (!code) {
+        return {notANumber, Outcome::unknownInputPair};
+    }
+    return code->reversed ? propertyOf(property, code->pair, b, a, units)
+                          : propertyOf(property, code->pair, a, b, units);
+}
+
+PropertyResult propertyByName(std::string_view output, std::string_view firstName, double first,
+                              std::string_view secondName, double second, UnitSystem units) {
+    const std::optional<Property> property = propertyNamed(output);
+    if (!property) {
+        return {notANumber, Outcome::unknownProperty};
+    }
+    firstName = trimmed(firstName);
+    secondName = trimmed(secondName);
+    if (firstName.size() != 1 || secondName.size() != 1) {
+        return {notANumber, Outcome::unknownInputPair};
+    }
+    const std::string code{firstName[0], secondName[0]};
+    return propertyOf(*property, code, first, second, units);
+}
+
+}  // namespace korva

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "states/state.h"
+#include "transport/transport.h"
+#include "worksheet/property_list.h"
+#include "worksheet/unit_systems.h"
+
+namespace korva {
+
+// The property functions as plain functions of doubles and texts, made from
+// the one list in worksheet/property_list.h: the engine's state from a pair
+// of inputs in the caller's unit system, and any property of it in that
+// system. No host record and no state kept, so any number of threads may call
+// them; the companion add-in, Calc, korva-host and Python all answer through
+// here and so give the same bits.
+
+#define KORVA_PROPERTY_ENUMERATOR(name, ...) name,
+enum class Property : std::uint8_t { KORVA_PROPERTIES(KORVA_PROPERTY_ENUMERATOR) };
+#undef KORVA_PROPERTY_ENUMERATOR
+
+#define KORVA_PAIR_ENUMERATOR(first, second, ...) first##second,
+enum class InputPair : std::uint8_t { KORVA_INPUT_PAIRS(KORVA_PAIR_ENUMERATOR) };
+#undef KORVA_PAIR_ENUMERATOR
+
+struct PropertyInfo {
+    Property property;
+    const char* name;         // the Python key; the spreadsheet function adds "Of"
+    const char* help;         // as the function wizard shows it
+    const char* description;  // a sentence for the reference
+    Quantity quantity;
+};
+
+#define KORVA_PROPERTY_ROW(name, help, description, quantity, source) \
+    PropertyInfo{Property::name, #name, help, description, Quantity::quantity},
+inline constexpr std::array propertyList = {KORVA_PROPERTIES(KORVA_PROPERTY_ROW)};
+#undef KORVA_PROPERTY_ROW
+
+struct InputInfo {
+    char letter;
+    const char* help;
+    Quantity quantity;
+};
+
+#define KORVA_INPUT_ROW(letter, help, quantity) InputInfo{#letter[0], help, Quantity::quantity},
+inline constexpr std::array inputList = {KORVA_INPUTS(KORVA_INPUT_ROW)};
+#undef KORVA_INPUT_ROW
+
+struct InputPairInfo {
+    InputPair pair;
+    const char* code;  // the letters in the order the engine takes them
+    InputInfo first;
+    InputInfo second;
+};
+
+inline constexpr InputInfo inputOf(char letter) {
+    for (const InputInfo& input : inputList) {
+        if (input.letter == letter) {
+            return input;
+        }
+    }
+    return {};
+}
+
+#define KORVA_PAIR_ROW(first, second, function) \
+    InputPairInfo{InputPair::first##second, #first #second, inputOf(#first[0]), inputOf(#second[0])},
+inline constexpr std::array inputPairList = {KORVA_INPUT_PAIRS(KORVA_PAIR_ROW)};
+#undef KORVA_PAIR_ROW
+
+inline constexpr const PropertyInfo& infoOf(Property property) {
+    return propertyList[static_cast<std::size_t>(property)];
+}
+inline constexpr const InputPairInfo& infoOf(InputPair pair) {
+    return inputPairList[static_cast<std::size_t>(pair)];
+}
+
+// Why a property function answers what it answers. Only `ok` and
+// `extrapolated` come with a number; every other outcome with NaN.
+enum class Outcome : std::uint8_t {
+    ok,
+    extrapolated,      // beyond the equation's published range, inside the engine's
+    notFinite,         // an input is NaN or infinite
+    outsideRange,      // an input or the state is outside the engine's range
+    noSolution,        // no state has these inputs
+    notDefined,        // the state exists but has no such property (cp of a mixture, x of a liquid)
+    unknownProperty,   // the property name is not in the list
+    unknownInputPair,  // the input pair's code is not in the list
+};
+
+// A sentence a host can show for an outcome.
+const char* outcomeText(Outcome outcome);
+
+inline constexpr bool hasNumber(Outcome outcome) {
+    return outcome == Outcome::ok || outcome == Outcome::extrapolated;
+}
+
+struct PropertyResult {
+    double value;
+    Outcome outcome;
+};
+
+// A property by its name ("Cp", "cp", "CP" alike), or nothing.
+std::optional<Property> propertyNamed(std::string_view name);
+
+// An input pair by its code, either order and any case ("PH", "hp"); whether
+// the caller's arguments come in the reverse of the engine's order.
+struct InputPairCode {
+    InputPair pair;
+    bool reversed;
+};
+std::optional<InputPairCode> inputPairCoded(std::string_view code);
+
+// The engine's state at two inputs in the caller's units, in the engine's
+// order, with the transport properties when asked for.
+struct SolvedState {
+    State state;
+    Transport transport;
+};
+SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport);
+
+// Whether a property needs the transport correlations.
+bool needsTransport(Property property);
+
+// One property of a solved state, in the caller's units.
+PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units);
+
+// One property at two inputs: what the per-property functions answer.
+PropertyResult propertyOf(Property property, InputPair pair, double a, double b, UnitSystem units);
+// The same with the pair as its text code, the arguments in the code's order.
+PropertyResult propertyOf(Property property, std::string_view pairCode, double a, double b,
+                          UnitSystem units);
+// The same with the output and both inputs by name: PropertyOf("Cp", "P", 10, "H", 250, 1).
+PropertyResult propertyByName(std::string_view output, std::string_view firstName, double first,
+                              std::string_view secondName, double second, UnitSystem units);
+
+}  // namespace korva
