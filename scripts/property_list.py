@@ -1,0 +1,79 @@
+"""The property functions as the one list in worksheet/property_list.h names
+them, for the scripts that generate or check files from it.
+
+    import property_list   (with scripts/ on sys.path)
+    property_list.properties()  -> [Property(name, help, description, quantity)]
+    property_list.inputs()      -> [Input(letter, help, quantity)]
+    property_list.input_pairs() -> [Pair(first, second)]   first, second: Input
+    property_list.texts()       -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
+
+A property's spreadsheet function is its name followed by
+texts()["PROPERTY_FUNCTION_SUFFIX"]; its Python key is the name.
+"""
+import collections
+import pathlib
+import re
+
+LIST = pathlib.Path(__file__).resolve().parent.parent / "worksheet" / "property_list.h"
+
+Property = collections.namedtuple("Property", "name help description quantity")
+Input = collections.namedtuple("Input", "letter help quantity")
+Pair = collections.namedtuple("Pair", "first second")
+
+FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*)')
+TEXT = re.compile(r'^#define KORVA_(\w+)\s+"([^"]*)"\s*$', re.M)
+
+
+def _body(text, macro, path):
+    """The rows of one X-macro list, its continuation lines joined and adjacent strings made one."""
+    start = text.find(f"#define {macro}(")
+    if start < 0:
+        raise SystemExit(f"{path}: no #define {macro}(...) found; is it the property list?")
+    body = []
+    for line in text[start:].splitlines()[1:]:
+        body.append(line.rstrip().removesuffix("\\"))
+        if not line.rstrip().endswith("\\"):
+            break
+    return re.sub(r'"\s+"', "", " ".join(body))
+
+
+def _rows(path, macro, kind, count):
+    """Each ROW(...) of the list as its fields; a field is a string's text or a bare word."""
+    body = _body(pathlib.Path(path).read_text(), macro, path)
+    rows = []
+    for inside in re.findall(rf"\b{kind}\((.*?)\)\s*(?=\b{kind}\(|$)", body, re.S):
+        fields = [quoted if quoted or not bare else bare for quoted, bare in FIELD.findall(inside)]
+        if len(fields) != count:
+            raise SystemExit(f"{path}: cannot read the row {kind}({inside.strip()[:60]}...) of {macro}; "
+                             f"each row has {count} fields")
+        rows.append(fields)
+    if not rows:
+        raise SystemExit(f"{path}: {macro} has no {kind}(...) rows")
+    return rows
+
+
+def properties(path=LIST):
+    return [Property(*fields[:4]) for fields in _rows(path, "KORVA_PROPERTIES", "PROPERTY", 5)]
+
+
+def inputs(path=LIST):
+    return [Input(*fields) for fields in _rows(path, "KORVA_INPUTS", "INPUT", 3)]
+
+
+def input_pairs(path=LIST):
+    by_letter = {i.letter: i for i in inputs(path)}
+    pairs = []
+    for first, second, _ in _rows(path, "KORVA_INPUT_PAIRS", "PAIR", 3):
+        if first not in by_letter or second not in by_letter:
+            raise SystemExit(f"{path}: the pair {first}{second} names an input KORVA_INPUTS does not list")
+        pairs.append(Pair(by_letter[first], by_letter[second]))
+    return pairs
+
+
+def texts(path=LIST):
+    """The list's single texts: the general function's name and help, the arguments' names and helps."""
+    return dict(TEXT.findall(pathlib.Path(path).read_text()))
+
+
+def function_name(prop, path=LIST):
+    return prop.name + texts(path)["PROPERTY_FUNCTION_SUFFIX"]
