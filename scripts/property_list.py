@@ -21,7 +21,8 @@ Input = collections.namedtuple("Input", "letter help quantity")
 Pair = collections.namedtuple("Pair", "first second")
 
 FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*)')
-TEXT = re.compile(r'^#define KORVA_(\w+)\s+"([^"]*)"\s*$', re.M)
+TEXT = re.compile(r'^#define KORVA_(\w+)[ \t]+((?:"[^"]*"|KORVA_\w+|[ \t])+)$', re.M)
+PART = re.compile(r'"([^"]*)"|KORVA_(\w+)')
 
 
 def _body(text, macro, path):
@@ -71,8 +72,17 @@ def input_pairs(path=LIST):
 
 
 def texts(path=LIST):
-    """The list's single texts: the general function's name and help, the arguments' names and helps."""
-    return dict(TEXT.findall(pathlib.Path(path).read_text()))
+    """The list's single texts: the general function's name and help, the arguments' names and helps.
+    A text may join strings and earlier texts, as the preprocessor would."""
+    found = {}
+    for name, value in TEXT.findall(pathlib.Path(path).read_text()):
+        parts = []
+        for quoted, macro in PART.findall(value):
+            if macro and macro not in found:
+                raise SystemExit(f"{path}: KORVA_{name} uses KORVA_{macro}, which is not a text defined above it")
+            parts.append(found[macro] if macro else quoted)
+        found[name] = "".join(parts)
+    return found
 
 
 def function_name(prop, path=LIST):

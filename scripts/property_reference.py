@@ -28,8 +28,9 @@ SECTIONS = {
 }
 END = "<!-- end of {} -->"
 
-# The general function's arguments after the output, as the hosts register them.
-GENERAL_ARGUMENTS = "output, name1, value1, name2, value2, units"
+# The general function's arguments, as the list names them.
+GENERAL_ARGUMENTS = ["OUTPUT", "FIRST_INPUT", "FIRST_VALUE", "SECOND_INPUT", "SECOND_VALUE"]
+GENERAL_ARGUMENTS_BEFORE_THE_LIST = ["output", "name1", "value1", "name2", "value2"]
 
 # What each outcome of the property functions gives, in a spreadsheet and in
 # Python, and when. The outcomes are the header's; a new one stops the script
@@ -124,11 +125,18 @@ def property_reference(symbols):
         lines.append(f"| `{first.letter}{second.letter}` | `{first.letter}` {first.help} | "
                      f"`{second.letter}` {second.help} | `{second.letter}{first.letter}` |")
     general = texts["GENERAL_FUNCTION_NAME"]
+    if all(f"{a}_ARGUMENT_NAME" in texts for a in GENERAL_ARGUMENTS):
+        names = [texts[f"{a}_ARGUMENT_NAME"] for a in GENERAL_ARGUMENTS]
+        helps = "; ".join(f"`{texts[f'{a}_ARGUMENT_NAME']}`: {texts[f'{a}_ARGUMENT_HELP']}" for a in GENERAL_ARGUMENTS)
+    else:
+        names, helps = GENERAL_ARGUMENTS_BEFORE_THE_LIST, "`output` is a key of the first table, the names " \
+            "the letters of an input pair of the second, either order, any case"
+    example_pair = property_list.input_pairs()[3]
     lines += [
         "",
-        f"`{general}({GENERAL_ARGUMENTS})`: {texts['GENERAL_FUNCTION_HELP']}. `output` is a key of the "
-        "first table, `name1` and `name2` the letters of an input pair of the second, either order, "
-        f"any case: `{general}(\"Cp\", \"P\", 10, \"H\", 250, 1)` is `CpOf(\"PH\", 10, 250, 1)`.",
+        f"`{general}({', '.join(names)}, units)`: {texts['GENERAL_FUNCTION_HELP']}. {helps}. "
+        f"`{general}(\"Cp\", \"{example_pair.first.letter}\", 10, \"{example_pair.second.letter}\", 250, 1)` "
+        f"is `CpOf(\"{example_pair.first.letter}{example_pair.second.letter}\", 10, 250, 1)`.",
         "",
         "| outcome | Excel, Calc | Python | when |",
         "|---|---|---|---|",
