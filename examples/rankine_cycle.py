@@ -15,11 +15,15 @@ vapour leaves the evaporator; 4 the turbine expands it to the condensing
 pressure. Pump and turbine have isentropic efficiencies.
 """
 import argparse
+import pathlib
 import sys
-import xml.sax.saxutils
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import worked_workbook  # noqa: E402  (rows to values and to the Calc workbook)
 
 UNITS = 1
-SERVICE = "ORG.KORVA.CALC.THERMODYNAMICPROPERTIES"
+# The Calc functions the formulas call.
+FUNCTIONS = ("PSAT", "TSAT", "VF", "VG", "HF", "HG", "SF", "SG", "HOFPS", "TOFPH", "TOFPS", "SOFTP", "HOFTP")
 
 # (key, what, value, unit)
 INPUTS = [
@@ -81,116 +85,15 @@ def rows(k):
 
 def compute(k, inputs=None):
     """Every key's value, inputs included, as the Python package computes them."""
-    values = {key: value for key, _, value, _ in INPUTS}
-    values.update(inputs or {})
-    for row in rows(k):
-        if len(row) > 1:
-            values[row[0]] = float(row[4](values))
-    return values
-
-
-def _layout():
-    """Row number (1-based) of each key, and the workbook's rows in order."""
-    lines = [("title",), ("note",), (), ("head",), ("inputs",)]
-    lines += [("input",) + item for item in INPUTS]
-    for row in rows(None):
-        lines.append(() if len(row) == 1 else ("row",) + row)
-        if len(row) == 1:
-            lines.append(("section", row[0]))
-    where = {}
-    for number, line in enumerate(lines, start=1):
-        if line and line[0] in ("input", "row"):
-            where[line[1]] = number
-    return lines, where
-
-
-def _string(text, style=None):
-    styled = f' table:style-name="{style}"' if style else ""
-    return f'<table:table-cell office:value-type="string"{styled}><text:p>{xml.sax.saxutils.escape(text)}</text:p></table:table-cell>'
+    return worked_workbook.compute(INPUTS, rows(k), inputs)
 
 
 def write_fods(path):
-    lines, where = _layout()
-
-    def cell(key):
-        return f"[.C{where[key]}]"
-
-    out = []
-    for line in lines:
-        kind = line[0] if line else None
-        if kind == "title":
-            cells = [_string("Rankine cycle of the KORVA-583 fluid (unit code 1: °C, bar, m³/kg, kJ/kg, kJ/(kg·K))",
-                             "title")]
-        elif kind == "note":
-            cells = [_string("Change the inputs in column C; every other value is a formula of the add-in's "
-                             "functions. Column E shows the formula.")]
-        elif kind == "head":
-            cells = [_string(text, "head") for text in ("key", "quantity", "value", "unit", "how")]
-        elif kind == "inputs":
-            cells = [_string("inputs", "head")]
-        elif kind == "section":
-            cells = [_string(line[1], "head")]
-        elif kind == "input":
-            _, key, what, value, unit = line
-            cells = [_string(key), _string(what),
-                     f'<table:table-cell office:value-type="float" office:value="{value!r}" table:style-name="input">'
-                     f"<text:p>{value!r}</text:p></table:table-cell>", _string(unit), _string("given")]
-        elif kind == "row":
-            _, key, what, unit, formula, _ = line
-            calc = formula.format(**{name: cell(name) for name in where})
-            calc = _qualify(calc)
-            shown = formula.format(**{name: name for name in where}).replace(";1)", "; 1)")
-            cells = [_string(key), _string(what),
-                     f"<table:table-cell table:formula={xml.sax.saxutils.quoteattr('of:=' + calc)} "
-                     'office:value-type="float"/>', _string(unit), _string(shown)]
-        else:
-            cells = ["<table:table-cell/>"]
-        out.append("<table:table-row>" + "".join(cells) + "</table:table-row>")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(_HEAD + "\n".join(out) + "\n" + _TAIL)
-
-
-def _qualify(formula):
-    """Calc's file format names an add-in function by its service: PSAT( becomes SERVICE.PSAT(."""
-    for name in ("PSAT", "TSAT", "VF", "VG", "HF", "HG", "SF", "SG", "HOFPS", "TOFPH", "TOFPS", "SOFTP", "HOFTP"):
-        formula = _replace_call(formula, name)
-    return formula
-
-
-def _replace_call(formula, name):
-    result, i = "", 0
-    while True:
-        j = formula.find(name + "(", i)
-        if j < 0:
-            return result + formula[i:]
-        # A whole name only: not the tail of a longer one.
-        if j > 0 and (formula[j - 1].isalnum() or formula[j - 1] == "."):
-            result += formula[i:j + len(name)]
-        else:
-            result += formula[i:j] + SERVICE + "." + name
-        i = j + len(name)
-
-
-_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:automatic-styles>
- <style:style style:name="key" style:family="table-column"><style:table-column-properties style:column-width="2.6cm"/></style:style>
- <style:style style:name="wide" style:family="table-column"><style:table-column-properties style:column-width="7cm"/></style:style>
- <style:style style:name="narrow" style:family="table-column"><style:table-column-properties style:column-width="2.8cm"/></style:style>
- <style:style style:name="title" style:family="table-cell"><style:text-properties fo:font-weight="bold" fo:font-size="12pt"/></style:style>
- <style:style style:name="head" style:family="table-cell"><style:text-properties fo:font-weight="bold"/></style:style>
- <style:style style:name="input" style:family="table-cell"><style:table-cell-properties fo:background-color="#fff2cc"/></style:style>
-</office:automatic-styles>
-<office:body><office:spreadsheet>
-<table:table table:name="Rankine cycle"><table:table-column table:style-name="key"/><table:table-column table:style-name="wide"/><table:table-column table:style-name="narrow"/><table:table-column table:style-name="narrow"/><table:table-column table:style-name="wide"/>
-"""
-_TAIL = "</table:table>\n</office:spreadsheet></office:body></office:document>\n"
+    worked_workbook.write_fods(
+        path, title="Rankine cycle of the KORVA-583 fluid (unit code 1: °C, bar, m³/kg, kJ/kg, kJ/(kg·K))",
+        note="Change the inputs in column C; every other value is a formula of the add-in's functions. "
+             "Column E shows the formula.",
+        sheet="Rankine cycle", inputs=INPUTS, rows=rows(None), functions=FUNCTIONS)
 
 
 def main():
@@ -206,14 +109,7 @@ def main():
     except ImportError as error:
         sys.exit(f"rankine_cycle: cannot import korva ({error}); build it with scripts/build-python.sh and set "
                  "PYTHONPATH=build/py/python")
-    values = compute(korva)
-    for row in [(key, what, value, unit) for key, what, value, unit in INPUTS]:
-        print(f"{row[0]:12} {row[2]:>14.6g} {row[3]:10} {row[1]}")
-    for row in rows(korva):
-        if len(row) == 1:
-            print(f"-- {row[0]}")
-        else:
-            print(f"{row[0]:12} {values[row[0]]:>14.6g} {row[2]:10} {row[1]}")
+    worked_workbook.print_values(INPUTS, rows(korva), compute(korva))
 
 
 if __name__ == "__main__":
