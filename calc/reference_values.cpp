@@ -70,6 +70,7 @@ void printTable() {
     const char* separator = "\n";
     for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
         std::vector<Text> arguments;
+        arguments.reserve(static_cast<std::size_t>(f.argumentCount()));
         for (int i = 0; i < f.argumentCount(); ++i) {
             arguments.push_back({f.argumentName(i), f.argumentHelp(i)});
         }
@@ -89,6 +90,7 @@ void printTable() {
         separator = ",\n";
     }
     std::vector<Text> byNameArguments;
+    byNameArguments.reserve(propertyByNameArguments.size());
     for (const CalcArgument& argument : propertyByNameArguments) {
         byNameArguments.push_back({argument.name, argument.help});
     }
