@@ -4,14 +4,18 @@
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/lang/XServiceName.hpp>
 #include <com/sun/star/sheet/XAddIn.hpp>
+#include <com/sun/star/uno/RuntimeException.hpp>
 #include <cppuhelper/implbase4.hxx>
 #include <cppuhelper/supportsservice.hxx>
+#include <limits>
 #include <org/korva/calc/XThermodynamicProperties.hpp>
+#include <string>
 
 #include "calc/table_functions.h"
 #include "calc/uno_names.h"
 #include "addin/registration_table.h"
 #include "worksheet/core_functions.h"
+#include "worksheet/property_functions.h"
 
 using namespace korva;
 
@@ -21,40 +25,72 @@ rtl::OUString textOf(const char* ascii) { return rtl::OUString::createFromAscii(
 
 const char* categoryName() { return AddInTitle + 1; }  // past the length byte
 
+// A code or name as the core reads it. Every code is ASCII; any other
+// character becomes '?', which matches no code, so "Ｐh" is not taken for "Ph".
+std::string codeText(const rtl::OUString& text) {
+    std::string ascii(static_cast<std::size_t>(text.getLength()), '?');
+    for (sal_Int32 k = 0; k < text.getLength(); ++k) {
+        if (text[k] < 0x80) {
+            ascii[static_cast<std::size_t>(k)] = static_cast<char>(text[k]);
+        }
+    }
+    return ascii;
+}
+
+// A property function's answer as Calc shows it. Calc shows #VALUE! when the
+// call throws (anything but IllegalArgumentException, which shows as
+// Err:502), and #NUM! for a NaN: a call it cannot read is #VALUE!, a state
+// without the number #NUM!. The exception's message tells a macro why.
+double cellValue(const korva::PropertyResult& result) {
+    switch (result.outcome) {
+        case Outcome::ok:
+        case Outcome::extrapolated: return result.value;
+        case Outcome::unknownProperty:
+        case Outcome::unknownInputPair:
+        case Outcome::notFinite: throw css::uno::RuntimeException(textOf(outcomeText(result.outcome)));
+        case Outcome::outsideRange:
+        case Outcome::noSolution:
+        case Outcome::notDefined: break;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 class CalcAddIn
     : public cppu::WeakImplHelper4<org::korva::calc::XThermodynamicProperties, css::sheet::XAddIn,
                                    css::lang::XServiceName, css::lang::XServiceInfo> {
   public:
-    // The nineteen functions, one per table entry, each answered by the core
-    // function of that name. The core keeps no state, so Calc may evaluate
-    // cells on several threads and macros may call in from others at once.
+    // One method per function: the nineteen, each answered by the core
+    // function of that name, then the property functions, answered by
+    // propertyOf and propertyByName. The core keeps no state, so Calc may
+    // evaluate cells on several threads and macros may call in from others
+    // at once.
 #include "addin_methods.inc"
 
     rtl::OUString SAL_CALL getProgrammaticFuntionName(const rtl::OUString& displayName) override {
-        const korva::WorksheetFunction* f = find(displayName);
+        const korva::CalcFunction* f = find(displayName);
         return f != nullptr ? textOf(f->name) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getDisplayFunctionName(const rtl::OUString& name) override {
-        const korva::WorksheetFunction* f = find(name);
+        const korva::CalcFunction* f = find(name);
         return f != nullptr ? textOf(f->name) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getFunctionDescription(const rtl::OUString& name) override {
-        const korva::WorksheetFunction* f = find(name);
+        const korva::CalcFunction* f = find(name);
         return f != nullptr ? textOf(f->help) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getDisplayArgumentName(const rtl::OUString& name,
                                                   sal_Int32 argument) override {
-        const korva::WorksheetFunction* f = functionWithArgument(name, argument);
-        return f != nullptr ? textOf(f->argumentName(argument)) : rtl::OUString();
+        const korva::CalcArgument* a = argumentOf(name, argument);
+        return a != nullptr ? textOf(a->name) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getArgumentDescription(const rtl::OUString& name,
                                                   sal_Int32 argument) override {
-        const korva::WorksheetFunction* f = functionWithArgument(name, argument);
-        return f != nullptr ? textOf(f->argumentHelp(argument)) : rtl::OUString();
+        const korva::CalcArgument* a = argumentOf(name, argument);
+        return a != nullptr ? textOf(a->help) : rtl::OUString();
     }
 
     rtl::OUString SAL_CALL getProgrammaticCategoryName(const rtl::OUString& name) override {
@@ -83,19 +119,18 @@ class CalcAddIn
     }
 
   private:
-    static const korva::WorksheetFunction* find(const rtl::OUString& name) {
+    static const korva::CalcFunction* find(const rtl::OUString& name) {
         const rtl::OString ascii = rtl::OUStringToOString(name, RTL_TEXTENCODING_ASCII_US);
         return findFunctionIgnoringCase(std::string_view(ascii.getStr(), ascii.getLength()));
     }
 
-    // The function, when it has an argument of that index.
-    static const korva::WorksheetFunction* functionWithArgument(const rtl::OUString& name,
-                                                                sal_Int32 argument) {
-        const korva::WorksheetFunction* f = find(name);
-        if (f == nullptr || argument < 0 || argument >= f->argumentCount()) {
+    // The function's argument of that index, when it has one.
+    static const korva::CalcArgument* argumentOf(const rtl::OUString& name, sal_Int32 argument) {
+        const korva::CalcFunction* f = find(name);
+        if (f == nullptr || argument < 0 || argument >= f->argumentCount) {
             return nullptr;
         }
-        return f;
+        return &f->arguments[static_cast<std::size_t>(argument)];
     }
 
     css::lang::Locale locale_;

@@ -5,7 +5,10 @@ Installs the extension into a throw-away profile and shared cache, loads a
 generated flat spreadsheet whose cells call every function of the registration
 table over a grid of states in every unit code (in-window and far outside),
 recalculates it in headless LibreOffice and compares each cell, as a double,
-with what the add-in's worksheet function answers for the same call. Then
+with what the add-in's worksheet function answers for the same call. Then the
+same for the property functions (every property from every input pair of a
+few states, in several unit systems, and the calls they must refuse), whose
+cells must also show the right error for each outcome without a number. Then
 checks the function list Calc shows, the add-in's own name queries, a few
 published check values, and that the sample workbook computes.
 
@@ -53,10 +56,70 @@ ONE_STATE_INPUTS = {"Ts": TEMPERATURES, "Ps": PRESSURES}
 TWO_STATE_INPUTS = {"T": FEW_TEMPERATURES, "V": VOLUMES, "P": FEW_PRESSURES,
                     "H": ENTHALPIES, "S": ENTROPIES}
 
+# The property functions: states given by their TP or TX pair in K and kPa,
+# whose seven inputs the reference program gives in each unit system. Every
+# property from every input pair the state has, in the pair's order in
+# capitals and in the reverse order in lower case.
+PROPERTY_STATES = [
+    ("TP", 300.0, 5000.0),   # compressed liquid
+    ("TP", 400.0, 500.0),    # superheated vapour
+    ("TX", 350.0, 0.4),      # two-phase
+    ("TX", 300.0, 0.0),      # saturated liquid
+    ("TX", 400.0, 1.0),      # saturated vapour
+    ("TP", 600.0, 20000.0),  # supercritical, beyond the published range: extrapolated
+]
+# °F/psia/Btu, °F/psig/Btu, K/MPa/kJ, °C/kgf/cm²/kcal, and a code outside the table (as 7).
+PROPERTY_UNIT_CODES = [0, 2, 3, 6, 1000]
+# Codes and names to accept or refuse, and states without the number asked
+# for: together with the grid, every outcome at least once.
+PROPERTY_EDGE_CALLS = [
+    ("CpOf", 7, ("Ph", 5000.0, 250.0)),
+    ("CpOf", 7, (" hp ", 250.0, 5000.0)),              # spaces around the code
+    ("CpOf", -1, ("TP", 300.0, 5000.0)),               # unit codes outside the table act as 7
+    ("CpOf", 7, ("TQ", 300.0, 5000.0)),                # no such input
+    ("CpOf", 7, ("TT", 300.0, 300.0)),                 # one input twice
+    ("CpOf", 7, ("DV", 1000.0, 0.001)),                # two inputs that are not a pair of the list
+    ("CpOf", 7, ("TPX", 300.0, 5000.0)),
+    ("CpOf", 7, ("T P", 300.0, 5000.0)),
+    ("CpOf", 7, ("", 300.0, 5000.0)),
+    ("CpOf", 7, ("\uff34P", 300.0, 5000.0)),           # a full-width T
+    ("CpOf", 7, (12.0, 300.0, 5000.0)),                # a number for the code
+    ("TOf", 7, ("TP", 100.0, 5000.0)),                 # below 165 K
+    ("POf", 7, ("TP", 300.0, 60000.0)),                # above 50 MPa
+    ("HOf", 7, ("TX", 300.0, 1.5)),                    # x above 1
+    ("TOf", 0, ("TP", 80.0, 1.7e308)),                 # 1.7e308 psia overflows in kPa
+    ("POf", 7, ("TD", 441.81000250263605, 606.8054730475)),  # the equation's critical point lies above Tc
+    ("CpOf", 7, ("TX", 350.0, 0.4)),                   # heat capacity of a mixture
+    ("XOf", 7, ("TP", 300.0, 5000.0)),                 # quality of a liquid
+    ("SigmaOf", 7, ("TP", 600.0, 20000.0)),            # surface tension above Tc
+    ("PropertyOf", 7, (" cp ", " p ", 5000.0, "h", 250.0)),
+    ("PropertyOf", 7, ("Cq", "T", 300.0, "P", 5000.0)),
+    ("PropertyOf", 7, ("CpOf", "T", 300.0, "P", 5000.0)),
+    ("PropertyOf", 7, ("", "T", 300.0, "P", 5000.0)),
+    ("PropertyOf", 7, ("Cp", "T", 300.0, "T", 300.0)),
+    ("PropertyOf", 7, ("Cp", "TP", 300.0, "P", 5000.0)),
+    ("PropertyOf", 7, ("Cp", "Q", 300.0, "P", 5000.0)),
+    ("PropertyOf", 7, ("Cp", "", 300.0, "P", 5000.0)),
+    ("PropertyOf", 1, ("Mu", "X", 0.4, "T", 76.85)),   # viscosity of a mixture
+    ("PropertyOf", 0, ("T", "P", 1.7e308, "T", 80.0)),
+]
+# What a property function's cell shows for each outcome: its number (None)
+# or Calc's error code.
+VALUE_ERROR = 519  # shown as #VALUE!
+PROPERTY_CELLS = {"ok": None, "extrapolated": None,
+                  "unknownProperty": VALUE_ERROR, "unknownInputPair": VALUE_ERROR, "notFinite": VALUE_ERROR,
+                  "outsideRange": NOT_FINITE_ERROR, "noSolution": NOT_FINITE_ERROR,
+                  "notDefined": NOT_FINITE_ERROR}
+ERROR_TEXTS = {VALUE_ERROR: "#VALUE!", NOT_FINITE_ERROR: "#NUM!"}
+
 # Published check values (the functions' limits and the reference state),
 # typed as Calc formulas: a method wired to the wrong worksheet function in
 # both the component and the reference program would pass the comparison
-# with the reference program, but not these.
+# with the reference program, but not these. The property functions' come
+# from published values of the equation of state: Z at 300 K and
+# 1e-6 mol/dm3 (3.160444e-4 kg/m3) and p = Z rho R T from it, and the
+# reference state, whose saturated vapour has h 301.5816 kJ/kg.
+DILUTE_Z = 0.999998
 CHECK_VALUES = [
     ("Psat", [200.0], 1, 18.69, 1e-12),
     ("Psat", [150.0], 7, 0.000231453352054, 1e-12),
@@ -67,6 +130,11 @@ CHECK_VALUES = [
     ("Sf", [0.0], 1, 1.0, 5e-4),
     ("TofPH", [100.0, -1.0], 7, 165.0, 1e-12),
     ("TofPH", [100.0, -1.0], 1, -108.15, 1e-12),
+    ("ZOf", ["TD", 300.0, 3.160444e-4], 7, DILUTE_Z, 1e-6),
+    ("POf", ["dt", 3.160444e-4, 300.0], 7, DILUTE_Z * 1e-6 * 8.3144621 * 300.0, 1e-6),
+    ("PropertyOf", ["H", "T", 0.0, "X", 0.0], 1, 200.0, 1e-5),
+    ("PropertyOf", ["s", "x", 0.0, "t", 0.0], 1, 1.0, 1e-5),
+    ("HOf", ["XT", 1.0, 273.15], 7, 301.5816, 1e-5),
 ]
 
 
@@ -225,15 +293,27 @@ def build_calls(table):
     return calls
 
 
+def text_cell(text):
+    # A text paragraph would collapse its spaces; each is written as a space element.
+    paragraph = xml.sax.saxutils.escape(text).replace(" ", "<text:s/>")
+    return f'<table:table-cell office:value-type="string"><text:p>{paragraph}</text:p></table:table-cell>'
+
+
+def result_column(calls):
+    """The column of the cells that call the add-in: after the name, the units and the longest argument list."""
+    return 2 + max(len(state) for _, _, state in calls)
+
+
 def write_fods(path, service, calls):
-    """A flat spreadsheet: name, units, x, y, then the cell that calls the add-in."""
+    """A flat spreadsheet: name, units, the arguments, then the cell that calls the add-in."""
     rows = []
+    width = result_column(calls)
     for row, (name, units, state) in enumerate(calls, start=1):
-        cells = [f'<table:table-cell office:value-type="string"><text:p>{name}</text:p></table:table-cell>']
+        cells = [text_cell(name)]
         for value in (float(units),) + state:
-            cells.append(f'<table:table-cell office:value-type="float" office:value="{value!r}"/>')
-        if len(state) == 1:
-            cells.append("<table:table-cell/>")
+            cells.append(text_cell(value) if isinstance(value, str) else
+                         f'<table:table-cell office:value-type="float" office:value="{value!r}"/>')
+        cells += ["<table:table-cell/>"] * (width - 2 - len(state))
         arguments = ";".join(f"[.{column_name(2 + i)}{row}]" for i in range(len(state)))
         formula = f"of:={service.upper()}.{name.upper()}({arguments};[.B{row}])"
         cells.append(f'<table:table-cell table:formula={xml.sax.saxutils.quoteattr(formula)}/>')
@@ -289,13 +369,13 @@ def fail_on_error_cells(sheet, area, what):
 
 
 def describe(name, units, state):
-    return f"{name}(" + ", ".join(f"{x:.17g}" for x in state) + f", {units})"
+    return f"{name}(" + ", ".join(repr(x) if isinstance(x, str) else f"{x:.17g}" for x in state) + f", {units})"
 
 
 def check_calls(document, reference, calls):
     """Every result cell equals the add-in's number, or is an error where that number is not finite."""
     sheet = document.Sheets.getByIndex(0)
-    area = f"A1:E{len(calls)}"
+    area = f"A1:{column_name(result_column(calls))}{len(calls)}"
     data = sheet.getCellRangeByName(area).getDataArray()
     errors = error_cells(sheet, area)
     # The inputs as Calc holds them: the add-in is asked exactly what Calc asked.
@@ -338,6 +418,126 @@ def check_calls(document, reference, calls):
     return expected
 
 
+def state_inputs(reference, letters):
+    """The inputs of each PROPERTY_STATES state in each PROPERTY_UNIT_CODES system: {(units, index): {letter: x}}."""
+    keys = [(units, index) for units in PROPERTY_UNIT_CODES for index in range(len(PROPERTY_STATES))]
+    lines = "".join(f"{units} {pair} {a!r} {b!r}\n" for units, index in keys
+                    for pair, a, b in [PROPERTY_STATES[index]])
+    result = subprocess.run([reference, "inputs"], input=lines, capture_output=True, text=True, check=False)
+    if result.returncode != 0:
+        fail(f"{reference} inputs failed:\n{result.stderr}")
+    rows = [[float(x) for x in line.split()] for line in result.stdout.splitlines()]
+    if len(rows) != len(keys) or any(len(row) != len(letters) for row in rows):
+        fail(f"{reference} inputs answered {len(rows)} of {len(keys)} states, expected {len(letters)} inputs each")
+    return {key: dict(zip(letters, row)) for key, row in zip(keys, rows)}
+
+
+def build_property_calls(table, reference):
+    """Every property from every input pair of the states, both orders; PropertyOf once per property and
+    state, the pair, order and case of the names turning; then the edge calls."""
+    functions = [f for f in table["properties"] if "property" in f]
+    general = [f for f in table["properties"] if "property" not in f]
+    if len(general) != 1:
+        fail(f"the table lists {len(general)} property functions without a property, expected PropertyOf alone")
+    inputs = state_inputs(reference, table["inputs"])
+    calls = []
+    for (units, index), values in sorted(inputs.items()):
+        for pair in table["pairs"]:
+            for code in (pair, pair[::-1].lower()):
+                a, b = (values[letter] for letter in code.upper())
+                if not math.isnan(a) and not math.isnan(b):
+                    calls += [(f["name"], units, (code, a, b)) for f in functions]
+    pairs = table["pairs"]
+    for index in range(len(PROPERTY_STATES)):
+        units = PROPERTY_UNIT_CODES[index % len(PROPERTY_UNIT_CODES)]
+        values = inputs[(units, index)]
+        usable = [p for p in pairs if not any(math.isnan(values[letter]) for letter in p)]
+        for k, function in enumerate(functions):
+            pair = usable[(k + index) % len(usable)]
+            first, second = (pair[1], pair[0]) if k % 2 else (pair[0], pair[1])
+            case = [str, str.lower, str.upper][k % 3]
+            calls.append((general[0]["name"], units, (case(function["property"]), case(first), values[first],
+                                                     case(second), values[second])))
+    return calls + PROPERTY_EDGE_CALLS
+
+
+def property_reference(reference, calls):
+    """What propertyOf / propertyByName answer for the calls: (value, outcome name) each."""
+    for call in calls:
+        if any(isinstance(x, str) and ("\t" in x or "\n" in x) for x in call[2]):
+            fail(f"{describe(*call)} holds a tab or a line break, which the reference program's lines cannot carry")
+    lines = "".join("\t".join([name, str(units)] + [x if isinstance(x, str) else repr(x) for x in state]) + "\n"
+                    for name, units, state in calls)
+    result = subprocess.run([reference, "property-calls"], input=lines, capture_output=True, text=True,
+                            check=False)
+    if result.returncode != 0:
+        fail(f"{reference} property-calls failed:\n{result.stderr}")
+    answers = [(float(value), outcome) for value, outcome in (line.split() for line in result.stdout.splitlines())]
+    if len(answers) != len(calls):
+        fail(f"{reference} answered {len(answers)} of {len(calls)} property calls")
+    return answers
+
+
+def check_property_calls(document, reference, calls):
+    """Every cell holds propertyOf's number, to the bit, or the error its outcome maps to."""
+    sheet = document.Sheets.getByIndex(0)
+    width = result_column(calls)
+    area = f"A1:{column_name(width)}{len(calls)}"
+    data = sheet.getCellRangeByName(area).getDataArray()
+    errors = error_cells(sheet, area)
+    # The arguments as Calc holds them; a number where a text is due is asked
+    # as the text Calc shows for it, which is what Calc hands the add-in.
+    asked = []
+    for row, (name, units, state) in enumerate(calls):
+        line = data[row]
+        if line[0] != name:
+            fail(f"row {row + 1} holds {line[0]!r}, expected {name!r}")
+        held = []
+        for column, wanted in enumerate(state, start=2):
+            value = line[column]
+            if isinstance(wanted, str) and not isinstance(value, str):
+                value = sheet.getCellByPosition(column, row).getString()
+            held.append(value if isinstance(wanted, str) else float(value))
+        asked.append((name, int(line[1]), tuple(held)))
+    mismatches = []
+    seen = {}
+    shown_texts = {}
+    for row, ((name, units, state), (want, outcome)) in enumerate(zip(asked, property_reference(reference, asked))):
+        if outcome not in PROPERTY_CELLS:
+            fail(f"the reference answers the outcome {outcome!r}, which this test does not know; "
+                 "add what Calc must show for it to PROPERTY_CELLS")
+        seen.setdefault(outcome, []).append(describe(name, units, state))
+        is_error = (width, row) in errors
+        error = PROPERTY_CELLS[outcome]
+        if error is None:
+            got = data[row][width]
+            if is_error or not isinstance(got, float) or not same_double(got, want):
+                shown = "an error" if is_error else (f"{got:.17g}" if isinstance(got, float) else repr(got))
+                mismatches.append(f"row {row + 1}: {describe(name, units, state)}: Calc {shown}, "
+                                  f"propertyOf {want:.17g} ({outcome})")
+            continue
+        cell = sheet.getCellByPosition(width, row)
+        code = cell.getError() if is_error else 0
+        # What an error code shows is Calc's; its text is read once per outcome.
+        if outcome not in shown_texts:
+            shown_texts[outcome] = cell.getString()
+        if code != error or shown_texts[outcome] != ERROR_TEXTS[error]:
+            shown = f"error {code} ({cell.getString()})" if is_error else f"the number {data[row][width]!r}"
+            mismatches.append(f"row {row + 1}: {describe(name, units, state)}: {outcome}, Calc shows {shown} "
+                              f"instead of error {error} ({ERROR_TEXTS[error]})")
+    if mismatches:
+        fail(f"{len(mismatches)} of {len(calls)} property cells differ from propertyOf:\n"
+             + "\n".join(mismatches[:40]))
+    missing = sorted(set(PROPERTY_CELLS) - set(seen))
+    if missing:
+        fail(f"no property call answers {', '.join(missing)}; add one to PROPERTY_EDGE_CALLS")
+    progress(f"{len(calls)} property cells equal propertyOf's answers, the numbers to the bit:")
+    for outcome, where in seen.items():
+        error = PROPERTY_CELLS[outcome]
+        shown = "the number" if error is None else f"{shown_texts[outcome]} (error {error})"
+        progress(f"  {outcome} in {len(where)} cells, shown as {shown}, e.g. {where[0]}")
+
+
 def check_function_list(context, table):
     """Calc's function list holds every table function with the table's texts."""
     descriptions = context.ServiceManager.createInstanceWithContext(
@@ -347,7 +547,8 @@ def check_function_list(context, table):
         entry = {prop.Name: prop.Value for prop in descriptions.getByIndex(index)}
         listed[entry["Name"]] = entry
     problems = []
-    for function in table["functions"]:
+    functions = table["functions"] + table["properties"]
+    for function in functions:
         name = function["name"].upper()
         entry = listed.get(name)
         if entry is None:
@@ -361,7 +562,7 @@ def check_function_list(context, table):
             problems.append(f"{name}: arguments {shown}, table {wanted}")
     if problems:
         fail("the function list does not match the registration table:\n" + "\n".join(problems))
-    progress(f"Calc's function list shows all {len(table['functions'])} functions with the table's texts")
+    progress(f"Calc's function list shows all {len(functions)} functions with the lists' texts")
 
 
 def check_addin_names(context, table):
@@ -374,7 +575,7 @@ def check_addin_names(context, table):
         problems.append(f"service name {addin.getServiceName()!r}")
     if not addin.supportsService("com.sun.star.sheet.AddIn"):
         problems.append("does not report the service com.sun.star.sheet.AddIn")
-    for function in table["functions"]:
+    for function in table["functions"] + table["properties"]:
         name = function["name"]
         for query in (addin.getProgrammaticCategoryName, addin.getDisplayCategoryName):
             if query(name) != table["category"]:
@@ -397,7 +598,7 @@ def check_published_values(document):
     problems = []
     for row, (name, state, units, want, tolerance) in enumerate(CHECK_VALUES):
         cell = sheet.getCellByPosition(0, row)
-        arguments = ";".join(repr(x) for x in state)
+        arguments = ";".join(f'"{x}"' if isinstance(x, str) else repr(x) for x in state)
         cell.setFormula(f"={name.upper()}({arguments};{units})")
         document.calculateAll()
         got = cell.getValue()
@@ -522,6 +723,11 @@ def main():
         sheet_path = os.path.join(work_dir, "calls.fods")
         write_fods(sheet_path, table["service"], calls)
         progress(f"wrote {len(calls)} calls of {len(table['functions'])} functions to {sheet_path}")
+        property_calls = build_property_calls(table, args.reference)
+        property_path = os.path.join(work_dir, "property-calls.fods")
+        write_fods(property_path, table["service"], property_calls)
+        progress(f"wrote {len(property_calls)} calls of {len(table['properties'])} property functions "
+                 f"to {property_path}")
 
         office.create_profile()
         office.install(args.oxt)
@@ -534,6 +740,11 @@ def main():
         document.calculateAll()
         progress(f"loaded and recalculated ({time.monotonic() - started:.1f} s)")
         check_calls(document, args.reference, calls)
+        document.close(True)
+        document = load(desktop, property_path)
+        document.calculateAll()
+        progress(f"loaded and recalculated the property calls ({time.monotonic() - started:.1f} s)")
+        check_property_calls(document, args.reference, property_calls)
         document.close(True)
 
         check_function_list(context, table)

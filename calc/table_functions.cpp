@@ -15,8 +15,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const korva::WorksheetFunction* findFunctionIgnoringCase(std::string_view name) {
-    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+const CalcFunction* findFunctionIgnoringCase(std::string_view name) {
+    for (const CalcFunction& f : calcFunctions) {
         if (equalIgnoringCase(f.name, name)) {
             return &f;
         }

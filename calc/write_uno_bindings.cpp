@@ -1,6 +1,6 @@
-// Writes, from the function table, everything of the Calc component that
+// Writes, from the function lists, everything of the Calc component that
 // lists the functions: the UNO interface (IDL), the C++ methods that answer
-// it and the component description. Adding a row to the table adds the function to Calc.
+// it and the component description. Adding a row to a list adds the function to Calc.
 //
 // usage: write-uno-bindings OUTPUT_DIR LIBRARY_FILE_NAME
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "worksheet/function_table.h"
+#include "calc/table_functions.h"
 #include "calc/uno_names.h"
 
 using namespace korva;
@@ -22,29 +22,54 @@ namespace {
     std::exit(1);
 }
 
-// Every state value is a double and the unit code a 32-bit integer; Calc is
-// handed the result as a double.
-std::string parameterList(const korva::WorksheetFunction& f, bool idl) {
+const char* typeOf(CalcArgumentType type, bool idl) {
+    switch (type) {
+        case CalcArgumentType::text: return idl ? "[in] string" : "const rtl::OUString&";
+        case CalcArgumentType::number: return idl ? "[in] double" : "double";
+        case CalcArgumentType::units: break;
+    }
+    return idl ? "[in] long" : "sal_Int32";
+}
+
+// Calc is handed every result as a double.
+std::string parameterList(const CalcFunction& f, bool idl) {
     std::string list;
-    for (int i = 0; i < f.argumentCount(); ++i) {
-        if (i > 0) {
-            list += ", ";
-        }
-        const bool units = i == f.stateCount;
-        list += idl ? (units ? "[in] long" : "[in] double") : (units ? "sal_Int32" : "double");
+    for (int i = 0; i < f.argumentCount; ++i) {
+        const CalcArgument& argument = f.arguments[static_cast<std::size_t>(i)];
+        list += i > 0 ? ", " : "";
+        list += typeOf(argument.type, idl);
         list += ' ';
-        list += f.argumentName(i);
+        list += argument.name;
     }
     return list;
 }
 
-std::string argumentNames(const korva::WorksheetFunction& f) {
-    std::string names;
-    for (int i = 0; i < f.argumentCount(); ++i) {
-        names += i > 0 ? ", " : "";
-        names += f.argumentName(i);
+// The arguments as the core function takes them: texts as the ASCII code
+// the component's codeText makes of them.
+std::string argumentList(const CalcFunction& f) {
+    std::string list;
+    for (int i = 0; i < f.argumentCount; ++i) {
+        const CalcArgument& argument = f.arguments[static_cast<std::size_t>(i)];
+        list += i > 0 ? ", " : "";
+        list += argument.type == CalcArgumentType::text
+                    ? std::string("codeText(") + argument.name + ')'
+                    : std::string(argument.name);
     }
-    return names;
+    return list;
+}
+
+// What a method returns: the nineteen answer a double, the property
+// functions an outcome that cellValue turns into a number or an error.
+std::string answerOf(const CalcFunction& f) {
+    switch (f.answer) {
+        case CalcAnswer::worksheetFunction:
+            return std::string("korva::") + f.name + '(' + argumentList(f) + ')';
+        case CalcAnswer::property:
+            return std::string("cellValue(korva::propertyOf(korva::Property::") +
+                   infoOf(f.property).name + ", " + argumentList(f) + "))";
+        case CalcAnswer::propertyByName: break;
+    }
+    return "cellValue(korva::propertyByName(" + argumentList(f) + "))";
 }
 
 std::ofstream openOutput(const std::string& path) {
@@ -57,7 +82,7 @@ std::ofstream openOutput(const std::string& path) {
 
 void writeIdl(const std::string& path) {
     std::ofstream out = openOutput(path);
-    out << "// Written by write-uno-bindings from the function table; edit the table instead.\n"
+    out << "// Written by write-uno-bindings from the function lists; edit the lists instead.\n"
            "#include <com/sun/star/uno/XInterface.idl>\n\n";
     std::string module(calcInterfaceModule);
     std::string closing;
@@ -68,7 +93,7 @@ void writeIdl(const std::string& path) {
         start = end + 2;
     }
     out << "\n\ninterface " << calcInterfaceName << " : com::sun::star::uno::XInterface\n{\n";
-    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+    for (const CalcFunction& f : calcFunctions) {
         if (std::string_view(f.help).find("*/") != std::string_view::npos) {
             fail(std::string("the help of ") + f.name + " contains \"*/\"");
         }
@@ -80,11 +105,11 @@ void writeIdl(const std::string& path) {
 
 void writeMethods(const std::string& path) {
     std::ofstream out = openOutput(path);
-    out << "// Written by write-uno-bindings from the function table; edit the table "
+    out << "// Written by write-uno-bindings from the function lists; edit the lists "
            "instead.\n";
-    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+    for (const CalcFunction& f : calcFunctions) {
         out << "double SAL_CALL " << f.name << '(' << parameterList(f, false)
-            << ") override { return korva::" << f.name << '(' << argumentNames(f) << "); }\n";
+            << ") override { return " << answerOf(f) << "; }\n";
     }
 }
 
@@ -108,7 +133,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    std::printf("write-uno-bindings: %zu functions into %s\n", korva::worksheetFunctions.size(),
+    std::printf("write-uno-bindings: %zu functions into %s\n", calcFunctions.size(),
                 dir.c_str());
     writeIdl(dir + "/thermodynamic_properties.idl");
     writeMethods(dir + "/addin_methods.inc");
