@@ -45,8 +45,9 @@ void solveAll(InputPair pair, const std::vector<Property>& properties, const Arr
     });
 }
 
-// The argument as a C-contiguous array of `type`, or nullptr with the
-// TypeError set when its dtype is not one the ufuncs accept.
+// The argument as a C-contiguous array, float64 for an input and int64 or
+// uint64 for the unit code (input nullptr), or nullptr with the TypeError
+// set when its dtype is not one the ufuncs accept.
 PyArrayObject* contiguous(PyObject* argument, const char* function, const InputInfo* input) {
     if (!PyArray_Check(argument)) {
         PyErr_Format(PyExc_TypeError, "%s(): expected an ndarray, not %s", function,
@@ -100,6 +101,39 @@ bool propertiesOf(PyObject* sequence, std::vector<Property>& properties) {
     return true;
 }
 
+// (values, outcomes) for arrays of one shape, the codes int64 or uint64.
+PyObject* solved(InputPair pair, const std::vector<Property>& properties, PyArrayObject* a,
+                 PyArrayObject* b, PyArrayObject* codes) {
+    std::vector<npy_intp> shape{static_cast<npy_intp>(properties.size())};
+    shape.insert(shape.end(), PyArray_DIMS(a), PyArray_DIMS(a) + PyArray_NDIM(a));
+    const int dimensions = static_cast<int>(shape.size());
+    PyObject* values = PyArray_SimpleNew(dimensions, shape.data(), NPY_DOUBLE);
+    if (values == nullptr) {
+        return nullptr;
+    }
+    PyObject* outcomes = PyArray_SimpleNew(dimensions, shape.data(), NPY_UINT8);
+    if (outcomes == nullptr) {
+        Py_DECREF(values);
+        return nullptr;
+    }
+    const Arrays arrays{
+        static_cast<const double*>(PyArray_DATA(a)),
+        static_cast<const double*>(PyArray_DATA(b)),
+        PyArray_DATA(codes),
+        static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(values))),
+        static_cast<std::uint8_t*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(outcomes))),
+        static_cast<std::size_t>(PyArray_SIZE(a))};
+    const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
+    PyThreadState* released = PyEval_SaveThread();
+    if (unsignedCodes) {
+        solveAll<std::uint64_t>(pair, properties, arrays);
+    } else {
+        solveAll<std::int64_t>(pair, properties, arrays);
+    }
+    PyEval_RestoreThread(released);
+    return Py_BuildValue("(NN)", values, outcomes);
+}
+
 }  // namespace
 
 PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
@@ -131,33 +165,7 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
                      "%s(): the inputs and the unit code must be broadcast to one shape first",
                      function);
     } else if (codes != nullptr) {
-        std::vector<npy_intp> shape{static_cast<npy_intp>(properties.size())};
-        shape.insert(shape.end(), PyArray_DIMS(a), PyArray_DIMS(a) + PyArray_NDIM(a));
-        PyObject* values =
-            PyArray_SimpleNew(static_cast<int>(shape.size()), shape.data(), NPY_DOUBLE);
-        PyObject* outcomes = values == nullptr ? nullptr
-                                               : PyArray_SimpleNew(static_cast<int>(shape.size()),
-                                                                   shape.data(), NPY_UINT8);
-        if (outcomes != nullptr) {
-            const Arrays arrays{
-                static_cast<const double*>(PyArray_DATA(a)),
-                static_cast<const double*>(PyArray_DATA(b)),
-                PyArray_DATA(codes),
-                static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(values))),
-                static_cast<std::uint8_t*>(
-                    PyArray_DATA(reinterpret_cast<PyArrayObject*>(outcomes))),
-                static_cast<std::size_t>(PyArray_SIZE(a))};
-            const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
-            Py_BEGIN_ALLOW_THREADS if (unsignedCodes) {
-                solveAll<std::uint64_t>(pair.pair, properties, arrays);
-            }
-            else {
-                solveAll<std::int64_t>(pair.pair, properties, arrays);
-            }
-            Py_END_ALLOW_THREADS answer = Py_BuildValue("(NN)", values, outcomes);
-        } else {
-            Py_XDECREF(values);
-        }
+        answer = solved(pair.pair, properties, a, b, codes);
     }
     Py_XDECREF(a);
     Py_XDECREF(b);
