@@ -45,6 +45,8 @@ NaN. `.text` is the sentence for it, `.has_number` whether a number comes."""
 OUTCOMES = tuple(text for _, text, _ in _outcome_table)
 """The sentence for each outcome, indexed by its code: OUTCOMES[Outcome.NOT_DEFINED]."""
 
+_OUTCOME_TEXTS = np.array(OUTCOMES, dtype=object)
+
 Outcome.text = property(lambda self: OUTCOMES[self], doc="The sentence for this outcome.")
 Outcome.has_number = property(lambda self: _outcome_table[self][2],
                               doc="Whether the function answers a number with this outcome.")
@@ -244,7 +246,8 @@ def state(units, *, properties=None, **inputs):
     """
     if len(inputs) != 2 or not set(inputs) <= set(_INPUTS):
         unknown = [name for name in inputs if name not in _INPUTS]
-        said = f"unexpected input {unknown[0]!r}" if unknown else f"{len(inputs)} inputs ({', '.join(inputs) or 'none'})"
+        given = ", ".join(inputs) or "none"
+        said = f"unexpected input {unknown[0]!r}" if unknown else f"{len(inputs)} inputs ({given})"
         raise TypeError(f"state(): {said}; give exactly two of {_INPUT_LETTERS} by keyword, "
                         f"e.g. state(units, T=300.0, P=100.0)")
     (first, a), (second, b) = inputs.items()
@@ -302,10 +305,11 @@ def why(inputs, a, b, units, property=None):  # noqa: A002
         korva.why("PH", 10.0, 5000.0, 1, "Cp")   # 'outside the range: ...'
 
     Arguments as for korva.outcome. A str for scalar arguments, otherwise
-    an array of str of the broadcast shape. "ok" where a number comes; see
+    an object array of the broadcast shape holding the sentences (shared, so
+    a large array costs a pointer an element). "ok" where a number comes; see
     korva.Outcome for the codes.
     """
     codes = _outcomes("why", inputs, a, b, units, property)
     if codes.ndim == 0:
         return OUTCOMES[int(codes)]
-    return np.asarray(OUTCOMES)[codes]
+    return _OUTCOME_TEXTS[codes]

@@ -4,6 +4,7 @@ Every way to ask for a property must give the same bits: the per-pair ufunc
 (one state solve per property), korva.state (one solve for all of them), and
 the spreadsheet forms, which parse the pair's code or the inputs' names.
 """
+import pickle
 import re
 import warnings
 
@@ -232,6 +233,7 @@ def test_outcome_texts_and_arrays_of_reasons():
     assert codes.dtype == np.uint8 and codes.tolist() == [[O.OK, O.NOT_FINITE], [O.OUTSIDE_RANGE, O.EXTRAPOLATED]]
     texts = korva.why("TP", T, 1.0, [1, 7], "Cp")
     assert texts.shape == (2, 2) and texts[1, 0] == O.OUTSIDE_RANGE.text and texts[0, 0] == "ok"
+    assert texts.dtype == object and texts[0, 1] is korva.OUTCOMES[O.NOT_FINITE]
 
 
 # States whose arithmetic raises floating-point flags on the way (NaNs, zero volumes, overflow).
@@ -257,6 +259,10 @@ def test_hostile_inputs_give_nan_without_a_warning(threads):
 def test_dask_arrays_stay_lazy_in_the_ufuncs_and_in_state():
     da = pytest.importorskip("dask.array")
     import dask
+
+    # Workers get the functions by name.
+    for function in (korva.MuOfTP, korva.MuOf, korva.state, korva.PropertyOf):
+        assert pickle.loads(pickle.dumps(function)) is function
 
     T = np.linspace(230.0, 480.0, 3000)
     P = np.geomspace(10.0, 20000.0, 3000)
