@@ -8,6 +8,17 @@ last bit::
     korva.HofTP(25.0, 10.0, korva.DEGC_BAR_KJ)   # 25 degC, 10 bar: kJ/kg, a float
     korva.HofTP(T, 10.0, 1)                      # T an array: a float64 array
 
+The property functions give any of 22 properties (T, P, D, V, H, S, U, G,
+Cp, Cv, W, Z, X, JT, Kappa, Beta, Mu, Nu, Lambda, Alpha, Pr, Sigma) from any
+input pair (TP, TD, TV, PH, PS, TX, PX, HS), as a ufunc for each, as the
+spreadsheet's form with the pair's code, and all at once::
+
+    korva.CpOfPH(10.0, 250.0, 1)                 # 10 bar, 250 kJ/kg: kJ/(kg K)
+    korva.CpOf("hp", 250.0, 10.0, 1)             # the same: either order, any case
+    korva.PropertyOf("Cp", "P", 10.0, "H", 250.0, 1)
+    korva.state(1, T=25.0, P=10.0)               # {"T": ..., "Cp": ..., "Mu": ...}
+    korva.why("TP", 25.0, 10.0, 1, "X")          # why an answer is NaN
+
 The functions are NumPy ufuncs: they broadcast, take ``out=``, and pass
 Dask arrays through lazily. Large arrays are split across threads; see
 :func:`set_threads`.
@@ -18,6 +29,20 @@ import os
 import warnings
 
 from . import _korva
+from ._properties import (
+    OUTCOMES,
+    PROPERTY_FUNCTIONS,
+    Input,
+    InputPair,
+    Outcome,
+    Property,
+    PropertyOf,
+    input_pairs,
+    outcome,
+    properties,
+    state,
+    why,
+)
 
 __version__ = _korva.__version__
 
@@ -38,6 +63,14 @@ def functions():
 
 for _f in _functions:
     globals()[_f.name] = getattr(_korva, _f.name)
+
+# The property functions: a ufunc for each property and input pair (CpOfPH),
+# and one function per property taking the pair's code (CpOf).
+_property_ufunc_names = [name for p in properties() for name in p.ufuncs]
+for _name in _property_ufunc_names:
+    globals()[_name] = getattr(_korva, _name)
+for _f in PROPERTY_FUNCTIONS:
+    globals()[_f.__name__] = _f
 
 UnitSystem = enum.IntEnum(
     "UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], module=__name__
@@ -85,7 +118,19 @@ def _threads_from_environment():
 
 _threads_from_environment()
 
-__all__ = [f.name for f in _functions] + list(UnitSystem.__members__) + [
+__all__ = [f.name for f in _functions] + _property_ufunc_names + [f.__name__ for f in PROPERTY_FUNCTIONS] + [
+    "PropertyOf",
+    "state",
+    "outcome",
+    "why",
+    "Outcome",
+    "OUTCOMES",
+    "Property",
+    "Input",
+    "InputPair",
+    "properties",
+    "input_pairs",
+] + list(UnitSystem.__members__) + [
     "UnitSystem",
     "UNIT_SYMBOLS",
     "Function",
@@ -95,4 +140,4 @@ __all__ = [f.name for f in _functions] + list(UnitSystem.__members__) + [
     "__version__",
 ]
 
-del _f
+del _f, _name

@@ -1,11 +1,13 @@
-// The Python extension korva._korva: the nineteen worksheet functions as
-// NumPy ufuncs, the table they are made from, the unit systems, and the
-// thread count of the inner loops.
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
-#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
-#include <numpy/arrayobject.h>
-#include <numpy/ufuncobject.h>
+// The Python extension korva._korva: the nineteen worksheet functions and
+// the property functions as NumPy ufuncs, the tables they are made from, the
+// state solver behind korva.state, the unit systems, and the thread count of
+// the inner loops.
+
+// Python.h comes before any standard header, as Python asks.
+// clang-format off
+#define KORVA_IMPORTS_NUMPY
+#include "python/src/numpy_api.h"
+// clang-format on
 #include <sched.h>
 
 #include <algorithm>
@@ -17,6 +19,10 @@
 #include <thread>
 
 #include "python/src/docstrings.h"
+#include "python/src/property_tables.h"
+#include "python/src/property_ufuncs.h"
+#include "python/src/state_solver.h"
+#include "python/src/ufunc_arguments.h"
 #include "python/src/unit_system_names.h"
 #include "python/src/worksheet_loops.h"
 #include "worksheet/function_table.h"
@@ -43,46 +49,8 @@ int availableCores() {
 
 std::atomic<int> threadCount{1};
 
-// The unit code must be an integer: NumPy would otherwise truncate a float
-// code under casting='unsafe' or refuse it with a message that names no
-// argument. States take anything NumPy turns into a float64 without loss.
-bool acceptableState(const PyArray_Descr* descr) {
-    switch (descr->kind) {
-        case 'b':
-        case 'i':
-        case 'u': return true;
-        case 'f': return descr->elsize <= 8;
-        default: return false;
-    }
-}
-
-bool acceptableUnitCode(const PyArray_Descr* descr) {
-    return descr->kind == 'i' || descr->kind == 'u';
-}
-
-int refuseArgument(const WorksheetFunction& f, int k, PyArray_Descr* descr) {
-    const bool units = k == f.stateCount;
-    PyObject* dtype = PyObject_Str(reinterpret_cast<PyObject*>(descr));
-    if (dtype == nullptr) {
-        return -1;
-    }
-    if (units) {
-        // NumPy holds a Python int beyond 64 bits as an object.
-        const char* hint =
-            descr->kind == 'O' ? " (a value that is not a number, or an int beyond 64 bits)" : "";
-        PyErr_Format(PyExc_TypeError,
-                     "%s(): argument 'units' must be an integer unit-system code (0-7), not %U%s; "
-                     "pass an int or an integer array such as korva.K_KPA_KJ",
-                     f.name, dtype, hint);
-    } else {
-        PyErr_Format(
-            PyExc_TypeError,
-            "%s(): argument '%s' (%s) must be a real number or an array of real numbers, not %U; "
-            "convert it with numpy.asarray(..., dtype=float)",
-            f.name, f.argumentName(k), f.argumentHelp(k), dtype);
-    }
-    Py_DECREF(dtype);
-    return -1;
+int refuseWorksheetArgument(const WorksheetFunction& f, int k, PyArray_Descr* descr) {
+    return refuseArgument(f.name, f.argumentName(k), f.argumentHelp(k), k == f.stateCount, descr);
 }
 
 int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands,
@@ -92,15 +60,11 @@ int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** oper
         PyArray_Descr* descr = PyArray_DESCR(operands[k]);
         const bool units = k == f.stateCount;
         if (!(units ? acceptableUnitCode(descr) : acceptableState(descr))) {
-            return refuseArgument(f, k, descr);
+            return refuseWorksheetArgument(f, k, descr);
         }
     }
     return PyUFunc_DefaultTypeResolver(ufunc, casting, operands, typeTuple, outDtypes);
 }
-
-// Loops for unit codes as int32 (the worksheet's own), int64 (Python ints)
-// and uint64, which no signed type holds; smaller integers cast to int32.
-constexpr std::size_t loopCount = 3;
 
 template <int States>
 constexpr std::array<PyUFuncGenericFunction, loopCount> loopsOf = {
@@ -108,21 +72,6 @@ constexpr std::array<PyUFuncGenericFunction, loopCount> loopsOf = {
     &worksheetLoop<States, std::int64_t>,
     &worksheetLoop<States, std::uint64_t>,
 };
-
-template <std::size_t States>
-constexpr std::array<char, loopCount*(States + 2)> typesOf() {
-    constexpr std::array<char, loopCount> codes = {NPY_INT32, NPY_INT64, NPY_UINT64};
-    std::array<char, loopCount*(States + 2)> types{};
-    for (std::size_t loop = 0; loop < loopCount; ++loop) {
-        const std::size_t row = loop * (States + 2);
-        for (std::size_t k = 0; k < States; ++k) {
-            types[row + k] = NPY_DOUBLE;
-        }
-        types[row + States] = codes[loop];
-        types[row + States + 1] = NPY_DOUBLE;
-    }
-    return types;
-}
 
 constexpr auto oneStateTypes = typesOf<1>();
 constexpr auto twoStateTypes = typesOf<2>();
@@ -162,6 +111,17 @@ const char* quantityName(Quantity quantity) {
         case Quantity::Enthalpy: return "specific enthalpy";
         case Quantity::Entropy: return "specific entropy";
         case Quantity::Compressibility: return "compressibility factor";
+        // The property functions' quantities: their symbols come with the property table.
+        case Quantity::Fraction:
+        case Quantity::Density:
+        case Quantity::SpeedOfSound:
+        case Quantity::Viscosity:
+        case Quantity::Diffusivity:
+        case Quantity::Conductivity:
+        case Quantity::SurfaceTension:
+        case Quantity::JouleThomson:
+        case Quantity::PerPressure:
+        case Quantity::PerTemperature: break;
     }
     return "";
 }
@@ -268,6 +228,27 @@ PyMethodDef methods[] = {
      "((argument, help), ...))."},
     {"unit_systems", unitSystems, METH_NOARGS,
      "unit_systems()\n\nThe unit systems 0-7: (code, name, {quantity: unit symbol})."},
+    {"property_table", propertyTable, METH_NOARGS,
+     "property_table()\n\nThe properties in list order: (name, function, help, description, "
+     "(unit symbol per code 0-7), (ufunc name per input pair))."},
+    {"property_function_texts", propertyFunctionTexts, METH_NOARGS,
+     "property_function_texts()\n\nThe texts of the spreadsheet form CpOf(\"PH\", a, b, units) "
+     "and of PropertyOf: {\"suffix\", \"general\": (name, help), \"arguments\": ((name, help), "
+     "...)}."},
+    {"input_table", inputTable, METH_NOARGS,
+     "input_table()\n\nThe inputs: (letter, help, (unit symbol per code 0-7))."},
+    {"input_pair_table", inputPairTable, METH_NOARGS,
+     "input_pair_table()\n\nThe input pairs: (code, first letter, second letter)."},
+    {"outcome_table", outcomeTable, METH_NOARGS,
+     "outcome_table()\n\nThe outcomes by code: (name, text, has a number)."},
+    {"input_pair_coded", inputPairCoded, METH_O,
+     "input_pair_coded(code)\n\n(pair index, reversed) for a pair's code in either order and "
+     "any case, or None."},
+    {"property_named", propertyNamed, METH_O,
+     "property_named(name)\n\nThe property's index for its name in any case, or None."},
+    {"solve_states", solveStates, METH_VARARGS,
+     "solve_states(function, pair, a, b, units, properties)\n\nEach state solved once and the "
+     "properties of it: (values, outcome codes), each of shape (len(properties), *a.shape)."},
     {"set_threads", setThreads, METH_O,
      "set_threads(count)\n\nThe number of threads (1 to 1024) a large array is split across."},
     {"get_threads", getThreads, METH_NOARGS,
@@ -280,7 +261,7 @@ PyMethodDef methods[] = {
 PyModuleDef moduleDefinition = {
     PyModuleDef_HEAD_INIT,
     "korva._korva",
-    "The worksheet functions as NumPy ufuncs.",
+    "The worksheet functions and the property functions as NumPy ufuncs.",
     -1,
     methods,
     nullptr,
@@ -317,6 +298,10 @@ PyMODINIT_FUNC PyInit__korva() {  // NOLINT(bugprone-reserved-identifier)
             Py_DECREF(module);
             return nullptr;
         }
+    }
+    if (addPropertyUfuncs(module) < 0) {
+        Py_DECREF(module);
+        return nullptr;
     }
     return module;
 }

@@ -1,0 +1,315 @@
+"""The property functions: every property of the fluid from any usual pair of inputs.
+
+Everything here is made from the tables the extension builds from the one
+list of properties and input pairs (worksheet/property_list.h): the names,
+helps, unit symbols, the parsing of codes and names, and the outcome texts.
+"""
+import collections
+import enum
+import sys
+import textwrap
+
+import numpy as np
+
+from . import _korva
+
+Input = collections.namedtuple("Input", "letter help units")
+Input.__doc__ = """An input of the property functions: its letter, its help, and its unit
+symbol in each unit system, by code ("" for a pure number)."""
+
+InputPair = collections.namedtuple("InputPair", "code first second")
+InputPair.__doc__ = """An input pair: its code (the letters in the order the ufuncs take them;
+korva.CpOf and the like take either order, any case) and its two `Input` records."""
+
+Property = collections.namedtuple("Property", "name function help description units ufuncs")
+Property.__doc__ = """A property: its name (the key of korva.state's dict), its function
+(korva.CpOf), the help the function wizard shows, a sentence describing it,
+its unit symbol in each unit system by code ("" for a pure number), and the
+names of its ufuncs by input pair, in the order of input_pairs()."""
+
+_TEXTS = _korva.property_function_texts()
+_INPUTS = {letter: Input(letter, help_text, symbols) for letter, help_text, symbols in _korva.input_table()}
+_PAIRS = tuple(InputPair(code, _INPUTS[first], _INPUTS[second])
+               for code, first, second in _korva.input_pair_table())
+_PROPERTIES = tuple(Property(*row) for row in _korva.property_table())
+# _UFUNCS[property][pair], in table order.
+_UFUNCS = tuple(tuple(getattr(_korva, name) for name in p.ufuncs) for p in _PROPERTIES)
+
+_outcome_table = _korva.outcome_table()
+Outcome = enum.IntEnum("Outcome", [(name, code) for code, (name, _, _) in enumerate(_outcome_table)],
+                       module="korva")
+Outcome.__doc__ = """Why a property function answers what it answers, as korva.outcome gives
+it. Only OK and EXTRAPOLATED come with a number; every other outcome with
+NaN. `.text` is the sentence for it, `.has_number` whether a number comes."""
+
+OUTCOMES = tuple(text for _, text, _ in _outcome_table)
+"""The sentence for each outcome, indexed by its code: OUTCOMES[Outcome.NOT_DEFINED]."""
+
+_OUTCOME_TEXTS = np.array(OUTCOMES, dtype=object)
+
+Outcome.text = property(lambda self: OUTCOMES[self], doc="The sentence for this outcome.")
+Outcome.has_number = property(lambda self: _outcome_table[self][2],
+                              doc="Whether the function answers a number with this outcome.")
+
+_PAIR_CODES = ", ".join(p.code for p in _PAIRS)
+_PROPERTY_NAMES = ", ".join(p.name for p in _PROPERTIES)
+_INPUT_LETTERS = ", ".join(_INPUTS)
+# The state's own outcome is its temperature's: every state that has a number has a temperature.
+_STATE_OUTCOME = _korva.property_named("T")
+
+
+def properties():
+    """The properties in the list's order, as `Property` records."""
+    return list(_PROPERTIES)
+
+
+def input_pairs():
+    """The input pairs in the list's order, as `InputPair` records."""
+    return list(_PAIRS)
+
+
+def _pair(function, code):
+    """The pair's index and whether the code names it in reverse, or ValueError."""
+    if not isinstance(code, str):
+        raise TypeError(f"{function}(): the input pair must be a str code such as 'PH', not {type(code).__name__}")
+    coded = _korva.input_pair_coded(code)
+    if coded is None:
+        raise ValueError(f"{function}(): unknown input pair {code!r}; use one of {_PAIR_CODES} "
+                         f"(either order, any case)")
+    return coded
+
+
+def _property(function, name):
+    if not isinstance(name, str):
+        raise TypeError(f"{function}(): the property must be a str name such as 'Cp', not {type(name).__name__}")
+    index = _korva.property_named(name)
+    if index is None:
+        raise ValueError(f"{function}(): unknown property {name!r}; use one of {_PROPERTY_NAMES} (any case)")
+    return index
+
+
+def _unit_table(record):
+    rows = [("code", "name", "result")] + [
+        (str(code), name, record.units[code] or "(none)")
+        for code, name in enumerate(_unit_system_names())
+    ]
+    widths = [max(len(row[c]) for row in rows) for c in range(3)]
+    return "\n".join("    " + "  ".join(cell.ljust(w) for cell, w in zip(row, widths)).rstrip() for row in rows)
+
+
+def _unit_system_names():
+    return [name for _, name, _ in _korva.unit_systems()]
+
+
+def _property_function(index):
+    record = _PROPERTIES[index]
+    ufuncs = _UFUNCS[index]
+    name = record.function
+
+    def function(inputs, a, b, units):
+        pair, reversed_ = _pair(name, inputs)
+        return ufuncs[pair](b, a, units) if reversed_ else ufuncs[pair](a, b, units)
+
+    function.__name__ = function.__qualname__ = name
+    function.__module__ = "korva"
+    arguments = "\n".join(f"{argument} : {kind}\n    {help_text}" for (argument, help_text), kind in
+                          zip(_TEXTS["arguments"], ("str", "array_like", "array_like", "int or array_like of int")))
+    returns = textwrap.indent(textwrap.fill(
+        f"{record.help}: a float for scalar arguments, otherwise an array of the arguments' broadcast shape; "
+        f"NaN where no state has these inputs or the state has no {record.help} (korva.why says which).", 72), "    ")
+    notes = textwrap.fill(
+        f'The spreadsheet\'s {name}("PH", a, b, units): the arguments follow the code\'s order, so '
+        f'{name}("HP", h, p, units) is {name}("PH", p, h, units). Each code calls its ufunc '
+        f"({', '.join(record.ufuncs[:2])} and so on), so both answer the same bits. The unit code selects the "
+        f"units of a, b and the result; any integer outside 0-7 acts as 7. Units of the result by code:", 72)
+    function.__doc__ = f"""{record.help} from a pair of inputs
+
+{textwrap.fill(record.description, 72)}
+
+Parameters
+----------
+{arguments}
+
+Returns
+-------
+float or ndarray of float64
+{returns}
+
+Raises
+------
+ValueError
+    `inputs` is not one of {_PAIR_CODES}, in either order and any case.
+TypeError
+    `inputs` is not a str, or an argument has a type the ufuncs refuse.
+
+Notes
+-----
+{notes}
+
+{_unit_table(record)}
+"""
+    return function
+
+
+PROPERTY_FUNCTIONS = tuple(_property_function(k) for k in range(len(_PROPERTIES)))
+
+
+def PropertyOf(output, name1, value1, name2, value2, units):  # noqa: N802 (the spreadsheet's name)
+    """Any property from two named inputs: PropertyOf("Cp", "P", 10.0, "H", 250.0, korva.DEGC_BAR_KJ).
+
+    `output` is a property's name (T, P, D, V, H, S, U, G, Cp, Cv, W, Z, X,
+    JT, Kappa, Beta, Mu, Nu, Lambda, Alpha, Pr, Sigma; any case); `name1`
+    and `name2` are the letters of two inputs (T, P, D, V, H, S, X) that
+    make an input pair in either order. The values and the unit code are as
+    for the ufuncs, which this calls: the same bits, NaN where no number.
+    A name that is not in the list is a ValueError.
+    """
+    function = _TEXTS["general"][0]
+    index = _property(function, output)
+    letters = []
+    for argument, name in (("name1", name1), ("name2", name2)):
+        if not isinstance(name, str):
+            raise TypeError(f"{function}(): {argument} must be a str letter such as 'P', not {type(name).__name__}")
+        # As the spreadsheet takes it: spaces around the letter are the typist's.
+        letter = name.strip(" ")
+        if len(letter) != 1:
+            raise ValueError(f"{function}(): {argument} {name!r} is not an input; use one of {_INPUT_LETTERS}")
+        letters.append(letter)
+    coded = _korva.input_pair_coded(letters[0] + letters[1])
+    if coded is None:
+        raise ValueError(f"{function}(): no input pair is made of {name1!r} and {name2!r}; use two inputs that "
+                         f"make one of {_PAIR_CODES} (either order, any case)")
+    pair, reversed_ = coded
+    ufunc = _UFUNCS[index][pair]
+    return ufunc(value2, value1, units) if reversed_ else ufunc(value1, value2, units)
+
+
+def _dask_array_module(*values):
+    """dask.array when any value is a Dask array; None otherwise (Dask itself is optional)."""
+    da = sys.modules.get("dask.array")
+    if da is not None and any(isinstance(v, da.Array) for v in values):
+        return da
+    return None
+
+
+def _solve(function, pair, a, b, units, indices):
+    arrays = np.broadcast_arrays(np.asarray(a), np.asarray(b), np.asarray(units))
+    return _korva.solve_states(function, pair, *arrays, indices)
+
+
+def _solve_block(a, b, units, pair, indices):
+    return _korva.solve_states("state", pair, a, b, units, indices)[0]
+
+
+def _requested(properties):
+    if properties is None:
+        return list(range(len(_PROPERTIES)))
+    if isinstance(properties, str):
+        properties = [properties]
+    indices = []
+    for name in properties:
+        index = _property("state", name)
+        if index not in indices:
+            indices.append(index)
+    return indices
+
+
+def state(units, *, properties=None, **inputs):
+    """Every property of the states at two inputs, each state solved once.
+
+        korva.state(korva.DEGC_BAR_KJ, T=25.0, P=10.0)["Cp"]
+        s = korva.state(7, P=p_array, H=h_array, properties=["T", "Cp", "Mu"])
+
+    Give exactly two of the inputs T, P, D, V, H, S, X (density, specific
+    volume, ..., vapour mass fraction) by keyword, as numbers or arrays that
+    broadcast with each other and with `units`; together they must make one
+    of the input pairs TP, TD, TV, PH, PS, TX, PX, HS, in either order.
+
+    Returns a dict from each property's name (T, P, D, V, H, S, U, G, Cp,
+    Cv, W, Z, X, JT, Kappa, Beta, Mu, Nu, Lambda, Alpha, Pr, Sigma; all
+    unless `properties` names some, as a list or one str, in any case) to a
+    float for scalar inputs, otherwise an array of the broadcast shape, in
+    the units of the unit code `units`. Each entry has the bits of the
+    property's ufunc (korva.CpOfPH and so on) for the same inputs: NaN where
+    no state has the inputs or the state has no such property; korva.why says
+    which. The transport correlations run only when a requested property
+    needs them. Large arrays are split across threads (korva.set_threads).
+
+    With a Dask array among the inputs, each entry is a lazy Dask array;
+    compute them together (dask.compute(result)) so that each block's states
+    are solved once for all of them.
+
+    A count of inputs other than two, or an input that is not one of the
+    letters, is a TypeError; letters that make no input pair, or a property
+    that is not in the list, a ValueError; a unit code that is not an
+    integer, or an input that is not a real number, a TypeError.
+    """
+    if len(inputs) != 2 or not set(inputs) <= set(_INPUTS):
+        unknown = [name for name in inputs if name not in _INPUTS]
+        given = ", ".join(inputs) or "none"
+        said = f"unexpected input {unknown[0]!r}" if unknown else f"{len(inputs)} inputs ({given})"
+        raise TypeError(f"state(): {said}; give exactly two of {_INPUT_LETTERS} by keyword, "
+                        f"e.g. state(units, T=300.0, P=100.0)")
+    (first, a), (second, b) = inputs.items()
+    coded = _korva.input_pair_coded(first + second)
+    if coded is None:
+        raise ValueError(f"state(): {first} and {second} make no input pair; give two inputs that make one of "
+                         f"{_PAIR_CODES}")
+    pair, reversed_ = coded
+    if reversed_:
+        a, b = b, a
+    indices = _requested(properties)
+    names = [_PROPERTIES[k].name for k in indices]
+    da = _dask_array_module(a, b, units)
+    if da is not None:
+        return _lazy_state(da, pair, a, b, units, indices, names)
+    values, _ = _solve("state", pair, a, b, units, indices)
+    # For scalar inputs values[j] is a NumPy float64, a float, as the ufuncs answer.
+    return {name: values[j] for j, name in enumerate(names)}
+
+
+def _lazy_state(da, pair, a, b, units, indices, names):
+    a, b, units = da.broadcast_arrays(da.asarray(a), da.asarray(b), da.asarray(units))
+    b, units = b.rechunk(a.chunks), units.rechunk(a.chunks)
+    stacked = da.map_blocks(_solve_block, a, b, units, pair=pair, indices=indices, dtype=np.float64,
+                            new_axis=0, chunks=((len(indices),),) + a.chunks)
+    return {name: stacked[j] for j, name in enumerate(names)}
+
+
+def _outcomes(function, inputs, a, b, units, property_name):
+    pair, reversed_ = _pair(function, inputs)
+    index = _STATE_OUTCOME if property_name is None else _property(function, property_name)
+    if reversed_:
+        a, b = b, a
+    return _solve(function, pair, a, b, units, [index])[1][0]
+
+
+def outcome(inputs, a, b, units, property=None):  # noqa: A002 (the name a user expects)
+    """The `Outcome` of a property function's call, element by element.
+
+        korva.outcome("TP", 25.0, 10.0, 1, "X")    # Outcome.NOT_DEFINED: x of a liquid
+
+    `inputs`, `a`, `b` and `units` as for korva.CpOf and the like; `property`
+    a property's name, or None for the state's own outcome (whether the
+    inputs give a state at all, and whether it is extrapolated). An `Outcome`
+    member for scalar arguments, otherwise a uint8 array of outcome codes of
+    the broadcast shape (korva.OUTCOMES[code] is the sentence).
+    """
+    codes = _outcomes("outcome", inputs, a, b, units, property)
+    return Outcome(int(codes)) if codes.ndim == 0 else codes
+
+
+def why(inputs, a, b, units, property=None):  # noqa: A002
+    """Why a property function answers what it answers: the outcome's sentence.
+
+        korva.why("PH", 10.0, 5000.0, 1, "Cp")   # 'outside the range: ...'
+
+    Arguments as for korva.outcome. A str for scalar arguments, otherwise
+    an object array of the broadcast shape holding the sentences (shared, so
+    a large array costs a pointer an element). "ok" where a number comes; see
+    korva.Outcome for the codes.
+    """
+    codes = _outcomes("why", inputs, a, b, units, property)
+    if codes.ndim == 0:
+        return OUTCOMES[int(codes)]
+    return _OUTCOME_TEXTS[codes]

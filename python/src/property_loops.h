@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "python/src/parallel_for.h"
+#include "python/src/worksheet_loops.h"
+#include "worksheet/property_functions.h"
+
+// The inner loops of the property ufuncs, one per integer type of the unit
+// code, as the nineteen's (python/src/worksheet_loops.h): split across
+// threads without the GIL, the floating-point flags left as found.
+namespace korva::python {
+
+// What one property ufunc computes.
+struct PropertyFunction {
+    Property property;
+    InputPair pair;
+};
+
+template <class Code>
+void propertyLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
+                  void* data) {
+    const PropertyFunction function = *static_cast<const PropertyFunction*>(data);
+    const auto n = static_cast<std::size_t>(dimensions[0]);
+    FloatingPointFlagsKept kept;
+    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto at = [&](int operand) {
+                return args[operand] + static_cast<std::intptr_t>(i) * steps[operand];
+            };
+            const UnitSystem units = unitSystemOfCode(load<Code>(at(2)));
+            // NaN whenever the outcome has no number.
+            const double result = propertyOf(function.property, function.pair, load<double>(at(0)),
+                                             load<double>(at(1)), units)
+                                      .value;
+            std::memcpy(at(3), &result, sizeof result);
+        }
+    });
+}
+
+}  // namespace korva::python

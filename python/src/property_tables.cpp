@@ -1,0 +1,166 @@
+#include "python/src/property_tables.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "python/src/property_docstrings.h"
+#include "worksheet/function_table.h"
+#include "worksheet/property_functions.h"
+#include "worksheet/unit_systems.h"
+
+namespace korva::python {
+
+namespace {
+
+// The Python name of each outcome (korva.Outcome); nullptr past the last.
+const char* outcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::ok: return "OK";
+        case Outcome::extrapolated: return "EXTRAPOLATED";
+        case Outcome::notFinite: return "NOT_FINITE";
+        case Outcome::outsideRange: return "OUTSIDE_RANGE";
+        case Outcome::noSolution: return "NO_SOLUTION";
+        case Outcome::notDefined: return "NOT_DEFINED";
+        case Outcome::unknownProperty: return "UNKNOWN_PROPERTY";
+        case Outcome::unknownInputPair: return "UNKNOWN_INPUT_PAIR";
+    }
+    return nullptr;
+}
+
+PyObject* unitSymbols(Quantity quantity) {
+    PyObject* symbols = PyTuple_New(unitSystemCount);
+    if (symbols == nullptr) {
+        return nullptr;
+    }
+    for (UnitSystem code = 0; code < unitSystemCount; ++code) {
+        PyObject* symbol = PyUnicode_FromString(unitSymbolOf(quantity, code));
+        if (symbol == nullptr) {
+            Py_DECREF(symbols);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(symbols, code, symbol);
+    }
+    return symbols;
+}
+
+// A tuple of count rows, row(k) each (a new reference or nullptr).
+template <class Row>
+PyObject* tupleOf(std::size_t count, const Row& row) {
+    PyObject* table = PyTuple_New(static_cast<Py_ssize_t>(count));
+    if (table == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        PyObject* item = row(k);
+        if (item == nullptr) {
+            Py_DECREF(table);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(table, static_cast<Py_ssize_t>(k), item);
+    }
+    return table;
+}
+
+std::optional<std::string_view> textOf(PyObject* argument, const char* what) {
+    if (!PyUnicode_Check(argument)) {
+        PyErr_Format(PyExc_TypeError, "%s must be a str, not %s", what, Py_TYPE(argument)->tp_name);
+        return std::nullopt;
+    }
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(argument, &size);
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    return std::string_view(text, static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+PyObject* propertyTable(PyObject* /*module*/, PyObject* /*unused*/) {
+    return tupleOf(propertyList.size(), [](std::size_t k) -> PyObject* {
+        const PropertyInfo& info = propertyList[k];
+        PyObject* ufuncs = tupleOf(inputPairList.size(), [&](std::size_t p) {
+            return PyUnicode_FromString(
+                propertyUfuncName(info.property, inputPairList[p].pair).c_str());
+        });
+        if (ufuncs == nullptr) {
+            return nullptr;
+        }
+        PyObject* symbols = unitSymbols(info.quantity);
+        if (symbols == nullptr) {
+            Py_DECREF(ufuncs);
+            return nullptr;
+        }
+        return Py_BuildValue("(ssssNN)", info.name,
+                             (std::string(info.name) + KORVA_PROPERTY_FUNCTION_SUFFIX).c_str(),
+                             info.help, info.description, symbols, ufuncs);
+    });
+}
+
+PyObject* propertyFunctionTexts(PyObject* /*module*/, PyObject* /*unused*/) {
+    return Py_BuildValue("{s:s,s:(ss),s:((ss)(ss)(ss)(ss))}", "suffix",
+                         KORVA_PROPERTY_FUNCTION_SUFFIX, "general", KORVA_GENERAL_FUNCTION_NAME,
+                         KORVA_GENERAL_FUNCTION_HELP, "arguments", KORVA_PAIR_ARGUMENT_NAME,
+                         KORVA_PAIR_ARGUMENT_HELP, KORVA_FIRST_ARGUMENT_NAME,
+                         KORVA_FIRST_ARGUMENT_HELP, KORVA_SECOND_ARGUMENT_NAME,
+                         KORVA_SECOND_ARGUMENT_HELP, unitsArgumentName, unitsArgumentHelp);
+}
+
+PyObject* inputTable(PyObject* /*module*/, PyObject* /*unused*/) {
+    return tupleOf(inputList.size(), [](std::size_t k) -> PyObject* {
+        const InputInfo& info = inputList[k];
+        PyObject* symbols = unitSymbols(info.quantity);
+        if (symbols == nullptr) {
+            return nullptr;
+        }
+        return Py_BuildValue("(s#sN)", &info.letter, Py_ssize_t{1}, info.help, symbols);
+    });
+}
+
+PyObject* inputPairTable(PyObject* /*module*/, PyObject* /*unused*/) {
+    return tupleOf(inputPairList.size(), [](std::size_t k) {
+        const InputPairInfo& info = inputPairList[k];
+        return Py_BuildValue("(ss#s#)", info.code, &info.first.letter, Py_ssize_t{1},
+                             &info.second.letter, Py_ssize_t{1});
+    });
+}
+
+PyObject* outcomeTable(PyObject* /*module*/, PyObject* /*unused*/) {
+    std::size_t count = 0;
+    while (outcomeName(static_cast<Outcome>(count)) != nullptr) {
+        ++count;
+    }
+    return tupleOf(count, [](std::size_t k) {
+        const auto outcome = static_cast<Outcome>(k);
+        return Py_BuildValue("(ssN)", outcomeName(outcome), outcomeText(outcome),
+                             PyBool_FromLong(hasNumber(outcome) ? 1 : 0));
+    });
+}
+
+PyObject* inputPairCoded(PyObject* /*module*/, PyObject* code) {
+    const std::optional<std::string_view> text = textOf(code, "the input pair's code");
+    if (!text) {
+        return nullptr;
+    }
+    const std::optional<InputPairCode> coded = korva::inputPairCoded(*text);
+    if (!coded) {
+        Py_RETURN_NONE;
+    }
+    return Py_BuildValue("(nN)", static_cast<Py_ssize_t>(coded->pair),
+                         PyBool_FromLong(coded->reversed ? 1 : 0));
+}
+
+PyObject* propertyNamed(PyObject* /*module*/, PyObject* name) {
+    const std::optional<std::string_view> text = textOf(name, "the property's name");
+    if (!text) {
+        return nullptr;
+    }
+    const std::optional<Property> property = korva::propertyNamed(*text);
+    if (!property) {
+        Py_RETURN_NONE;
+    }
+    return PyLong_FromSize_t(static_cast<std::size_t>(*property));
+}
+
+}  // namespace korva::python

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "python/src/numpy_api.h"
+
+namespace korva::python {
+
+// Adds a ufunc for every property and input pair of worksheet/property_list.h
+// to the module, named as propertyUfuncName gives ("CpOfPH"). Answers -1
+// with a Python error set when one cannot be made.
+int addPropertyUfuncs(PyObject* module);
+
+}  // namespace korva::python
