@@ -17,6 +17,7 @@ Run with /usr/bin/python3 (the interpreter the UNO bridge is built for).
 """
 
 import argparse
+import importlib
 import json
 import math
 import os
@@ -654,27 +655,30 @@ def check_demo(document, reference, table):
              "equal the add-in's numbers")
 
 
-def check_cycle(document, path, korva_dir):
-    """The cycle workbook: every computed cell equals what the Python package computes from its inputs."""
+def check_example(document, path, korva_dir):
+    """A worked example's workbook (examples/NAME.fods, its rows in examples/NAME.py with - as _):
+    every computed cell equals what the Python package computes from its inputs."""
     sys.path[:0] = [korva_dir, os.path.dirname(os.path.abspath(path))]
     import korva  # pylint: disable=import-error,import-outside-toplevel
-    import rankine_cycle  # pylint: disable=import-error,import-outside-toplevel
+    name = os.path.splitext(os.path.basename(path))[0]
+    example = importlib.import_module(name.replace("-", "_"))
+    what = f"the workbook {name}"
     sheet = document.Sheets.getByIndex(0)
     cursor = sheet.createCursor()
     cursor.gotoEndOfUsedArea(False)
     area = f"A1:E{cursor.RangeAddress.EndRow + 1}"
-    fail_on_error_cells(sheet, area, "the cycle workbook")
+    fail_on_error_cells(sheet, area, what)
     data = sheet.getCellRangeByName(area).getDataArray()
     formulas = sheet.getCellRangeByName(area).getFormulaArray()
-    input_keys = {key for key, *_ in rankine_cycle.INPUTS}
+    input_keys = {key for key, *_ in example.INPUTS}
     inputs = {line[0]: line[2] for line in data if line[0] in input_keys}
-    want = rankine_cycle.compute(korva, inputs)
+    want = example.compute(korva, inputs)
     computed = {}
     for row, (line, formula) in enumerate(zip(data, formulas)):
         if formula[2].startswith("="):
             computed[line[0]] = (row, formula[2], line[2])
     if set(computed) != set(want) - input_keys:
-        fail(f"the cycle workbook computes {sorted(computed)}, the Python cycle {sorted(set(want) - input_keys)}")
+        fail(f"{what} computes {sorted(computed)}, the Python rows {sorted(set(want) - input_keys)}")
     for key, (row, formula, got) in computed.items():
         # One call of ours is the same bits; a cell with arithmetic may differ
         # by Calc's rounding of near-cancelling sums.
@@ -682,9 +686,8 @@ def check_cycle(document, path, korva_dir):
         close = same_double(got, want[key]) if one_call else \
             abs(got - want[key]) <= 1e-12 * max(1.0, abs(want[key]))
         if not close:
-            fail(f"cycle workbook C{row + 1} ({key}, {formula}): Calc {got!r}, Python {want[key]!r}")
-    progress(f"the cycle workbook: {len(computed)} computed cells equal the Python package's cycle "
-             f"(efficiency {want['efficiency']:.4f})")
+            fail(f"{what} C{row + 1} ({key}, {formula}): Calc {got!r}, Python {want[key]!r}")
+    progress(f"{what}: {len(computed)} computed cells equal the Python package's rows")
 
 
 def main():
@@ -693,12 +696,14 @@ def main():
     parser.add_argument("--reference", required=True, help="the korva-calc-reference program")
     parser.add_argument("--office", default="/usr/lib/libreoffice/program")
     parser.add_argument("--demo", help="a sample workbook that must compute without errors")
-    parser.add_argument("--cycle", help="the cycle workbook, checked against the Python package (--korva)")
+    parser.add_argument("--example", action="append", default=[],
+                        help="a worked example's workbook, checked against its rows in the Python package "
+                             "(--korva); may be given more than once")
     parser.add_argument("--korva", help="the folder that holds the built Python package korva")
     parser.add_argument("--keep", action="store_true", help="keep the temporary profile and files")
     args = parser.parse_args()
-    if args.cycle and not args.korva:
-        parser.error("--cycle needs --korva, the folder of the built Python package (build/<tree>/python)")
+    if args.example and not args.korva:
+        parser.error("--example needs --korva, the folder of the built Python package (build/<tree>/python)")
 
     started = time.monotonic()
     table = json.loads(subprocess.run([args.reference, "table"], capture_output=True, text=True,
@@ -763,13 +768,13 @@ def main():
             demo.calculateAll()
             check_demo(demo, args.reference, table)
             demo.close(True)
-        if args.cycle:
-            cycle_copy = os.path.join(work_dir, os.path.basename(args.cycle))
-            shutil.copyfile(args.cycle, cycle_copy)
-            cycle = load(desktop, cycle_copy)
-            cycle.calculateAll()
-            check_cycle(cycle, args.cycle, args.korva)
-            cycle.close(True)
+        for path in args.example:
+            copy = os.path.join(work_dir, os.path.basename(path))
+            shutil.copyfile(path, copy)
+            example = load(desktop, copy)
+            example.calculateAll()
+            check_example(example, path, args.korva)
+            example.close(True)
     finally:
         watchdog.cancel()
         office.stop(desktop)

@@ -8,7 +8,7 @@ Headless LibreOffice, with the Calc extension installed into a throw-away
 profile so that the saved cells hold computed numbers, writes the .xlsx. Calc
 saves an extension's function under its service name
 (org.korva.calc.thermodynamicproperties.psat); Excel knows it by the name the
-spreadsheet add-in registers (Psat), so the formulas are renamed in the file.
+spreadsheet add-ins register (Psat, CpOf), so the formulas are renamed in the file.
 Run with /usr/bin/python3 (the interpreter the UNO bridge is built for).
 """
 import argparse
@@ -87,7 +87,8 @@ def main():
         sheets = "".join(saved.read(n).decode("utf-8") for n in saved.namelist() if n.startswith("xl/worksheets/"))
     if 't="e"' in sheets:
         sys.exit(f"workbook-to-xlsx: {xlsx} holds error cells; the extension did not compute them")
-    count = rename_functions(xlsx, [f.name for f in korva.functions()])
+    names = [f.name for f in korva.functions()] + [p.function for p in korva.properties()] + [korva.PropertyOf.__name__]
+    count = rename_functions(xlsx, names)
     print(f"workbook-to-xlsx: wrote {xlsx} ({count} calls named as the spreadsheet add-in registers them)")
 
 
