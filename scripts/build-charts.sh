@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Draws the p-h and T-s charts, writes the saturation table and the cycle
-# workbook (Calc and Excel) into dist/: build-charts.sh [TREE] (default
-# build/charts). A new tree is made with what this needs: the Python module
+# Draws the p-h and T-s charts and cp and viscosity along isobars, writes the
+# saturation table, the cycle and the liquid cooler workbooks (Calc and
+# Excel) into dist/: build-charts.sh [TREE] (default build/charts). A new tree is made with what this needs: the Python module
 # and the Calc extension, whose computed numbers the .xlsx keeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,11 +31,15 @@ export PYTHONPATH="$tree/python${PYTHONPATH:+:$PYTHONPATH}"
 mkdir -p dist/charts
 "$python" -m korva.charts ph --units 1 -o dist/charts/ph.png
 "$python" -m korva.charts ts --units 1 -o dist/charts/ts.png
+"$python" -m korva.charts property --property Cp --units 3 -o dist/charts/cp.png
+"$python" -m korva.charts property --property Mu --units 3 -o dist/charts/mu.png
 "$python" -m korva.tables saturation --units 1 --format csv -o dist/charts/saturation.csv
 "$python" -m korva.tables saturation --units 1 --format markdown -o dist/charts/saturation.md
 
-cp examples/rankine-cycle.fods dist/
-"$python" scripts/workbook-to-xlsx.py --oxt "$tree/calc/korva-calc.oxt" --korva "$tree/python" --out dist \
-  examples/rankine-cycle.fods
-echo "build-charts: dist/charts/ph.png, dist/charts/ts.png, dist/charts/saturation.{csv,md}," \
-     "dist/rankine-cycle.fods, dist/rankine-cycle.xlsx"
+for workbook in rankine-cycle heat-exchanger-sizing; do
+  cp "examples/$workbook.fods" dist/
+  "$python" scripts/workbook-to-xlsx.py --oxt "$tree/calc/korva-calc.oxt" --korva "$tree/python" --out dist \
+    "examples/$workbook.fods"
+done
+echo "build-charts: dist/charts/{ph,ts,cp,mu}.png, dist/charts/saturation.{csv,md}," \
+     "dist/{rankine-cycle,heat-exchanger-sizing}.{fods,xlsx}"

@@ -1,18 +1,23 @@
-"""Pressure-enthalpy and temperature-entropy charts of the fluid, drawn from the worksheet functions.
+"""Charts of the fluid: pressure-enthalpy and temperature-entropy from the worksheet functions,
+and any property along isobars from the property functions.
 
     import korva.charts
     chart = korva.charts.ph_chart(units=1)
     chart.figure.savefig("ph.png")
     for line in chart.lines: ...            # every line as drawn: kind, value, x, y
+    korva.charts.property_chart(3, "Mu")    # viscosity along isobars, K and MPa
 
     python3 -m korva.charts ph --units 1 -o ph.png
     python3 -m korva.charts ts --units 0 -o ts.svg --isobars 1 10 100
+    python3 -m korva.charts property --property Cp --units 3 -o cp.png
 
-Every point is one call of a worksheet function in the chosen unit system, so
-every line reads as the workbook would answer. Points are left out (NaN in
-`Line.x`) only where docs/accuracy.md says the single-phase answers are not
+Every point is one call of a worksheet or property function in the chosen
+unit system, so every line reads as the workbook would answer. On the p-h
+and T-s charts points are left out (NaN in `Line.x`) only where
+docs/accuracy.md says the nineteen functions' single-phase answers are not
 to be trusted (the critical region, 435-455 K and 1500-2500 kPa) and where a
-line leaves the chart's temperature range.
+line leaves the chart's temperature range. The property functions solve the
+equation of state fully, so their isobars run through the critical region.
 """
 import argparse
 import collections
@@ -23,12 +28,13 @@ import numpy as np
 from matplotlib.figure import Figure
 from matplotlib.ticker import MaxNLocator
 
-from . import _korva
+from . import _korva, _properties
 from ._scales import T_MAX_K, Scales
 
 Line = collections.namedtuple("Line", "kind value label x y sweep artist")
 Line.__doc__ = """One drawn line. kind: "saturated liquid", "saturated vapour", "quality",
-"isotherm", "isentrope", "isobar" or "isenthalp"; value: the quantity held
+"isotherm", "isentrope", "isobar", "isenthalp", or "property isobar" (on a
+property chart: x the temperature, y the property); value: the quantity held
 constant, in the chart's units (None for the saturation lines); x, y: the
 points in the unit system's own values (for a p-h chart y is the pressure as
 the functions take it, gauge in code 2; add `Chart.pressure_offset` for the
@@ -39,7 +45,8 @@ for isobars); artist: the matplotlib line."""
 
 Chart = collections.namedtuple("Chart", "figure axes units lines critical_point pressure_offset")
 Chart.__doc__ = """A drawn chart: the matplotlib figure and axes, the unit code, the Line
-records, the critical point (x, y) as the saturation functions give it, and
+records, the critical point (x, y) as the saturation functions give it (None
+on a property chart), and
 the offset added to pressures on a logarithmic axis (14.696 for psig, else 0)."""
 
 POINTS = 240
@@ -53,6 +60,7 @@ _STYLE = {
     "isentrope": dict(color="tab:blue", linewidth=0.8),
     "isobar": dict(color="tab:green", linewidth=0.8),
     "isenthalp": dict(color="tab:orange", linewidth=0.8),
+    "property isobar": dict(linewidth=1.3),
 }
 _LEGEND = {
     "isotherm": "isotherms", "isentrope": "isentropes", "isobar": "isobars",
@@ -373,6 +381,143 @@ def _isenthalp(drawing, h, pressures, t_lo, t_hi):
     drawing.add("isenthalp", h, f"h = {_format(h)}", np.where(hidden, np.nan, s), t, pressures)
 
 
+# The property chart's default isobars, in kPa; the critical pressure is added.
+PROPERTY_ISOBARS_KPA = (500.0, 1000.0, 2500.0, 5000.0)
+# Points packed towards the critical temperature on a supercritical isobar,
+# where cp and the conductivity peak sharply: offsets in kelvins.
+_NEAR_CRITICAL_K = np.geomspace(1e-3, 30.0, 60)
+# Values within this many kelvins of the critical temperature do not set the value axis.
+_AWAY_FROM_CRITICAL_K = 2.0
+
+
+def _property_record(name):
+    for record in _properties.properties():
+        if record.name.lower() == str(name).lower():
+            return record
+    raise ValueError(f"property {name!r}: use one of {', '.join(p.name for p in _properties.properties())}")
+
+
+def _ufunc(record, code):
+    """The record's ufunc for the input pair `code`, as the list orders its pairs."""
+    codes = [pair.code for pair in _properties.input_pairs()]
+    return getattr(_korva, record.ufuncs[codes.index(code)])
+
+
+def _round(value, digits=4):
+    return float(f"{value:.{digits}g}")
+
+
+def _property_isobar(drawing, record, p, t_lo, t_hi, label):
+    """The property along p: below the engine's critical pressure the liquid and the vapour
+    branches, each ending in its saturated state (the PX functions at x = 0 and 1), with a
+    gap between them; above it one branch, its points packed towards the critical temperature."""
+    scales = drawing.scales
+    u = drawing.units
+    of_tp, of_px, t_of_px = _ufunc(record, "TP"), _ufunc(record, "PX"), _ufunc(_property_record("T"), "PX")
+    t_sat = float(t_of_px(p, 0.0, u))
+    if np.isfinite(t_sat) and t_lo < t_sat < t_hi:
+        liquid = _clustered(t_lo, t_sat, POINTS // 2)
+        vapour = _clustered(t_hi, t_sat, POINTS // 2)[::-1]
+        t = np.concatenate([liquid, [t_sat, t_sat, t_sat], vapour])
+        y = np.concatenate([of_tp(liquid, p, u), [of_px(p, 0.0, u), np.nan, of_px(p, 1.0, u)],
+                            of_tp(vapour, p, u)])
+    else:
+        near = np.concatenate([scales.temperature_from_k(scales.temperature_to_k(scales.T_critical) + sign * _NEAR_CRITICAL_K)
+                               for sign in (-1.0, 1.0)])
+        t = np.union1d(np.linspace(t_lo, t_hi, 2 * POINTS), near[(near > t_lo) & (near < t_hi)])
+        y = of_tp(t, p, u)
+    return drawing.add("property isobar", p, label, t, y, t)
+
+
+def _property_axis(drawing, record):
+    """The value axis spans the lines away from the critical temperature: cp and the conductivity
+    grow without bound towards it, and a peak of 10^4 would flatten every other line. A peak cut
+    off at the top is labelled with its height. The axis is logarithmic where the values are
+    positive and span more than a decade."""
+    axes = drawing.axes
+    scales = drawing.scales
+    t_c_k = scales.temperature_to_k(scales.T_critical)
+    shown = []
+    for line in drawing.lines:
+        away = np.abs(scales.temperature_to_k(line.x) - t_c_k) > _AWAY_FROM_CRITICAL_K
+        shown.append(line.y[away & np.isfinite(line.y)])
+    shown = np.concatenate(shown)
+    lo, hi = float(shown.min()), float(shown.max())
+    if lo > 0 and hi > 10 * lo:
+        axes.set_yscale("log")
+        axes.set_ylim(lo / 1.25, hi * 1.25)
+    else:
+        span = hi - lo or abs(hi) or 1.0
+        axes.set_ylim(lo - 0.05 * span, hi + 0.15 * span)
+    top = axes.get_ylim()[1]
+    for line in drawing.lines:
+        if np.nanmax(line.y) > top:
+            k = int(np.nanargmax(line.y))
+            axes.annotate(f"{line.label}: peak {np.nanmax(line.y):.3g} {record.units[drawing.units]} off the chart",
+                          (line.x[k], 1.0), xycoords=("data", "axes fraction"), xytext=(-6, -14),
+                          textcoords="offset points", fontsize=7.5, color=line.artist.get_color(), ha="right")
+
+
+def property_chart(units=1, name="Cp", *, isobars=None, temperature_range=None, figsize=(10, 7.5)):
+    """Draws a property against temperature along isobars, in unit system `units`; returns a `Chart`.
+
+    `name` is a property's key (Cp, Mu, Lambda, ...; any case). `isobars` are
+    pressures in the unit system (gauge in code 2); by default 500, 1000,
+    2500 and 5000 kPa in the unit system's pressure unit, rounded to four
+    digits, and the critical pressure. The temperatures default to the
+    triple point to 500 K. Every point is the property function's answer:
+    `<name>OfTP` along the isobar, `<name>OfPX` at x = 0 and 1 for the
+    saturated ends; each `Line` has x the temperatures and y the property
+    (NaN for the gap at saturation). The value axis spans the lines more than
+    2 K from the critical temperature; a peak there beyond it is labelled with
+    its height. The axis is logarithmic where the property is positive and
+    spans more than a decade.
+    """
+    record = _property_record(name)
+    drawing = _Drawing(units, figsize)
+    scales = drawing.scales
+    u = drawing.units
+    unit = record.units[u]
+    t_lo, t_hi = _check_range("temperature", temperature_range,
+                              (scales.T_triple, float(scales.temperature_from_k(T_MAX_K))))
+    p_unit = drawing.unit("pressure")
+    if isobars is None:
+        isobars = sorted([_round(float(scales.pressure_from_kpa(p))) for p in PROPERTY_ISOBARS_KPA]
+                         + [scales.P_critical])
+    for p in isobars:
+        p = float(p)
+        if not np.isfinite(p) or p + scales.absolute_offset <= 0:
+            raise ValueError(f"isobar {p!r} {p_unit}: the pressure must be a number above zero absolute")
+        label = f"{_format(p)} {p_unit}" + (" (critical)" if p == scales.P_critical else "")
+        line = _property_isobar(drawing, record, p, t_lo, t_hi, label)
+        if np.count_nonzero(np.isfinite(line.y)) < 10:
+            raise ValueError(f"{record.name} ({record.help}) is not defined along the isobar {label} "
+                             f"within {t_lo:g} to {t_hi:g} {drawing.unit('temperature')}; choose a property "
+                             "of single-phase states, such as Cp or Mu")
+
+    axes = drawing.axes
+    axes.set_xlim(t_lo, t_hi)
+    _property_axis(drawing, record)
+    axes.axvline(scales.T_critical, color="0.6", linewidth=0.8, linestyle=":")
+    axes.annotate("critical temperature", (scales.T_critical, 0.0), xycoords=("data", "axes fraction"),
+                  xytext=(-3, 6), textcoords="offset points", fontsize=8, color="0.4", rotation=90,
+                  ha="right", va="bottom")
+    t_unit = drawing.unit("temperature")
+    quantity = f"{record.help} {record.name}" + (f", {unit}" if unit else "")
+    axes.set_xlabel(f"temperature T, {t_unit}")
+    axes.set_ylabel(quantity)
+    axes.set_title(f"{record.help.capitalize()} along isobars (unit system {u}: {t_unit}, {p_unit}"
+                   + (f", {unit})" if unit else ")"), fontsize=11)
+    axes.grid(True, which="major", color="0.88", linewidth=0.6)
+    axes.grid(True, which="minor", axis="y", color="0.94", linewidth=0.4)
+    axes.legend([line.artist for line in drawing.lines], [line.label for line in drawing.lines],
+                title="isobars", loc="best", fontsize=8, framealpha=0.9)
+    axes.text(1.0, -0.075, f"KORVA-583 property functions {record.function} (TP; PX at saturation); "
+              "a gap where the isobar crosses saturation", transform=axes.transAxes, ha="right",
+              fontsize=6.5, color="0.4")
+    return Chart(drawing.figure, axes, u, drawing.lines, None, scales.absolute_offset)
+
+
 def _finish(drawing, title):
     axes = drawing.axes
     axes.set_title(title, fontsize=11)
@@ -396,8 +541,12 @@ def _numbers(text):
 def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="python3 -m korva.charts",
-        description="Draws the p-h or T-s chart of the fluid from the worksheet functions, as PNG or SVG.")
-    parser.add_argument("chart", choices=("ph", "ts"), help="ph: pressure-enthalpy, ts: temperature-entropy")
+        description="Draws the p-h or T-s chart of the fluid from the worksheet functions, or a property "
+                    "along isobars from the property functions, as PNG or SVG.")
+    parser.add_argument("chart", choices=("ph", "ts", "property"),
+                        help="ph: pressure-enthalpy, ts: temperature-entropy, property: a property along isobars")
+    parser.add_argument("--property", metavar="NAME",
+                        help="the property of a property chart: Cp, Mu, Lambda, ... (default Cp)")
     parser.add_argument("--units", type=int, default=1, choices=range(8), metavar="N",
                         help="unit code 0-7, as in the workbook (default 1: degC, bar, kJ/kg)")
     parser.add_argument("-o", "--output", required=True, help="file to write; .png or .svg")
@@ -409,7 +558,8 @@ def main(argv=None):
     parser.add_argument("--s-range", nargs=2, type=float, metavar=("LOW", "HIGH"), help="entropy axis (ts)")
     parser.add_argument("--isotherms", nargs="+", type=float, metavar="T", help="temperatures of the isotherms (ph)")
     parser.add_argument("--isentropes", nargs="+", type=float, metavar="S", help="entropies of the isentropes (ph)")
-    parser.add_argument("--isobars", nargs="+", type=float, metavar="P", help="pressures of the isobars (ts)")
+    parser.add_argument("--isobars", nargs="+", type=float, metavar="P",
+                        help="pressures of the isobars (ts, property)")
     parser.add_argument("--isenthalps", nargs="+", type=float, metavar="H",
                         help="enthalpies of the lines of constant enthalpy (ts)")
     parser.add_argument("--qualities", nargs="*", type=float, metavar="X",
@@ -421,16 +571,20 @@ def main(argv=None):
     kind = output.suffix.lower().lstrip(".")
     if kind not in ("png", "svg"):
         parser.error(f"cannot tell the format of {output}: name the file .png or .svg")
-    misplaced = ["--isobars", "--isenthalps", "--s-range"] if args.chart == "ph" else \
-        ["--isotherms", "--isentropes", "--h-range"]
-    for option in misplaced:
+    takes = {"ph": {"--h-range", "--p-range", "--t-range", "--isotherms", "--isentropes", "--qualities"},
+             "ts": {"--s-range", "--p-range", "--t-range", "--isobars", "--isenthalps", "--qualities"},
+             "property": {"--t-range", "--isobars", "--property"}}
+    for option in sorted(set.union(*takes.values()) - takes[args.chart]):
         if getattr(args, option[2:].replace("-", "_")) is not None:
-            parser.error(f"{option} belongs to the other chart; the {args.chart} chart does not draw it")
+            parser.error(f"{option} belongs to another chart; the {args.chart} chart does not draw it")
     qualities = DEFAULT_QUALITIES if args.qualities is None else args.qualities
 
     print(f"korva.charts: drawing the {args.chart} chart in unit system {args.units}", file=sys.stderr, flush=True)
     try:
-        if args.chart == "ph":
+        if args.chart == "property":
+            chart = property_chart(args.units, args.property or "Cp", isobars=args.isobars,
+                                   temperature_range=args.t_range)
+        elif args.chart == "ph":
             chart = ph_chart(args.units, enthalpy_range=args.h_range, pressure_range=args.p_range,
                              temperature_range=args.t_range, isotherms=args.isotherms,
                              isentropes=args.isentropes, qualities=qualities)

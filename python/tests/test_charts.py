@@ -216,7 +216,7 @@ def test_command_writes_png_and_svg(tmp_path):
 
 @pytest.mark.parametrize("args, words", [
     (["ph", "-o", "x.pdf"], "name the file .png or .svg"),
-    (["ph", "-o", "x.png", "--isobars", "1"], "--isobars belongs to the other chart"),
+    (["ph", "-o", "x.png", "--isobars", "1"], "--isobars belongs to another chart"),
     (["ts", "-o", "x.png", "--units", "8"], "invalid choice"),
     (["ts", "-o", "x.png", "--t-range", "50", "10"], "lower first"),
 ])
@@ -225,3 +225,88 @@ def test_command_refuses_bad_arguments(tmp_path, args, words):
                           cwd=tmp_path, check=False)
     assert done.returncode == 2 and words in done.stderr
     assert not (tmp_path / "x.png").exists()
+
+
+@pytest.fixture(scope="module", params=[("Cp", 3), ("Mu", 1), ("Lambda", 0), ("Cp", 2)])
+def along_isobars(request):
+    name, units = request.param
+    return name, charts.property_chart(units, name)
+
+
+def test_property_chart_points_are_the_property_functions_answers(along_isobars):
+    name, chart = along_isobars
+    u = chart.units
+    of_tp, of_px = getattr(korva, f"{name}OfTP"), getattr(korva, f"{name}OfPX")
+    for line in lines(chart, "property isobar"):
+        p = line.value
+        drawn = np.flatnonzero(np.isfinite(line.y))
+        t_sat = korva.TOfPX(p, 0.0, u)
+        single = drawn[line.x[drawn] != t_sat]
+        assert np.array_equal(line.y[single], of_tp(line.x[single], p, u))
+        # The saturated ends of the branches, and nothing between them.
+        at_sat = np.flatnonzero(line.x == t_sat)
+        if at_sat.size:
+            assert at_sat.size == 3 and np.isnan(line.y[at_sat[1]])
+            assert line.y[at_sat[0]] == of_px(p, 0.0, u) and line.y[at_sat[2]] == of_px(p, 1.0, u)
+        assert np.count_nonzero(np.isnan(line.y)) == (1 if at_sat.size else 0)
+        assert np.array_equal(line.artist.get_xdata(), line.x)
+        assert np.array_equal(line.artist.get_ydata(), line.y, equal_nan=True)
+    # The value axis holds every point more than 2 K from the critical
+    # temperature; only the critical peak may run off it.
+    scales = charts.Scales(u)
+    low, high = chart.axes.get_ylim()
+    for line in chart.lines:
+        away = np.abs(scales.temperature_to_k(line.x) - scales.temperature_to_k(scales.T_critical)) > 2.0
+        y = line.y[away & np.isfinite(line.y)]
+        assert (y >= low).all() and (y <= high).all(), line.label
+    assert chart.axes.get_yscale() == ("log" if name == "Mu" else "linear")
+
+
+def test_property_chart_default_isobars_and_labels():
+    chart = charts.property_chart(3, "Cp")
+    assert [line.value for line in chart.lines] == [0.5, 1.0, 1.869, 2.5, 5.0]
+    assert "1.869 MPa (critical)" in [line.label for line in chart.lines]
+    assert chart.axes.get_ylabel() == "isobaric heat capacity Cp, kJ/(kg·K)"
+    assert chart.axes.get_xlabel() == "temperature T, K"
+    psia = charts.property_chart(0, "Mu")
+    assert [line.value for line in psia.lines] == [72.52, 145.0, CRITICAL[0][0], 362.6, 725.2]
+    assert psia.axes.get_ylabel() == "viscosity Mu, lb/(ft·h)"
+
+
+def test_heat_capacity_peaks_at_the_critical_point_and_viscosity_follows_the_phases():
+    # Physics the lines must show, not the code's numbers: cp along the
+    # critical isobar grows without bound towards the critical temperature
+    # (here beyond 20 kJ/(kg K), against about 1.3 at 5 MPa); the liquid's
+    # viscosity falls as it warms, a dilute vapour's rises.
+    cp = charts.property_chart(7, "Cp")
+    t_c = charts.Scales(7).T_critical
+    critical = next(line for line in cp.lines if line.value == 1869.0)
+    peak = np.nanargmax(critical.y)
+    assert abs(critical.x[peak] - t_c) < 0.05 and critical.y[peak] > 20
+    assert np.nanmax(next(line for line in cp.lines if line.value == 5000.0).y) < 2
+    mu = charts.property_chart(7, "Mu", isobars=[500.0])
+    line = mu.lines[0]
+    gap = np.flatnonzero(np.isnan(line.y))[0]
+    liquid, vapour = line.y[:gap], line.y[gap + 1:]
+    assert (np.diff(liquid) < 0).all() and (np.diff(vapour) > 0).all()
+    assert liquid[-1] > 5 * vapour[0]
+
+
+def test_property_chart_refuses_what_it_cannot_draw():
+    with pytest.raises(ValueError, match="not defined along the isobar"):
+        charts.property_chart(1, "Sigma")
+    with pytest.raises(ValueError, match="use one of"):
+        charts.property_chart(1, "Enthalpy")
+    with pytest.raises(ValueError, match="above zero absolute"):
+        charts.property_chart(2, "Cp", isobars=[-20.0])
+
+
+def test_command_draws_a_property_chart(tmp_path):
+    png = tmp_path / "mu.png"
+    done = run("-m", "korva.charts", "property", "--property", "mu", "--units", "3", "-o", str(png),
+               "--isobars", "0.5", "5")
+    assert done.returncode == 0, done.stderr
+    assert png.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    done = subprocess.run([sys.executable, "-m", "korva.charts", "property", "-o", "x.png", "--isotherms", "300"],
+                          capture_output=True, text=True, cwd=tmp_path, check=False)
+    assert done.returncode == 2 and "--isotherms belongs to another chart" in done.stderr
