@@ -32,7 +32,7 @@ Evaluation failedWith(std::string error) {
 }
 
 // A text argument as the host passes it: the count, then exactly that many
-// bytes. The parser has held the text to what a count byte can say.
+// bytes. The caller has held the text to what a count byte can say.
 std::unique_ptr<unsigned char[]> hostTextOf(const std::string& text) {
     const std::size_t length = std::min(text.size(), maxHostTextLength);
     auto buffer = std::make_unique<unsigned char[]>(length + 1);
@@ -111,6 +111,11 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
                 return failedWith(which + " (" + argumentName(*function, k) +
                                   ") is a text: write it in double quotes, e.g. \"PH\", not " +
                                   numberText(call.arguments[k]));
+            }
+            if (text->size() > maxHostTextLength) {
+                return failedWith(which + " is a text of " + std::to_string(text->size()) +
+                                  " bytes; a text argument holds at most " +
+                                  std::to_string(maxHostTextLength) + ": shorten it");
             }
             texts[k] = hostTextOf(*text);
             continue;

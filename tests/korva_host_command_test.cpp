@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host/korva_host_command.h"
+#include "host/loaded_addin.h"
 #include "host/number_text.h"
 #include "tests/test_tables.h"
 #include "worksheet/property_functions.h"
@@ -191,6 +192,23 @@ TEST(KorvaHost, CompanionMistakesSayWhatToDo) {
         EXPECT_EQ(run.code, 1) << row.call;
         EXPECT_TRUE(contains(run.err, row.message)) << row.call << " said:\n" << run.err;
     }
+}
+
+// A call made in code, past the parser, is held to the same limit: a longer
+// text is refused, never cut to another code.
+TEST(KorvaHost, EvaluationRefusesATextACountByteCannotSay) {
+    const LoadedAddin addin = openAddin(KORVA_COMPANION_FILE, HostSettings{});
+    ASSERT_EQ(addin.openResult, 1) << addin.error;
+    ParsedCall call{"CpOf", {0.0, 10.0, 250.0, 1.0}};
+    call.texts = {"PH" + std::string(254, ' ')};
+    const Evaluation refused = evaluateCall(addin, call);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(contains(refused.error, "argument 1 of CpOf is a text of 256 bytes")) << refused.error;
+    call.texts = {"PH" + std::string(253, ' ')};
+    const Evaluation longest = evaluateCall(addin, call);
+    ASSERT_TRUE(longest.ok) << longest.error;
+    EXPECT_EQ(longest.errorValue, 0);
+    EXPECT_EQ(numberText(longest.value), coreAnswer(Property::Cp, "PH", 10.0, 250.0, 1));
 }
 
 // Quotes in a call of the nineteen are a mistake like any other.
