@@ -6,7 +6,13 @@ namespace korva {
 // ordinary zero-terminated text.
 const char AddInTitle[] = "\"KORVA-583 Thermodynamic Properties";
 
-constinit const std::array<RegistrationEntry, registrationTableRows> RegistrationTable =
+namespace {
+
+constinit const std::array<RegistrationEntry, registrationTableRows> nineteenFunctions =
     registrationTableOf();
+
+}  // namespace
+
+constinit const std::span<const RegistrationEntry> RegistrationTable = nineteenFunctions;
 
 }  // namespace korva

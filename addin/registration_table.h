@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "worksheet/function_table.h"
 #include "worksheet/spreadsheet_abi.h"
@@ -9,7 +10,7 @@ namespace korva {
 
 // One row of the registration table. A head row (type 'R') names a function
 // and gives its help; argument rows follow in call order ('B' double, 'J'
-// 32-bit integer); a row with type code 0 ends the function, and one more
+// 32-bit integer, 'D' text); a row with type code 0 ends the function, and one more
 // empty row where a head row would stand ends the table.
 struct RegistrationEntry {
     char type;
@@ -43,9 +44,14 @@ inline constexpr std::array<RegistrationEntry, registrationTableRows> registrati
     return rows;
 }
 
-extern const std::array<RegistrationEntry, registrationTableRows> RegistrationTable;
+// What sets one add-in apart, defined in its own file: the table it
+// registers (KORVA64 and KORVA32: the nineteen, in registration_table.cpp;
+// KORVAX64 and KORVAX32: the property functions, in companion_table.cpp) and
+// its title, which is also the category of its functions. Everything else of
+// an add-in is the same source.
+extern const std::span<const RegistrationEntry> RegistrationTable;
 
-// Length-prefixed title: the byte 34, then the 34 characters, then a zero.
+// Length-prefixed title: the count, then that many characters, then a zero.
 extern const char AddInTitle[];
 
 }  // namespace korva

@@ -4,9 +4,11 @@
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(KORVA_ADDIN_VARIANTS KORVA64)
+  set(KORVA_COMPANION_VARIANTS KORVAX64)
   set(HOSTCALLV_DECORATION "")
 else()
   set(KORVA_ADDIN_VARIANTS KORVA32)
+  set(KORVA_COMPANION_VARIANTS KORVAX32)
   set(HOSTCALLV_DECORATION "@16")
 endif()
 
@@ -32,10 +34,11 @@ add_custom_target(xlcall32_implib DEPENDS ${KORVA_XLCALL32_IMPLIB})
 # comes from SOURCE_DATE_EPOCH, so one commit gives one file.
 add_link_options(-Wl,--no-insert-timestamp)
 
-# The add-in: KORVA64.xll or KORVA32.xll, exporting what its sources mark
-# for export (KORVA_EXPORT): the worksheet functions of the function list and
-# the callbacks. The host looks them up by their plain names, so the 32-bit
-# link drops the callee-cleans @n decoration.
+# An add-in: KORVA64.xll or KORVA32.xll, KORVAX64.xll or KORVAX32.xll,
+# exporting what its sources mark for export (KORVA_EXPORT): its worksheet
+# functions (of the function list or the property list) and the callbacks.
+# The host looks them up by their plain names, so the 32-bit link drops the
+# callee-cleans @n decoration.
 function(korva_windows_addin target)
   target_link_libraries(${target} PRIVATE ${KORVA_XLCALL32_IMPLIB})
   add_dependencies(${target} xlcall32_implib)

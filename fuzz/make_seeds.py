@@ -18,6 +18,7 @@ corpus = here / "corpus"
 
 sys.path.insert(0, str(here.parent / "scripts"))
 import function_list  # noqa: E402  (the one list of the worksheet functions)
+import property_list  # noqa: E402  (the one list of the property functions)
 
 
 def from_bits(bits):
@@ -102,12 +103,14 @@ def text(length, fill="x"):
     return bytes([code, ord(fill)])
 
 
-def function(arguments, name=4, help=20, argument_help=22, head=1, type_code=None):
+def function(arguments, name=4, help=20, argument_help=22, head=1, type_code=None, codes=None):
     """One function: head row, `arguments` argument rows (doubles, the last an
-    integer), and its closing empty row."""
+    integer, unless `codes` gives each type byte: 0 double, 1 integer, 2 text),
+    and its closing empty row."""
     data = bytes([head]) + text(name, "F") + text(help, "h") + bytes([arguments])
     for k in range(arguments):
-        code = type_code if type_code is not None else (1 if k == arguments - 1 else 0)
+        code = type_code if type_code is not None else (
+            codes[k] if codes is not None else (1 if k == arguments - 1 else 0))
         data += bytes([code]) + text(2, "a") + text(argument_help, "u")
     return data
 
@@ -131,8 +134,82 @@ def registration_seeds():
         "last-function-unclosed": bytes([0]) + function(2) + function(3)[:-3],
         "last-function-ends-after-arguments": bytes([0]) + function(2) + function(3),
     }
+    # The companion's shape: per property (text, double, double, integer), then
+    # PropertyOf (text, text, double, text, double, integer).
+    companion = (b"".join(function(4, codes=[2, 0, 0, 1]) for _ in property_list.properties()) +
+                 function(6, codes=[2, 2, 0, 2, 0, 1]))
+    seeds["table-of-the-companion"] = bytes([0]) + companion + bytes([0])
     for n in (20, 21, 30, 31, 40):
         seeds[f"arguments-{n}"] = bytes([0]) + function(2) + function(n) + bytes([0])
+    return seeds
+
+
+# One state of the fluid for each input pair, in K, kPa, kg/m3, m3/kg, kJ/kg
+# and kJ/(kg K) (code 7): a liquid, or a mixture for the pairs with x.
+pair_states = {
+    "TP": (300.0, 1000.0), "TD": (300.0, 1600.0), "TV": (300.0, 0.000625),
+    "PH": (1000.0, 229.7), "PS": (1000.0, 1.1), "TX": (300.0, 0.4), "PX": (500.0, 0.4),
+    "HS": (229.7, 1.1),
+}
+
+
+def counted(text):
+    """A text of the property-exports target: its count byte, then its bytes."""
+    data = text.encode("latin-1") if isinstance(text, str) else text
+    assert len(data) <= 255
+    return bytes([len(data)]) + data
+
+
+def export_input(index, units, a, b, texts, nulls=0, a_bits=None):
+    """Byte 0 the export, 1-4 the unit code, 5-12 and 13-20 the doubles, 21 the
+    texts passed as null pointers, then the texts."""
+    pack_a = struct.pack("<Q", a_bits) if a_bits is not None else struct.pack("<d", a)
+    return (bytes([index]) + struct.pack("<i", units) + pack_a + struct.pack("<d", b) +
+            bytes([nulls]) + b"".join(counted(text) for text in texts))
+
+
+def property_exports_seeds():
+    properties = property_list.properties()
+    codes = ["".join(pair) for pair in property_list.pairs()]
+    for code in codes:
+        if code not in pair_states:
+            sys.exit(f"make_seeds: the pair {code} has no state; add it to pair_states in fuzz/make_seeds.py")
+    general = len(properties)
+    seeds = {}
+    # Every property, from each pair in turn, as listed and reversed.
+    for index, prop in enumerate(properties):
+        code = codes[index % len(codes)]
+        a, b = pair_states[code]
+        seeds[f"{prop.name}Of-{code}-code7"] = export_input(index, 7, a, b, [code])
+        seeds[f"{prop.name}Of-{code[::-1].lower()}-code7"] = export_input(index, 7, b, a, [code[::-1].lower()])
+    # PropertyOf from every pair, each asking for another property.
+    for index, code in enumerate(codes):
+        a, b = pair_states[code]
+        name = properties[(3 * index) % len(properties)].name
+        seeds[f"PropertyOf-{name}-{code}"] = export_input(general, 7, a, b, [name, code[0], code[1]])
+    a, b = pair_states["PH"]
+    cp = [p.name for p in properties].index("Cp")
+    seeds.update({
+        "text-empty": export_input(cp, 7, a, b, [""]),
+        "text-null": export_input(cp, 7, a, b, ["PH"], nulls=1),
+        "text-255-code-and-spaces": export_input(cp, 7, a, b, ["PH" + " " * 253]),
+        "text-255-letters": export_input(cp, 7, a, b, ["P" * 255]),
+        "text-outside-ascii": export_input(cp, 7, a, b, [b"P\xc3\x9f"]),
+        "text-spaces-lower-case": export_input(cp, 7, a, b, [" ph "]),
+        "text-unknown": export_input(cp, 7, a, b, ["QZ"]),
+        "text-count-beyond-input": export_input(cp, 7, a, b, []) + bytes([200]) + b"PH",
+        "input-nan-payload": export_input(cp, 7, 0.0, b, ["PH"], a_bits=NAN_PAYLOAD),
+        "input-outside-range": export_input(cp, 7, 1e6, b, ["PH"]),
+        "units-minus-one": export_input(cp, -1, a, b, ["PH"]),
+        "units-eight": export_input(cp, 8, a, b, ["PH"]),
+        "units-max": export_input(cp, 2**31 - 1, a, b, ["PH"]),
+        "PropertyOf-null-output": export_input(general, 7, a, b, ["Cp", "P", "H"], nulls=1),
+        "PropertyOf-null-inputs": export_input(general, 7, a, b, ["Cp", "P", "H"], nulls=6),
+        "PropertyOf-unknown-output": export_input(general, 7, a, b, ["Foo", "P", "H"]),
+        "PropertyOf-pair-code-as-input": export_input(general, 7, a, b, ["Cp", "PH", "H"]),
+        "PropertyOf-one-input-twice": export_input(general, 7, a, b, ["Cp", "P", "P"]),
+        "empty-input": b"",
+    })
     return seeds
 
 
@@ -151,6 +228,19 @@ def call_parser_seeds():
             "Psat(25,,1)", "Psat(25, 1)(2)", "9Psat(1, 1)", "Psat(1e, 1)", "Psat(-, 1)",
             "psat(25, 1)", "Psat(25, 1) extra"]).encode(),
         "too-many-arguments": ("F(" + ",".join(["1"] * 256) + ")").encode(),
+        "calls-of-every-property-function": "".join(
+            f'{name}("{"".join(pair)}", {", ".join(str(x) for x in pair_states["".join(pair)])}, 7)\n'
+            for name, pair in zip(property_list.function_names()[:-1],
+                                  property_list.pairs() * 3)).encode() + "".join(
+            f'{property_list.general_function_name()}("{p.name}", "{pair[0]}", '
+            f'{pair_states["".join(pair)][0]}, "{pair[1]}", {pair_states["".join(pair)][1]}, 7)\n'
+            for p, pair in zip(property_list.properties()[::3], property_list.pairs())).encode(),
+        "texts-refused-and-edge": "\n".join([
+            'CpOf("PH, 10, 250, 1)', 'CpOf("' + "P" * 256 + '", 10, 250, 1)',
+            'CpOf("' + "P" * 255 + '", 10, 250, 1)', 'CpOf("", 10, 250, 1)', 'CpOf(PH, 10, 250, 1)',
+            'CpOf("a""b", 10, 250, 1)', 'CpOf("#PH", 10, 250, 1)  # comment', 'CpOf("PH" "x", 1, 2, 1)',
+            'CpOf("PH", "10", 250, 1)', 'CpOf(1, 10, 250, 1)', 'PropertyOf("cp", " p", 10, "h ", 250, 1)',
+            'PropertyOf("Cp", "P", 10, "H", 250)', 'Psat("25", 1)']).encode() + b"\nCpOf(\"\xc3\x9f\", 1, 2, 1)\n",
         "bytes-outside-ascii": b"Psat(\x80\xff, 1)\nTs\x00at(1, 1)\n\xef\xbb\xbfVf(300, 7)\n",
         "empty-file": b"",
     }
@@ -245,4 +335,5 @@ if __name__ == "__main__":
     write("worksheet", worksheet_seeds())
     write("registration", registration_seeds())
     write("call_parser", call_parser_seeds())
+    write("property_exports", property_exports_seeds())
     write("states", states_seeds())

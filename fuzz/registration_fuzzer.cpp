@@ -6,7 +6,8 @@
 // functions, each: a head type byte (0 is an empty head row, which ends the
 // table as registration sees it; 0xF0 and up are taken as they are, anything
 // else is 'R'), name and help, an argument count byte (modulo 41), then per
-// argument a type byte (0xF0 and up as they are, else 'B' or 'J'), name and
+// argument a type byte (0xF0 and up as they are, else 'B', 'J' or 'D' by its
+// remainder modulo 3), name and
 // help, then the closing empty row unless the input ends there. A text is a length byte and a fill byte:
 // 0xFF no text at all, 0xE0-0xFE 250 to 261 characters (the length byte's
 // limit of 255 sits inside), else 0 to 39. The table ends where the input
@@ -121,7 +122,8 @@ FuzzTable tableOf(Bytes& in) {
             const auto type = in.next();
             std::optional<RegistrationEntry> argument;
             if (type) {
-                const char code = *type >= 0xF0 ? static_cast<char>(*type) : ((*type & 1) != 0 ? 'J' : 'B');
+                constexpr char codes[] = {typeLetterDouble, typeLetterInteger, typeLetterText};
+                const char code = *type >= 0xF0 ? static_cast<char>(*type) : codes[*type % 3];
                 argument = rowOf(in, table, code);
             }
             complete = argument.has_value();

@@ -1,5 +1,5 @@
-// Load cycles: loads the add-in file, opens it, calls every function it
-// registered, closes and unloads it, again and again in one host process,
+// Load cycles: loads an add-in file (either pair's), opens it, calls every
+// function it registered, closes and unloads it, again and again in one host process,
 // and compares the memory the process holds after the first cycle with the
 // memory after the last. An add-in that kept anything per open or per load
 // (a registration list, a file name, a reply record on the heap) would grow
@@ -17,6 +17,8 @@
 #include "host/loaded_addin.h"
 #include "host/spreadsheet_host.h"
 #include "worksheet/function_list.h"
+#include "worksheet/property_functions.h"
+#include "worksheet/property_list.h"
 #include "worksheet/spreadsheet_abi.h"
 
 #if defined(_WIN32)
@@ -152,15 +154,26 @@ std::string cycle(const std::string& path) {
     if (addin.openResult != 1) {
         return "xlAutoOpen answered " + std::to_string(addin.openResult);
     }
-    if (hostLog().functions.size() != static_cast<std::size_t>(worksheetFunctionCount)) {
+    // The companion registers the property functions and PropertyOf; the
+    // first pair the nineteen.
+    const bool companion = findEntry(addin.library, KORVA_GENERAL_FUNCTION_NAME) != nullptr;
+    const std::size_t functions =
+        companion ? propertyList.size() + 1 : static_cast<std::size_t>(worksheetFunctionCount);
+    if (hostLog().functions.size() != functions) {
         return std::to_string(hostLog().functions.size()) + " functions registered, not " +
-               std::to_string(worksheetFunctionCount);
+               std::to_string(functions);
     }
     for (const RegisteredFunction& function : hostLog().functions) {
         // An ordinary liquid or gas state in K, kPa, m3/kg and kJ (code 7).
         ParsedCall call{function.functionText, {300.0, 0.5, 7.0}};
         if (function.typeText == "RBJ") {
             call.arguments = {300.0, 7.0};
+        } else if (function.typeText == "RDBBJ") {
+            call.arguments = {0.0, 300.0, 500.0, 7.0};
+            call.texts = {"TP"};
+        } else if (function.typeText == "RDDBDBJ") {
+            call.arguments = {0.0, 0.0, 300.0, 0.0, 500.0, 7.0};
+            call.texts = {"H", "T", std::nullopt, "P"};
         }
         const Evaluation evaluation = evaluateCall(addin, call);
         if (!evaluation.ok) {

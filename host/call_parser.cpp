@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 namespace korva {
@@ -66,6 +67,45 @@ CallParse failed(std::string error) {
     return parse;
 }
 
+// Where a line's comment starts: at its first '#' outside double quotes.
+std::size_t commentStart(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '"') {
+            quoted = !quoted;
+        } else if (line[at] == '#' && !quoted) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The text in double quotes at the start of `text` (which begins with the
+// opening quote), a quote inside written twice. Answers the text and sets
+// `length` to the characters it took, quotes included; nothing when the
+// closing quote is missing.
+std::optional<std::string> quotedTextAt(std::string_view text, std::size_t& length) {
+    std::string inside;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if (text[at] != '"') {
+            inside += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == '"') {
+            inside += '"';
+            ++at;
+        } else {
+            length = at + 1;
+            return inside;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first characters of a text, for a message.
+std::string openingOf(std::string_view text) {
+    constexpr std::size_t shown = 20;
+    return text.size() <= shown ? std::string(text) : std::string(text.substr(0, shown)) + "...";
+}
+
 }  // namespace
 
 CallParse parseCall(std::string_view text) {
@@ -98,33 +138,68 @@ CallParse parseCall(std::string_view text) {
         return parse;
     }
     while (true) {
-        const std::size_t comma = inside.find(',');
-        const std::string_view piece = trimmed(inside.substr(0, comma));
         const std::string position = std::to_string(parse.call.arguments.size() + 1);
         if (parse.call.arguments.size() == maxCallArguments) {
             return failed("too many arguments in the call to " + parse.call.name);
         }
-        if (piece.empty()) {
-            return failed("argument " + position + " of " + parse.call.name + " is empty");
+        inside = trimmed(inside);
+        std::size_t comma = 0;
+        if (!inside.empty() && inside.front() == '"') {
+            std::size_t length = 0;
+            std::optional<std::string> quoted = quotedTextAt(inside, length);
+            if (!quoted) {
+                return failed("argument " + position + " of " + parse.call.name + ": the text " +
+                              openingOf(inside) +
+                              " has no closing double quote; end it with \" (and write a quote "
+                              "inside it twice, \"\")");
+            }
+            if (quoted->size() > maxHostTextLength) {
+                return failed("argument " + position + " of " + parse.call.name + " is a text of " +
+                              std::to_string(quoted->size()) + " bytes; a text argument holds at most " +
+                              std::to_string(maxHostTextLength) + ": shorten it");
+            }
+            const std::string_view after = trimmed(inside.substr(length));
+            if (!after.empty() && after.front() != ',') {
+                return failed("argument " + position + " of " + parse.call.name + ": '" +
+                              openingOf(after) + "' follows the text " + openingOf(inside.substr(0, length)) +
+                              "; separate the arguments with commas");
+            }
+            parse.call.texts.resize(parse.call.arguments.size());
+            parse.call.texts.push_back(std::move(quoted));
+            parse.call.arguments.push_back(0.0);
+            inside = after;
+            comma = after.empty() ? std::string_view::npos : 0;
+        } else {
+            comma = inside.find(',');
+            const std::string_view piece = trimmed(inside.substr(0, comma));
+            if (piece.empty()) {
+                return failed("argument " + position + " of " + parse.call.name + " is empty");
+            }
+            const std::size_t length = numberLength(piece);
+            if (length != piece.size()) {
+                const bool word = isLetter(piece.front());
+                return failed("argument " + position + " of " + parse.call.name + ", '" +
+                              std::string(piece) + "', is not a number" +
+                              (word ? "; a text goes in double quotes, e.g. \"" + std::string(piece) + "\""
+                                    : std::string()));
+            }
+            // from_chars takes no '+'; the number has been checked to be one.
+            const std::string_view digits = piece.front() == '+' ? piece.substr(1) : piece;
+            double value = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
+                return failed("argument " + position + " of " + parse.call.name + ", '" +
+                              std::string(piece) + "', is out of the range of a double");
+            }
+            parse.call.arguments.push_back(value);
         }
-        const std::size_t length = numberLength(piece);
-        if (length != piece.size()) {
-            return failed("argument " + position + " of " + parse.call.name + ", '" +
-                          std::string(piece) + "', is not a number");
-        }
-        // from_chars takes no '+'; the number has been checked to be one.
-        const std::string_view digits = piece.front() == '+' ? piece.substr(1) : piece;
-        double value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
-            return failed("argument " + position + " of " + parse.call.name + ", '" +
-                          std::string(piece) + "', is out of the range of a double");
-        }
-        parse.call.arguments.push_back(value);
         if (comma == std::string_view::npos) {
             break;
         }
         inside = inside.substr(comma + 1);
+    }
+    if (!parse.call.texts.empty()) {
+        parse.call.texts.resize(parse.call.arguments.size());
     }
     parse.ok = true;
     return parse;
@@ -138,7 +213,7 @@ std::vector<CallLine> callLinesOf(std::string_view fileText) {
         const std::size_t end = fileText.find('\n');
         std::string_view line = fileText.substr(0, end);
         fileText = end == std::string_view::npos ? std::string_view() : fileText.substr(end + 1);
-        line = trimmed(line.substr(0, line.find('#')));
+        line = trimmed(line.substr(0, commentStart(line)));
         if (!line.empty()) {
             lines.push_back({lineNumber, std::string(line)});
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,13 +10,23 @@
 
 namespace korva {
 
-// Calls written as in a cell, "HofTP(25, 10, 1)" or "=HofTP(25,10,1)":
-// a function name, then numbers in parentheses separated by commas. Pure
+// Calls written as in a cell, "HofTP(25, 10, 1)" or "=CpOf("PH", 10, 250, 1)":
+// a function name, then arguments in parentheses separated by commas, each a
+// number or a text in double quotes (a quote inside written twice). Pure
 // text handling: no host, no add-in.
 
 struct ParsedCall {
     std::string name;
+    // Every argument in call order; a text argument stands here as 0.
     std::vector<double> arguments;
+    // The text arguments by position (nothing where a number was written);
+    // empty when the call has none.
+    std::vector<std::optional<std::string>> texts{};
+
+    // Argument k's text, or nullptr when it was written as a number.
+    [[nodiscard]] const std::string* textAt(std::size_t k) const {
+        return k < texts.size() && texts[k] ? &*texts[k] : nullptr;
+    }
 };
 
 struct CallParse {
@@ -34,8 +46,9 @@ struct CallLine {
     std::string text;
 };
 
-// The calls of a file: one a line, "#" starts a comment to the end of the
-// line, blank lines are skipped. Texts come back trimmed.
+// The calls of a file: one a line, "#" outside double quotes starts a
+// comment to the end of the line, blank lines are skipped. Texts come back
+// trimmed.
 std::vector<CallLine> callLinesOf(std::string_view fileText);
 
 }  // namespace korva

@@ -6,6 +6,7 @@
 #include "host/call_parser.h"
 #include "host/loaded_addin.h"
 #include "host/number_text.h"
+#include "host/property_reason.h"
 #include "worksheet/spreadsheet_abi.h"
 
 namespace korva {
@@ -15,11 +16,13 @@ namespace {
 constexpr const char* usage =
     "usage: korva-host ADDIN --list\n"
     "       korva-host ADDIN [--csv] [--refuse K] CALL... [--file CALLS.txt]...\n"
-    "  ADDIN      the add-in file, e.g. dist/KORVA64.so\n"
+    "  ADDIN      the add-in file, e.g. dist/KORVA64.so or dist/KORVAX64.so\n"
     "  --list     show the functions the add-in registered, with argument names and helps\n"
-    "  CALL       a call written as in a cell, e.g. 'HofTP(25, 10, 1)'\n"
+    "  CALL       a call written as in a cell, e.g. 'HofTP(25, 10, 1)' or 'CpOf(\"PH\", 10, 250, 1)';\n"
+    "             texts in double quotes, a quote inside written twice; an error value\n"
+    "             (#VALUE!, #NUM!) of a property function is printed with its reason\n"
     "  --file F   evaluate the calls in F, one a line; '#' starts a comment\n"
-    "  --csv      write the results as CSV (call,result)\n"
+    "  --csv      write the results as CSV (call,result); reasons of error values go to stderr\n"
     "  --refuse K make the host refuse the K-th register call\n";
 
 struct Source {
@@ -166,7 +169,21 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
             ++failures;
             continue;
         }
-        if (line.csv) {
+        if (evaluation.errorValue != 0) {
+            const std::string value = errorValueText(evaluation.errorValue);
+            const RegisteredFunction* function = findRegisteredFunction(parse.call.name);
+            const std::string reason =
+                function != nullptr ? reasonOfError(*function, parse.call, evaluation.errorValue) : "";
+            if (line.csv) {
+                out << csvField(source.text) << ',' << value << '\n';
+                if (!reason.empty()) {
+                    err << "korva-host: " << source.where << ": " << source.text << ": " << value << ": "
+                        << reason << '\n';
+                }
+            } else {
+                out << source.text << " = " << value << (reason.empty() ? "" : "  (" + reason + ")") << '\n';
+            }
+        } else if (line.csv) {
             out << csvField(source.text) << ',' << numberText(evaluation.value) << '\n';
         } else {
             out << source.text << " = " << numberText(evaluation.value) << '\n';

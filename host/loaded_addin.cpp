@@ -1,8 +1,12 @@
 #include "host/loaded_addin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -15,14 +19,39 @@ namespace korva {
 namespace {
 
 using OpenEntry = int(KORVA_CALL*)();
-// The call shapes the add-in's functions have, by type text.
+// The call shapes the add-ins' functions have, by type text.
 using OneStateEntry = XLOPER*(KORVA_CALL*)(double, std::int32_t);
 using TwoStateEntry = XLOPER*(KORVA_CALL*)(double, double, std::int32_t);
+using PairCodeEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t);
+using NamedInputsEntry = XLOPER*(KORVA_CALL*)(HostText, HostText, double, HostText, double, std::int32_t);
 
 Evaluation failedWith(std::string error) {
     Evaluation evaluation;
     evaluation.error = std::move(error);
     return evaluation;
+}
+
+// A text argument as the host passes it: the count, then exactly that many
+// bytes. The caller has held the text to what a count byte can say.
+std::unique_ptr<unsigned char[]> hostTextOf(const std::string& text) {
+    const std::size_t length = std::min(text.size(), maxHostTextLength);
+    auto buffer = std::make_unique<unsigned char[]>(length + 1);
+    buffer[0] = static_cast<unsigned char>(length);
+    std::memcpy(buffer.get() + 1, text.data(), length);
+    return buffer;
+}
+
+// The name of argument k from the register call's argument text.
+std::string argumentName(const RegisteredFunction& function, std::size_t k) {
+    std::size_t from = 0;
+    for (std::size_t skipped = 0; skipped < k && from != std::string::npos; ++skipped) {
+        from = function.argumentText.find(',', from);
+        from = from == std::string::npos ? from : from + 1;
+    }
+    if (from == std::string::npos) {
+        return "";
+    }
+    return function.argumentText.substr(from, function.argumentText.find(',', from) - from);
 }
 
 std::string argumentNames(const RegisteredFunction& function) {
@@ -72,13 +101,33 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
                           argumentNames(*function) + "), not " +
                           std::to_string(call.arguments.size()));
     }
+    std::vector<std::unique_ptr<unsigned char[]>> texts(expected);
     for (std::size_t k = 0; k < expected; ++k) {
+        const char letter = function->typeText[k + 1];
+        const std::string* text = call.textAt(k);
+        const std::string which = "argument " + std::to_string(k + 1) + " of " + name;
+        if (letter == typeLetterText) {
+            if (text == nullptr) {
+                return failedWith(which + " (" + argumentName(*function, k) +
+                                  ") is a text: write it in double quotes, e.g. \"PH\", not " +
+                                  numberText(call.arguments[k]));
+            }
+            if (text->size() > maxHostTextLength) {
+                return failedWith(which + " is a text of " + std::to_string(text->size()) +
+                                  " bytes; a text argument holds at most " +
+                                  std::to_string(maxHostTextLength) + ": shorten it");
+            }
+            texts[k] = hostTextOf(*text);
+            continue;
+        }
+        if (text != nullptr) {
+            return failedWith(which + " (" + argumentName(*function, k) + ") is a number, not the text \"" +
+                              *text + "\"");
+        }
         const double x = call.arguments[k];
-        if (function->typeText[k + 1] == 'J' &&
+        if (letter == typeLetterInteger &&
             !(x == std::floor(x) && x >= -2147483648.0 && x <= 2147483647.0)) {
-            return failedWith("argument " + std::to_string(k + 1) + " of " + name +
-                              " is a 32-bit whole number (a unit code 0-7), not " +
-                              numberText(x));
+            return failedWith(which + " is a 32-bit whole number (a unit code 0-7), not " + numberText(x));
         }
     }
     const AnyEntry entry = findEntry(addin.library, function->procedure);
@@ -87,23 +136,36 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
                           function->procedure);
     }
     const std::vector<double>& a = call.arguments;
+    const auto units = [&](std::size_t k) { return static_cast<std::int32_t>(a[k]); };
+    const auto textAt = [&](std::size_t k) -> HostText { return texts[k].get(); };
     XLOPER* answer = nullptr;
     if (function->typeText == "RBJ") {
-        answer = reinterpret_cast<OneStateEntry>(entry)(a[0], static_cast<std::int32_t>(a[1]));
+        answer = reinterpret_cast<OneStateEntry>(entry)(a[0], units(1));
     } else if (function->typeText == "RBBJ") {
-        answer = reinterpret_cast<TwoStateEntry>(entry)(a[0], a[1], static_cast<std::int32_t>(a[2]));
+        answer = reinterpret_cast<TwoStateEntry>(entry)(a[0], a[1], units(2));
+    } else if (function->typeText == "RDBBJ") {
+        answer = reinterpret_cast<PairCodeEntry>(entry)(textAt(0), a[1], a[2], units(3));
+    } else if (function->typeText == "RDDBDBJ") {
+        answer = reinterpret_cast<NamedInputsEntry>(entry)(textAt(0), textAt(1), a[2], textAt(3), a[4],
+                                                           units(5));
     } else {
         return failedWith(name + " is registered with type text " + function->typeText +
-                          "; korva-host calls only RBJ and RBBJ functions");
+                          "; korva-host calls only RBJ, RBBJ, RDBBJ and RDDBDBJ functions");
     }
     if (answer == nullptr) {
         return failedWith(name + " answered no record");
     }
+    Evaluation evaluation;
+    if (answer->xltype == xltypeErr) {
+        evaluation.ok = true;
+        evaluation.value = std::numeric_limits<double>::quiet_NaN();
+        evaluation.errorValue = answer->val.err;
+        return evaluation;
+    }
     if (answer->xltype != xltypeNum) {
         return failedWith(name + " answered a record of type " + std::to_string(answer->xltype) +
-                          ", not a number (type 1)");
+                          ", not a number (type 1) or an error value (type 16)");
     }
-    Evaluation evaluation;
     evaluation.ok = true;
     evaluation.value = answer->val.num;
     return evaluation;

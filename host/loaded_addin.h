@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/call_parser.h"
@@ -27,10 +28,14 @@ struct Evaluation {
     bool ok = false;
     double value = 0;
     std::string error;
+    // The error value the function answered (#VALUE! 15, #NUM! 36), 0 when
+    // it answered a number.
+    std::uint16_t errorValue = 0;
 };
 
 // Calls the registered function `call` names through its entry point, the
-// arguments passed as its type text says.
+// arguments passed as its type text says: numbers by value, texts as
+// length-prefixed byte strings. A number or an error value comes back.
 Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call);
 
 }  // namespace korva

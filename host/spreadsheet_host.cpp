@@ -17,7 +17,7 @@ HostSettings settings;
 HostLog theLog;
 
 // A type text the host can pass arguments for: a value record comes back,
-// and the arguments are doubles and 32-bit integers.
+// and the arguments are doubles, 32-bit integers and texts.
 
 bool isStringRecord(const XLOPER* record) {
     return record != nullptr && record->xltype == xltypeStr && record->val.str != nullptr;
@@ -29,7 +29,10 @@ bool isCallableTypeText(const std::string& typeText) {
         return false;
     }
     return std::all_of(typeText.begin() + 1, typeText.end(),
-                       [](char code) { return code == typeLetterDouble || code == typeLetterInteger; });
+                       [](char code) {
+                           return code == typeLetterDouble || code == typeLetterInteger ||
+                                  code == typeLetterText;
+                       });
 }
 
 std::unique_ptr<unsigned char[]> hostTextOf(std::string_view text) {

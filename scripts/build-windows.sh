@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows add-ins, our host and the stand-in XLCall32.dll:
-# build/win64 (KORVA64.xll) and build/win32 (KORVA32.xll), each with its
-# files in dist/, by the win32-threads compilers (cmake/mingw-common.cmake
+# build/win64 (KORVA64.xll, KORVAX64.xll) and build/win32 (KORVA32.xll,
+# KORVAX32.xll), each with its files in dist/, by the win32-threads compilers (cmake/mingw-common.cmake
 # says why), and the load-cycle program beside them.
 # With --tests also the add-in's and the host's test programs, in
 # build/win64-tests and build/win32-tests: the test framework needs the
@@ -38,7 +38,7 @@ for bits in 64 32; do
     32) toolchain=$PWD/cmake/mingw-i686.cmake ;;
   esac
   dir=build/win$bits
-  targets=(KORVA$bits XLCall32 korva-host)
+  targets=(KORVA$bits KORVAX$bits XLCall32 korva-host)
   [ $tests = ON ] && targets+=(load-cycles)
   echo "build: $dir (${targets[*]})"
   configure "$dir" win32 -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKORVA_TESTS=OFF
@@ -55,10 +55,11 @@ for bits in 64 32; do
     cmake --build "$gtest/build" -j2 >/dev/null
     cmake --install "$gtest/build" >/dev/null
   fi
-  targets=(addin_tests_KORVA$bits host_tests XLCall32)
-  echo "build: $dir (${targets[*]}, against build/win$bits/dist/KORVA$bits.xll)"
+  targets=(addin_tests_KORVA$bits companion_tests_KORVAX$bits host_tests XLCall32)
+  echo "build: $dir (${targets[*]}, against build/win$bits/dist/KORVA$bits.xll and KORVAX$bits.xll)"
   configure "$dir" posix -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKORVA_TESTS=ON \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" \
-    -DKORVA_ADDIN_UNDER_TEST="$PWD/build/win$bits/dist/KORVA$bits.xll"
+    -DKORVA_ADDIN_UNDER_TEST="$PWD/build/win$bits/dist/KORVA$bits.xll" \
+    -DKORVA_COMPANION_UNDER_TEST="$PWD/build/win$bits/dist/KORVAX$bits.xll"
   cmake --build "$dir" -j2 --target "${targets[@]}"
 done

@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, two at a time
 # (one per core). Usage: fuzz.sh [SCALE]; SCALE 1 (the default) is the CI
-# budget of about five minutes, SCALE 0.05 a quick look while developing.
+# budget of about five and a half minutes, SCALE 0.05 a quick look while
+# developing.
 # A finding stops the run with the input's path and how to replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,13 +42,16 @@ worksheet() { run worksheet "$1" worksheet "$2" -max_len=21 -entropic_scale_per_
 states() { run states "$1" states "$2" -max_len=17 -entropic_scale_per_exec_time=1; }
 registration() { run "registration$1" "$2" registration "registration$1" -max_len=4096; }
 call_parser() { run call_parser "$1" call_parser call_parser -max_len=4096; }
+# The companion's exports: one call and up to three texts of 255 bytes each.
+property_exports() { run property_exports "$1" property_exports property_exports -max_len=800; }
+call_parser_companion() { run call_parser_companion "$1" call_parser call_parser_companion -max_len=4096; }
 
 # Lanes run side by side, one per core; the targets of one lane run in turn.
 # The worksheet functions get most of the time; registration reaches its 10^5
 # builds in about half a minute per variant. The engine runs first on one lane
 # and last on the other, so the second run starts from the first one's corpus.
-lane_a() { states 40 states && worksheet 240 worksheet; }
-lane_b() { registration 64 30 && registration 32 30 && call_parser 30 && worksheet 150 worksheet-lane-b && states 40 states-lane-b; }
+lane_a() { states 40 states && property_exports 30 && worksheet 240 worksheet; }
+lane_b() { registration 64 30 && registration 32 30 && call_parser 30 && call_parser_companion 20 && worksheet 150 worksheet-lane-b && states 40 states-lane-b; }
 
 status=0
 lane_a & a=$!
@@ -73,12 +77,15 @@ for log in "$out"/*.log; do
   echo "  $name: ${runs:-?} executions"
   grep -E '^worksheet fuzz: [0-9]+ worksheet-function calls' "$log" | sed 's/^/  /' || true
   grep -E '^states fuzz: ' "$log" | sed 's/^/  /' || true
+  grep -E '^property exports fuzz: [0-9]+ export calls' "$log" | sed 's/^/  /' || true
 done
 calls=$(cat "$out"/worksheet*.log | awk '/^worksheet fuzz: [0-9]+ worksheet-function calls/ {n += $3} END {print n + 0}')
 # Each registration input builds the list twice: directly and in xlAutoOpen.
 builds=$(cat "$out"/registration*.log | awk '/stat::number_of_executed_units/ {n += 2 * $2} END {print n + 0}')
 engine=$(cat "$out"/states*.log | awk '/^states fuzz: [0-9]+ engine calls/ {n += $3} END {print n + 0}')
-echo "fuzz: $calls worksheet-function calls, $engine engine calls, $builds registration builds in all"
+exports=$(cat "$out"/property_exports*.log | awk '/^property exports fuzz: [0-9]+ export calls/ {n += $4} END {print n + 0}')
+echo "fuzz: $calls worksheet-function calls, $engine engine calls, $exports property-function calls," \
+  "$builds registration builds in all"
 
 if [ "$status" -ne 0 ] || ls "$out"/*-finding-* >/dev/null 2>&1; then
   echo "fuzz: FINDING (report above). Replay an input with" >&2

@@ -2,13 +2,15 @@
 them, for the scripts that generate or check files from it.
 
     import property_list   (with scripts/ on sys.path)
-    property_list.properties()  -> [Property(name, help, description, quantity)]
-    property_list.inputs()      -> [Input(letter, help, quantity)]
-    property_list.input_pairs() -> [Pair(first, second)]   first, second: Input
-    property_list.texts()       -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
+    property_list.properties()     -> [Property(name, help, description, quantity)]
+    property_list.inputs()         -> [Input(letter, help, quantity)]
+    property_list.pairs()          -> [Pair(first, second)]   (letters, in the engine's order)
+    property_list.input_pairs()    -> [InputPair(first, second)]   (the two Input records)
+    property_list.function_names() -> ["TOf", ..., "SigmaOf", "PropertyOf"]
+    property_list.texts()          -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
 
-A property's spreadsheet function is its name followed by
-texts()["PROPERTY_FUNCTION_SUFFIX"]; its Python key is the name.
+Each property's function is its name followed by the suffix "Of"; the
+general function PropertyOf follows them. The Python key is the name.
 """
 import collections
 import pathlib
@@ -19,8 +21,10 @@ LIST = pathlib.Path(__file__).resolve().parent.parent / "worksheet" / "property_
 Property = collections.namedtuple("Property", "name help description quantity")
 Input = collections.namedtuple("Input", "letter help quantity")
 Pair = collections.namedtuple("Pair", "first second")
+InputPair = collections.namedtuple("InputPair", "first second")
 
 FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*)')
+# A single text: strings and earlier texts, joined as the preprocessor joins them.
 TEXT = re.compile(r'^#define KORVA_(\w+)[ \t]+((?:"[^"]*"|KORVA_\w+|[ \t])+)$', re.M)
 PART = re.compile(r'"([^"]*)"|KORVA_(\w+)')
 
@@ -61,19 +65,22 @@ def inputs(path=LIST):
     return [Input(*fields) for fields in _rows(path, "KORVA_INPUTS", "INPUT", 3)]
 
 
+def pairs(path=LIST):
+    return [Pair(*fields[:2]) for fields in _rows(path, "KORVA_INPUT_PAIRS", "PAIR", 3)]
+
+
 def input_pairs(path=LIST):
     by_letter = {i.letter: i for i in inputs(path)}
-    pairs = []
-    for first, second, _ in _rows(path, "KORVA_INPUT_PAIRS", "PAIR", 3):
+    found = []
+    for first, second in pairs(path):
         if first not in by_letter or second not in by_letter:
             raise SystemExit(f"{path}: the pair {first}{second} names an input KORVA_INPUTS does not list")
-        pairs.append(Pair(by_letter[first], by_letter[second]))
-    return pairs
+        found.append(InputPair(by_letter[first], by_letter[second]))
+    return found
 
 
 def texts(path=LIST):
-    """The list's single texts: the general function's name and help, the arguments' names and helps.
-    A text may join strings and earlier texts, as the preprocessor would."""
+    """The list's single texts: the general function's name and help, the arguments' names and helps."""
     found = {}
     for name, value in TEXT.findall(pathlib.Path(path).read_text()):
         parts = []
@@ -85,5 +92,17 @@ def texts(path=LIST):
     return found
 
 
-def function_name(prop, path=LIST):
-    return prop.name + texts(path)["PROPERTY_FUNCTION_SUFFIX"]
+def _text(path, name):
+    found = texts(path)
+    if name not in found:
+        raise SystemExit(f"{path}: no #define KORVA_{name} \"...\"")
+    return found[name]
+
+
+def general_function_name(path=LIST):
+    return _text(path, "GENERAL_FUNCTION_NAME")
+
+
+def function_names(path=LIST):
+    suffix = _text(path, "PROPERTY_FUNCTION_SUFFIX")
+    return [p.name + suffix for p in properties(path)] + [general_function_name(path)]

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the README's property-function reference and its unit table from the
-code, so that neither can drift from it: the properties, inputs and input
-pairs from worksheet/property_list.h, the outcomes from
-worksheet/property_functions.h, every unit symbol from korva::unitSymbolOf
-(worksheet/unit_systems.h, compiled and asked; see unit_symbols.py).
+code, so that neither can drift from it: the properties, inputs, input pairs
+and argument texts from worksheet/property_list.h, every unit symbol from
+korva::unitSymbolOf (worksheet/unit_systems.h) and the outcomes' error values
+from korva::errorValueOf (worksheet/outcome_errors.h), both compiled and
+asked (unit_symbols.py, outcome_errors.py).
 
   property_reference.py [--cxx C]            print both sections (Markdown)
   property_reference.py --write F [--cxx C]  replace both sections in F between their markers
@@ -11,15 +12,12 @@ worksheet/property_functions.h, every unit symbol from korva::unitSymbolOf
 """
 import argparse
 import pathlib
-import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import outcome_errors  # noqa: E402  (the error values the hosts show)
 import property_list  # noqa: E402  (the one list of the property functions)
 import unit_symbols  # noqa: E402  (the symbols the hosts show)
-
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-FUNCTIONS_HEADER = ROOT / "worksheet" / "property_functions.h"
 
 SECTIONS = {
     "property reference": "<!-- property reference: written by scripts/property_reference.py from "
@@ -30,42 +28,37 @@ END = "<!-- end of {} -->"
 
 # The general function's arguments, as the list names them.
 GENERAL_ARGUMENTS = ["OUTPUT", "FIRST_INPUT", "FIRST_VALUE", "SECOND_INPUT", "SECOND_VALUE"]
-GENERAL_ARGUMENTS_BEFORE_THE_LIST = ["output", "name1", "value1", "name2", "value2"]
 
-# What each outcome of the property functions gives, in a spreadsheet and in
-# Python, and when. The outcomes are the header's; a new one stops the script
-# here until it has its row.
+# What each outcome of the property functions gives in Python, and when. The
+# outcomes and their spreadsheet errors are the code's; a new outcome stops
+# the script here until it has its row.
 OUTCOMES = {
-    "ok": ("the number", "the number",
-           "the state lies in the equation's published range"),
-    "extrapolated": ("the number", "the number",
+    "ok": ("the number", "the state lies in the equation's published range"),
+    "extrapolated": ("the number",
                      "the state lies beyond the published range but inside the engine's: 500–1000 K, or denser "
                      "than 6.24 mol/dm³ (cold liquid at high pressure); the equation's number, of unknown "
                      "uncertainty"),
-    "notFinite": ("`#VALUE!`", "NaN", "an input is NaN or infinite"),
-    "outsideRange": ("`#NUM!`", "NaN",
+    "notFinite": ("NaN", "an input is NaN or infinite"),
+    "outsideRange": ("NaN",
                      "an input or the state lies outside the range: below 165 K or above 1000 K, above 50 MPa, "
                      "a vapour fraction outside 0–1, saturation at or above the critical temperature"),
-    "noSolution": ("`#NUM!`", "NaN", "no state of the fluid has these two inputs"),
-    "notDefined": ("`#NUM!`", "NaN",
+    "noSolution": ("NaN", "no state of the fluid has these two inputs"),
+    "notDefined": ("NaN",
                    "the state has no such property: a two-phase mixture has no cp, cv, w, Z, JT, κ, β nor "
                    "transport properties; a single phase off the saturation line no X and no σ"),
-    "unknownProperty": ("`#VALUE!`", "`ValueError`", "the output name is not a property of the table above"),
-    "unknownInputPair": ("`#VALUE!`", "`ValueError`",
+    "unknownProperty": ("`ValueError`", "the output name is not a property of the table above"),
+    "unknownInputPair": ("`ValueError`",
                          "the code, or the two input names, is not an input pair of the table above"),
 }
 
 
-def outcomes(path=FUNCTIONS_HEADER):
-    text = pathlib.Path(path).read_text()
-    found = re.search(r"enum class Outcome\b[^{]*\{(.*?)\};", text, re.S)
-    if not found:
-        sys.exit(f"property_reference: no `enum class Outcome` in {path}")
-    names = [name.strip() for name in re.sub(r"//[^\n]*", "", found.group(1)).split(",") if name.strip()]
-    if set(names) != set(OUTCOMES):
-        sys.exit(f"property_reference: {path} has the outcomes {names}, this script describes {list(OUTCOMES)}; "
-                 "give each new outcome its row in OUTCOMES (spreadsheet error, Python answer, when)")
-    return names
+def outcomes(cxx):
+    """Each outcome's spreadsheet error ("" for a number), in the code's order."""
+    errors = outcome_errors.errors(cxx)
+    if set(errors) != set(OUTCOMES):
+        sys.exit(f"property_reference: the code has the outcomes {list(errors)}, this script describes "
+                 f"{list(OUTCOMES)}; give each new outcome its row in OUTCOMES (Python answer, when)")
+    return errors
 
 
 def _codes(codes):
@@ -92,7 +85,7 @@ def _unit_in(symbols, quantity, codes):
     return "; ".join(f"{symbol} ({_codes(c)})" for symbol, c in by_symbol.items())
 
 
-def property_reference(symbols):
+def property_reference(symbols, errors):
     texts = property_list.texts()
     suffix = texts["PROPERTY_FUNCTION_SUFFIX"]
     arguments = f"{texts['PAIR_ARGUMENT_NAME']}, {texts['FIRST_ARGUMENT_NAME']}, {texts['SECOND_ARGUMENT_NAME']}, units"
@@ -125,12 +118,8 @@ def property_reference(symbols):
         lines.append(f"| `{first.letter}{second.letter}` | `{first.letter}` {first.help} | "
                      f"`{second.letter}` {second.help} | `{second.letter}{first.letter}` |")
     general = texts["GENERAL_FUNCTION_NAME"]
-    if all(f"{a}_ARGUMENT_NAME" in texts for a in GENERAL_ARGUMENTS):
-        names = [texts[f"{a}_ARGUMENT_NAME"] for a in GENERAL_ARGUMENTS]
-        helps = "; ".join(f"`{texts[f'{a}_ARGUMENT_NAME']}`: {texts[f'{a}_ARGUMENT_HELP']}" for a in GENERAL_ARGUMENTS)
-    else:
-        names, helps = GENERAL_ARGUMENTS_BEFORE_THE_LIST, "`output` is a key of the first table, the names " \
-            "the letters of an input pair of the second, either order, any case"
+    names = [texts[f"{a}_ARGUMENT_NAME"] for a in GENERAL_ARGUMENTS]
+    helps = "; ".join(f"`{texts[f'{a}_ARGUMENT_NAME']}`: {texts[f'{a}_ARGUMENT_HELP']}" for a in GENERAL_ARGUMENTS)
     example_pair = property_list.input_pairs()[3]
     lines += [
         "",
@@ -141,9 +130,9 @@ def property_reference(symbols):
         "| outcome | Excel, Calc | Python | when |",
         "|---|---|---|---|",
     ]
-    for name in outcomes():
-        spreadsheet, python, when = OUTCOMES[name]
-        lines.append(f"| `{name}` | {spreadsheet} | {python} | {when} |")
+    for name, error in errors.items():
+        python, when = OUTCOMES[name]
+        lines.append(f"| `{name}` | {f'`{error}`' if error else 'the number'} | {python} | {when} |")
     return "\n".join(lines)
 
 
@@ -168,8 +157,9 @@ def unit_table(symbols):
     return "\n".join(lines)
 
 
-def sections(symbols):
-    return {"property reference": property_reference(symbols), "unit table": unit_table(symbols)}
+def sections(cxx):
+    symbols = unit_symbols.symbols(cxx)
+    return {"property reference": property_reference(symbols, outcomes(cxx)), "unit table": unit_table(symbols)}
 
 
 def with_sections(text, path, written):
@@ -190,10 +180,11 @@ def main(argv):
     action = parser.add_mutually_exclusive_group()
     action.add_argument("--write", metavar="FILE", type=pathlib.Path, help="replace the sections in FILE")
     action.add_argument("--check", metavar="FILE", type=pathlib.Path, help="exit 1 if FILE's sections differ")
-    parser.add_argument("--cxx", help="the C++20 compiler that lists the unit symbols (default $CXX or c++)")
+    parser.add_argument("--cxx", help="the C++20 compiler that lists the unit symbols and error values "
+                                      "(default $CXX or c++)")
     args = parser.parse_args(argv)
 
-    written = sections(unit_symbols.symbols(args.cxx))
+    written = sections(args.cxx)
     if not (args.write or args.check):
         for name, begin in SECTIONS.items():
             print(f"{begin}\n{written[name]}\n{END.format(name)}\n")

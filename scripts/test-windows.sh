@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests the Windows add-ins under a Windows loader (Wine): cross-builds
-# KORVA64.xll and KORVA32.xll with our host and the tests, checks what they
-# import and export, runs the test programs under the 64- and 32-bit loaders,
-# compares a fixed set of calls with the native add-in, and runs the load
+# KORVA64.xll and KORVA32.xll, and the companions KORVAX64.xll and
+# KORVAX32.xll, with our host and the tests, checks what they import and
+# export, runs the test programs under the 64- and 32-bit loaders, compares a
+# fixed set of calls of each pair with the native add-ins, and runs the load
 # cycles under both loaders.
 # The 32-bit loader runs natively or under user-mode emulation, whichever this
 # machine offers (scripts/i386.sh; KORVA_I386 forces one, docs/windows.md);
@@ -32,6 +33,7 @@ for bits in 64 32; do
   esac
   dist=build/win$bits/dist
   python3 tests/windows/check_pe_tables.py $objdump addin $dist/KORVA$bits.xll
+  python3 tests/windows/check_pe_tables.py $objdump companion $dist/KORVAX$bits.xll
   python3 tests/windows/check_pe_tables.py $objdump xlcall32 $dist/XLCall32.dll
   python3 tests/windows/check_pe_tables.py $objdump host $dist/korva-host.exe
 done
@@ -42,6 +44,9 @@ export KORVA_WINE_PREFIX=$WINEPREFIX  # scripts/load-cycles.sh uses it too
 results=$(mktemp -d "${TMPDIR:-/tmp}/korva-results.XXXXXX")
 trap 'wine_prefix_remove; rm -rf "$results"' EXIT
 "$native/dist/korva-host" "$native/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$results/native.csv"
+# The reasons of the companion's error values go to stderr; kept, not shown.
+"$native/dist/korva-host" "$native/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
+  >"$results/native-companion.csv" 2>"$results/native-companion.reasons"
 
 # check_summary LOG: the test program's closing lines are there, and every
 # test it ran passed or was skipped. A program that dies, or that ends
@@ -80,7 +85,7 @@ for bits in 64 32; do
   echo "test-windows: the test programs under the $bits-bit loader, on $tree/dist/KORVA$bits.xll"
   # The test programs find XLCall32.dll in the current folder, as the
   # loader's search allows; the add-in is opened by its path.
-  for program in addin_tests_KORVA$bits host_tests; do
+  for program in addin_tests_KORVA$bits companion_tests_KORVAX$bits host_tests; do
     log=$results/$program-$bits.log
     status=0
     (cd "$tests/dist" && $loader "$tests/tests/$program.exe") >"$log" 2>&1 || status=$?
@@ -100,22 +105,32 @@ for bits in 64 32; do
   (cd "$tree/dist" && $loader ./korva-host.exe KORVA$bits.xll --file "$OLDPWD/tests/windows/calls.txt" --csv) \
     >"$results/win$bits.csv"
   (cd "$tree/dist" && $loader ./korva-host.exe KORVA$bits.xll --list) >"$results/win$bits.list"
+  echo "test-windows: korva-host.exe ($bits-bit) evaluates tests/windows/companion_calls.txt through KORVAX$bits.xll"
+  (cd "$tree/dist" && $loader ./korva-host.exe KORVAX$bits.xll --file "$OLDPWD/tests/windows/companion_calls.txt" --csv) \
+    >"$results/win$bits-companion.csv" 2>"$results/win$bits-companion.reasons"
+  (cd "$tree/dist" && $loader ./korva-host.exe KORVAX$bits.xll --list) >"$results/win$bits-companion.list"
 done
 
-# No function has more than 20 arguments, so KORVA32's limit on argument
-# helps leaves its registration the same as KORVA64's: the function wizard
-# shows the same texts from all three add-ins.
+# No function has more than 20 arguments, so the 32-bit variants' limit on
+# argument helps leaves their registration the same as the 64-bit ones': the
+# function wizard shows the same texts from all three add-ins of each pair.
 "$native/dist/korva-host" "$native/dist/KORVA64.so" --list >"$results/native.list"
+"$native/dist/korva-host" "$native/dist/KORVAX64.so" --list >"$results/native-companion.list"
 for bits in "${bits_run[@]}"; do
   if ! diff -u "$results/native.list" "$results/win$bits.list"; then
     echo "test-windows: KORVA$bits.xll registers other texts than the native add-in (differences above)" >&2
     exit 1
   fi
+  if ! diff -u "$results/native-companion.list" "$results/win$bits-companion.list"; then
+    echo "test-windows: KORVAX$bits.xll registers other texts than the native companion (differences above)" >&2
+    exit 1
+  fi
 done
 if [ ${#bits_run[@]} -eq 2 ]; then
-  echo "test-windows: both Windows add-ins register the same functions and texts as the native one"
+  echo "test-windows: the Windows add-ins of both pairs register the same functions and texts as the native ones"
 else
-  echo "test-windows: KORVA64.xll registers the same functions and texts as the native add-in (KORVA32.xll not run)"
+  echo "test-windows: KORVA64.xll and KORVAX64.xll register the same functions and texts as the native add-ins" \
+    "(KORVA32.xll and KORVAX32.xll not run)"
 fi
 
 # One commit gives one file: the add-ins built again in another folder must be
@@ -125,19 +140,25 @@ for bits in 64 32; do
   toolchain=$PWD/cmake/mingw-x86_64.cmake
   [ $bits = 32 ] && toolchain=$PWD/cmake/mingw-i686.cmake
   cmake -S . -B "$again" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKORVA_TESTS=OFF >/dev/null
-  echo "test-windows: KORVA$bits.xll built again in $again"
-  cmake --build "$again" -j2 --target KORVA$bits >/dev/null
-  if ! cmp "build/win$bits/dist/KORVA$bits.xll" "$again/dist/KORVA$bits.xll"; then
-    echo "test-windows: two builds of one commit gave different KORVA$bits.xll files" >&2
-    exit 1
-  fi
+  echo "test-windows: KORVA$bits.xll and KORVAX$bits.xll built again in $again"
+  cmake --build "$again" -j2 --target KORVA$bits KORVAX$bits >/dev/null
+  for addin in KORVA$bits KORVAX$bits; do
+    if ! cmp "build/win$bits/dist/$addin.xll" "$again/dist/$addin.xll"; then
+      echo "test-windows: two builds of one commit gave different $addin.xll files" >&2
+      exit 1
+    fi
+  done
 done
-echo "test-windows: both add-ins are byte-identical when built again elsewhere"
+echo "test-windows: the four add-ins are byte-identical when built again elsewhere"
 
 echo "test-windows: the Windows add-ins against the native one"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits.csv"); done
 python3 tests/windows/compare_results.py "$results/native.csv" "${csvs[@]}"
+echo "test-windows: the Windows companions against the native one"
+csvs=()
+for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion.csv"); done
+python3 tests/windows/compare_results.py "$results/native-companion.csv" "${csvs[@]}"
 
 # A thousand loads and unloads of each add-in in one process, under each
 # loader (fewer under emulation: scripts/load-cycles.sh says how many).

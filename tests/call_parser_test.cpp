@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,64 @@ TEST(CallParser, MalformedCallsSayWhatIsWrong) {
     }
 }
 
+TEST(CallParser, TextsInDoubleQuotes) {
+    struct Row {
+        const char* text;
+        std::vector<std::optional<std::string>> texts;  // nothing where a number stands
+        std::vector<double> numbers;                     // 0 where a text stands
+    };
+    const std::string longest(255, 'x');
+    const std::string longestCall = "F(\"" + longest + "\")";
+    const Row rows[] = {
+        {"CpOf(\"PH\", 10, 250, 1)", {"PH", std::nullopt, std::nullopt, std::nullopt}, {0, 10, 250, 1}},
+        {"=PropertyOf( \"Cp\" ,\"P\",10, \"H\", 250,1)",
+         {"Cp", "P", std::nullopt, "H", std::nullopt, std::nullopt}, {0, 0, 10, 0, 250, 1}},
+        {"F(\"\")", {""}, {0}},
+        {"F(\" a b \")", {" a b "}, {0}},
+        {"F(\"say \"\"hi\"\"\")", {"say \"hi\""}, {0}},
+        {"F(\"a, b) c\", 1)", {"a, b) c", std::nullopt}, {0, 1}},
+        {"F(\"#\xC3\x9F\")", {"#\xC3\x9F"}, {0}},
+        {longestCall.c_str(), {longest}, {0}},
+    };
+    for (const Row& row : rows) {
+        const CallParse parse = parseCall(row.text);
+        ASSERT_TRUE(parse.ok) << row.text << ": " << parse.error;
+        ASSERT_EQ(parse.call.arguments.size(), row.numbers.size()) << row.text;
+        for (std::size_t k = 0; k < row.numbers.size(); ++k) {
+            const std::string* text = parse.call.textAt(k);
+            if (row.texts[k]) {
+                ASSERT_NE(text, nullptr) << row.text << " argument " << k + 1;
+                EXPECT_EQ(*text, *row.texts[k]) << row.text << " argument " << k + 1;
+            } else {
+                EXPECT_EQ(text, nullptr) << row.text << " argument " << k + 1;
+                EXPECT_EQ(parse.call.arguments[k], row.numbers[k]) << row.text << " argument " << k + 1;
+            }
+        }
+    }
+    EXPECT_TRUE(parseCall("Psat(25, 1)").call.texts.empty()) << "a call of numbers carries no texts";
+}
+
+TEST(CallParser, MalformedTextsSayWhatToDo) {
+    struct Row {
+        std::string text;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"CpOf(\"PH, 10, 250, 1)", "argument 1 of CpOf: the text \"PH, 10, 250, 1 has no closing double quote"},
+        {"F(1, \"a\"\")", "argument 2 of F: the text \"a\"\" has no closing double quote; end it with \""},
+        {"F(\"" + std::string(256, 'x') + "\")", "argument 1 of F is a text of 256 bytes; a text argument holds at most 255: shorten it"},
+        {"F(\"a\" \"b\")", "argument 1 of F: '\"b\"' follows the text \"a\"; separate the arguments with commas"},
+        {"F(\"a\"1)", "separate the arguments with commas"},
+        {"F(\"a\",)", "argument 2 of F is empty"},
+        {"CpOf(PH, 10, 250, 1)", "argument 1 of CpOf, 'PH', is not a number; a text goes in double quotes, e.g. \"PH\""},
+    };
+    for (const Row& row : rows) {
+        const CallParse parse = parseCall(row.text);
+        EXPECT_FALSE(parse.ok) << row.text;
+        EXPECT_NE(parse.error.find(row.error), std::string::npos) << "'" << row.text << "' gave: " << parse.error;
+    }
+}
+
 TEST(CallParser, TooManyArgumentsAreRefused) {
     std::string text = "F(1";
     for (int k = 0; k < 300; ++k) {
@@ -92,4 +151,10 @@ TEST(CallParser, FileLinesDropCommentsAndBlanks) {
     EXPECT_EQ(lines[1].lineNumber, 6);
     EXPECT_EQ(lines[1].text, "HofTP(25, 10, 1)");
     EXPECT_TRUE(callLinesOf("").empty());
+}
+
+TEST(CallParser, AHashInsideQuotesStartsNoComment) {
+    const std::vector<CallLine> lines = callLinesOf("CpOf(\"#PH\", 10, 250, 1)  # \"quoted\" comment\n");
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].text, "CpOf(\"#PH\", 10, 250, 1)");
 }

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "host/korva_host_command.h"
+#include "host/loaded_addin.h"
 #include "host/number_text.h"
 #include "tests/test_tables.h"
+#include "worksheet/property_functions.h"
+#include "worksheet/property_list.h"
 #include "worksheet/worksheet_exports.h"
 
 using namespace korva;
@@ -109,4 +112,108 @@ TEST(KorvaHost, RefusedRegistrationShowsTheAlert) {
     const HostRun run = korvaHost({KORVA_ADDIN_FILE, "--refuse", "1", "--list"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(contains(run.err, "alert: Error: Failed to register the XLL!\n")) << run.err;
+}
+
+namespace {
+
+// What the core answers for a call of the companion, as korva-host prints it.
+std::string coreAnswer(Property property, const char* code, double a, double b, UnitSystem units) {
+    const PropertyResult result = propertyOf(property, code, a, b, units);
+    return hasNumber(result.outcome) ? numberText(result.value) : "";
+}
+
+}  // namespace
+
+TEST(KorvaHost, CompanionCallsWithTextsAndTheirErrorValues) {
+    const HostRun run = korvaHost({KORVA_COMPANION_FILE, "CpOf(\"PH\", 10, 250, 1)", "=cpof(\"hp\",250,10,1)",
+                                   "PropertyOf(\"Cp\", \"P\", 10, \"H\", 250, 1)", "TOf(\"TP\", 2000, 1000, 7)",
+                                   "CpOf(\"ZZ\", 10, 250, 1)"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string cp = coreAnswer(Property::Cp, "PH", 10.0, 250.0, 1);
+    ASSERT_FALSE(cp.empty());
+    EXPECT_EQ(run.out, "CpOf(\"PH\", 10, 250, 1) = " + cp + "\n" +
+                           "=cpof(\"hp\",250,10,1) = " + cp + "\n" +
+                           "PropertyOf(\"Cp\", \"P\", 10, \"H\", 250, 1) = " + cp + "\n" +
+                           "TOf(\"TP\", 2000, 1000, 7) = #NUM!  (" + outcomeText(Outcome::outsideRange) + ")\n" +
+                           "CpOf(\"ZZ\", 10, 250, 1) = #VALUE!  (" + outcomeText(Outcome::unknownInputPair) + ")\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(KorvaHost, CompanionCsvKeepsTwoColumnsAndGivesReasonsApart) {
+    const std::string path = testing::TempDir() + "korva_host_texts.txt";
+    {
+        std::ofstream file(path);
+        file << "CpOf(\"#PH\", 10, 250, 1)  # a hash inside quotes is no comment\nXOf(\"TX\", 20, 0.25, 1)\n";
+    }
+    const HostRun run = korvaHost({KORVA_COMPANION_FILE, "--csv", "--file", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "call,result\n\"CpOf(\"\"#PH\"\", 10, 250, 1)\",#VALUE!\n\"XOf(\"\"TX\"\", 20, 0.25, 1)\"," +
+                           coreAnswer(Property::X, "TX", 20.0, 0.25, 1) + "\n");
+    EXPECT_EQ(run.err, "korva-host: " + path + ":1: CpOf(\"#PH\", 10, 250, 1): #VALUE!: " +
+                           outcomeText(Outcome::unknownInputPair) + "\n");
+}
+
+TEST(KorvaHost, CompanionListShowsTextArguments) {
+    const HostRun run = korvaHost({KORVA_COMPANION_FILE, "--list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "add-in: KORVA-583 Exact Properties\ncategory: KORVA-583 Exact Properties\n"
+                                  "  TOf(inputs, a, b, units)  temperature\n"
+                                  "      inputs: " KORVA_PAIR_ARGUMENT_HELP "\n"
+                                  "      a: " KORVA_FIRST_ARGUMENT_HELP "\n"
+                                  "      b: " KORVA_SECOND_ARGUMENT_HELP "\n"
+                                  "      units: units (0-7)\n"))
+        << run.out;
+    EXPECT_TRUE(contains(run.out, "  PropertyOf(output, input1, value1, input2, value2, units)  " KORVA_GENERAL_FUNCTION_HELP
+                                  "\n      output: " KORVA_OUTPUT_ARGUMENT_HELP "\n"))
+        << run.out;
+    for (const PropertyInfo& info : propertyList) {
+        EXPECT_TRUE(contains(run.out, "  " + std::string(info.name) + "Of(inputs, a, b, units)  " + info.help + "\n"))
+            << info.name;
+    }
+}
+
+TEST(KorvaHost, CompanionMistakesSayWhatToDo) {
+    struct Row {
+        std::string call;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"CpOf(\"PH, 10, 250, 1)", "the text \"PH, 10, 250, 1 has no closing double quote; end it with \""},
+        {"CpOf(\"" + std::string(256, 'P') + "\", 10, 250, 1)", "is a text of 256 bytes; a text argument holds at most 255: shorten it"},
+        {"CpOf(PH, 10, 250, 1)", "'PH', is not a number; a text goes in double quotes, e.g. \"PH\""},
+        {"CpOf(1, 10, 250, 1)", "argument 1 of CpOf (inputs) is a text: write it in double quotes, e.g. \"PH\", not 1"},
+        {"CpOf(\"PH\", \"10\", 250, 1)", "argument 2 of CpOf (a) is a number, not the text \"10\""},
+        {"CpOf(\"PH\", 10, 250, \"1\")", "argument 4 of CpOf (units) is a number, not the text \"1\""},
+        {"PropertyOf(\"Cp\", \"P\", 10, \"H\", 250)", "PropertyOf takes 6 arguments (output, input1, value1, input2, value2, units), not 5"},
+    };
+    for (const Row& row : rows) {
+        const HostRun run = korvaHost({KORVA_COMPANION_FILE, row.call});
+        EXPECT_EQ(run.code, 1) << row.call;
+        EXPECT_TRUE(contains(run.err, row.message)) << row.call << " said:\n" << run.err;
+    }
+}
+
+// A call made in code, past the parser, is held to the same limit: a longer
+// text is refused, never cut to another code.
+TEST(KorvaHost, EvaluationRefusesATextACountByteCannotSay) {
+    const LoadedAddin addin = openAddin(KORVA_COMPANION_FILE, HostSettings{});
+    ASSERT_EQ(addin.openResult, 1) << addin.error;
+    ParsedCall call{"CpOf", {0.0, 10.0, 250.0, 1.0}};
+    call.texts = {"PH" + std::string(254, ' ')};
+    const Evaluation refused = evaluateCall(addin, call);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(contains(refused.error, "argument 1 of CpOf is a text of 256 bytes")) << refused.error;
+    call.texts = {"PH" + std::string(253, ' ')};
+    const Evaluation longest = evaluateCall(addin, call);
+    ASSERT_TRUE(longest.ok) << longest.error;
+    EXPECT_EQ(longest.errorValue, 0);
+    EXPECT_EQ(numberText(longest.value), coreAnswer(Property::Cp, "PH", 10.0, 250.0, 1));
+}
+
+// Quotes in a call of the nineteen are a mistake like any other.
+TEST(KorvaHost, TextsForTheNineteenAreRefused) {
+    const HostRun run = korvaHost({KORVA_ADDIN_FILE, "Psat(\"25\", 1)"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(contains(run.err, "argument 1 of Psat (Ts) is a number, not the text \"25\"")) << run.err;
 }

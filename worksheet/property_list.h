@@ -89,7 +89,8 @@
 // clang-format on
 
 // The function that takes the output and both inputs by name, and the
-// arguments of the property functions, as the function wizard shows them.
+// arguments of the property functions and of that one, as the function
+// wizard shows them.
 #define KORVA_GENERAL_FUNCTION_NAME "PropertyOf"
 #define KORVA_GENERAL_FUNCTION_HELP "any property from two named inputs"
 #define KORVA_PROPERTY_FUNCTION_SUFFIX "Of"
@@ -99,3 +100,13 @@
 #define KORVA_FIRST_ARGUMENT_HELP "first input, as the pair names it"
 #define KORVA_SECOND_ARGUMENT_NAME "b"
 #define KORVA_SECOND_ARGUMENT_HELP "second input, as the pair names it"
+#define KORVA_OUTPUT_ARGUMENT_NAME "output"
+#define KORVA_OUTPUT_ARGUMENT_HELP "property to answer, by name: a property function's name without Of, e.g. Cp"
+#define KORVA_FIRST_INPUT_ARGUMENT_NAME "input1"
+#define KORVA_FIRST_INPUT_ARGUMENT_HELP "first input's letter: T, P, D, V, H, S or X"
+#define KORVA_FIRST_VALUE_ARGUMENT_NAME "value1"
+#define KORVA_FIRST_VALUE_ARGUMENT_HELP "value of the first input"
+#define KORVA_SECOND_INPUT_ARGUMENT_NAME "input2"
+#define KORVA_SECOND_INPUT_ARGUMENT_HELP "second input's letter, the two forming an " KORVA_PAIR_ARGUMENT_HELP
+#define KORVA_SECOND_VALUE_ARGUMENT_NAME "value2"
+#define KORVA_SECOND_VALUE_ARGUMENT_HELP "value of the second input"

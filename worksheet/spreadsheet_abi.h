@@ -74,12 +74,20 @@ inline constexpr std::uint16_t xltypeStr = 2;
 inline constexpr std::uint16_t xltypeErr = 16;
 inline constexpr std::uint16_t xltypeInt = 2048;
 
+// Error values of an error record: a wrong kind of argument, and a number
+// the function cannot give.
 inline constexpr std::uint16_t xlerrValue = 15;
+inline constexpr std::uint16_t xlerrNum = 36;
 
 // Type letters of a registration: the result, then one per argument.
 inline constexpr char typeLetterRecord = 'R';   // the function answers a value record
 inline constexpr char typeLetterDouble = 'B';   // a double passed by value
 inline constexpr char typeLetterInteger = 'J';  // a signed 32-bit integer passed by value
+inline constexpr char typeLetterText = 'D';     // a length-prefixed byte string passed by pointer
+
+// What a text argument points at: the count (0-255), then that many bytes,
+// with nothing promised after them.
+using HostText = const unsigned char*;
 
 // A text handed to the host carries its length in its first byte.
 inline constexpr std::size_t maxHostTextLength = 255;
@@ -93,9 +101,9 @@ inline constexpr int argumentHelpLimit32 = maxRegisterArguments32 - registerFixe
 // Most arguments any host call takes.
 inline constexpr int maxHostArguments = 255;
 
-// The two add-ins come from one source and differ only here: KORVA32 serves
-// 32-bit hosts and passes at most 20 argument helps per function; KORVA64
-// passes every help.
+// The variants of each add-in come from one source and differ only here:
+// KORVA32 and KORVAX32 serve 32-bit hosts and pass at most 20 argument helps
+// per function; KORVA64 and KORVAX64 pass every help.
 #if defined(KORVA_BUILD_KORVA32)
 inline constexpr int argumentHelpLimit = argumentHelpLimit32;
 #else

@@ -7,6 +7,9 @@ KIND is one of
   addin     KORVA64.xll / KORVA32.xll: exactly the worksheet functions of the
             function list and the six callbacks, imports only the
             system's DLLs and XLCall32.dll by ordinal 2 and 3
+  companion KORVAX64.xll / KORVAX32.xll: the same, with the property
+            functions of the property list and PropertyOf for the worksheet
+            functions
   xlcall32  the stand-in XLCall32.dll: ordinals 2 and 3 exported, without names
   host      korva-host.exe: imports only the system's DLLs and, by name, the
             stand-in's installHost
@@ -20,8 +23,10 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import function_list  # noqa: E402  (the one list of the worksheet functions)
+import property_list  # noqa: E402  (the one list of the property functions)
 
 WORKSHEET_FUNCTIONS = function_list.names()
+PROPERTY_FUNCTIONS = property_list.function_names()
 CALLBACKS = [
     "xlAutoOpen", "xlAutoClose", "xlAutoRegister",
     "xlAutoAdd", "xlAutoRemove", "xlAddInManagerInfo",
@@ -84,6 +89,9 @@ def parse(text):
 
 def main():
     objdump, kind, path = sys.argv[1:4]
+    functions = {"addin": WORKSHEET_FUNCTIONS, "companion": PROPERTY_FUNCTIONS}.get(kind)
+    list_file = "worksheet/function_list.h" if kind == "addin" else "worksheet/property_list.h"
+    is_addin = functions is not None
     text = subprocess.run([objdump, "-p", path], check=True, capture_output=True, text=True).stdout
     fmt, magic, imports, exports = parse(text)
     expected_magic = "PE32+" if fmt == "pei-x86-64" else "PE32"
@@ -108,21 +116,21 @@ def main():
             faults.append(f"imports {HOST_LIBRARY} by name ({', '.join(by_name)}): the host's library is"
                           " imported by ordinal only")
         ordinals = sorted(ordinal for ordinal, name in entries if name is None)
-        if kind == "addin" and ordinals != [2, 3]:
+        if is_addin and ordinals != [2, 3]:
             faults.append(f"imports {HOST_LIBRARY} ordinals {ordinals}, expected [2, 3]"
                           " (HostCall, HostCallV)")
-    if kind == "addin" and HOST_LIBRARY not in imports:
+    if is_addin and HOST_LIBRARY not in imports:
         faults.append(f"does not import {HOST_LIBRARY}")
 
     names = sorted(name for name in exports.values() if name is not None)
-    if kind == "addin":
-        expected = sorted(WORKSHEET_FUNCTIONS + CALLBACKS)
+    if is_addin:
+        expected = sorted(functions + CALLBACKS)
         missing = sorted(set(expected) - set(names))
         extra = sorted(set(names) - set(expected))
         if missing:
             faults.append(f"exports lack {', '.join(missing)}")
         if extra:
-            faults.append(f"exports also {', '.join(extra)}: only the worksheet functions of worksheet/function_list.h and the callbacks belong there")
+            faults.append(f"exports also {', '.join(extra)}: only the worksheet functions of {list_file} and the callbacks belong there")
         if len(exports) != len(expected):
             faults.append(f"{len(exports)} exports, expected {len(expected)}")
     elif kind == "xlcall32":
@@ -138,7 +146,7 @@ def main():
         for fault in faults:
             print(f"FAIL {label}: {fault}")
         return 1
-    listed = ", ".join(f"{dll}" + (" by ordinal" if dll == HOST_LIBRARY and kind == "addin" else "")
+    listed = ", ".join(f"{dll}" + (" by ordinal" if dll == HOST_LIBRARY and is_addin else "")
                        for dll in sorted(imports))
     print(f"ok   {label}: imports {listed}; {len(exports)} exports")
     return 0

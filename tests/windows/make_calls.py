@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
-"""Writes tests/windows/calls.txt: the calls that the native add-in and both
-Windows add-ins evaluate, whose results must agree (compare_results.py).
+"""Writes tests/windows/calls.txt and tests/windows/companion_calls.txt: the
+calls that the native add-ins and the Windows add-ins evaluate, whose results
+must agree (compare_results.py).
 
-Every function of the function list gets the states of its argument shape,
-each written in all eight unit systems (converted as the add-in converts, so
-every conversion in and out is exercised), then its first state with codes
-outside 0-7. The states are chosen to reach each branch: they are inputs,
-not expected values. Run from anywhere: python3 tests/windows/make_calls.py
+calls.txt, for KORVA64/KORVA32: every function of the function list gets the
+states of its argument shape, each written in all eight unit systems
+(converted as the add-in converts, so every conversion in and out is
+exercised), then its first state with codes outside 0-7.
+
+companion_calls.txt, for KORVAX64/KORVAX32: every property of the property
+list from every input pair at each of the pair's states, each call written in
+two unit systems and once more with the pair's code reversed, in turn through
+all eight; PropertyOf for every property and pair; then calls that answer
+error values.
+
+The states are chosen to reach each branch: they are inputs, not expected
+values. Run from anywhere: python3 tests/windows/make_calls.py
 """
 import pathlib
 import sys
@@ -14,6 +23,7 @@ import sys
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here.parents[1] / "scripts"))
 import function_list  # noqa: E402  (the one list of the worksheet functions)
+import property_list  # noqa: E402  (the one list of the property functions)
 
 # States in K, kPa, m3/kg, kJ/kg and kJ/(kg K), by argument shape, with what
 # each group covers.
@@ -69,6 +79,10 @@ def in_units(quantity, x, code):
         return x / 2.326 if code in (0, 2) else x / 4.1868 if code in (5, 6) else x
     if quantity == "Entropy":
         return x / 4.1868 if code in (0, 2, 5, 6) else x
+    if quantity == "Density":
+        return x / 16.01846353 if code in (0, 2) else x
+    if quantity == "Fraction":
+        return x
     raise SystemExit(f"make_calls: no conversion for the quantity {quantity}; add it to in_units")
 
 
@@ -81,6 +95,99 @@ def number(x):
 def call(function, state, code):
     values = [number(in_units(a.quantity, x, code)) for a, x in zip(function.arguments, state)]
     return f"{function.name}({', '.join(values)}, {code})"
+
+
+# States of each input pair, in K, kPa, kg/m3, m3/kg, kJ/kg, kJ/(kg K) and
+# the vapour mass fraction (code 7), with what they cover.
+PAIR_STATES = {
+    "TP": ("liquid, vapour, supercritical, beyond the published range",
+           [(300, 1000), (350, 100), (500, 5000), (800, 1000)]),
+    "TD": ("liquid, vapour, two-phase, supercritical",
+           [(300, 1600), (350, 3), (300, 100), (500, 300)]),
+    "TV": ("liquid, vapour, two-phase, supercritical",
+           [(300, 0.000625), (350, 0.3), (300, 0.01), (500, 0.003)]),
+    "PH": ("liquid, two-phase, vapour, supercritical",
+           [(1000, 229.7), (500, 300), (100, 400), (5000, 500)]),
+    "PS": ("liquid, two-phase, vapour, supercritical",
+           [(1000, 1.1), (500, 1.3), (100, 1.7), (5000, 1.8)]),
+    "TX": ("saturated liquid, mixture, saturated vapour, mixture near Tc",
+           [(300, 0.0), (300, 0.4), (400, 1.0), (440, 0.5)]),
+    "PX": ("mixture, saturated liquid, saturated vapour near Pc, mixture at low pressure",
+           [(500, 0.4), (100, 0.0), (1800, 1.0), (12.46, 0.7)]),
+    "HS": ("liquid, two-phase, vapour, supercritical",
+           [(229.7, 1.1), (300, 1.3), (400, 1.7), (500, 1.8)]),
+}
+
+# Calls whose answer is an error value, by what makes it one.
+COMPANION_ERRORS = [
+    ("an unknown pair code", 'CpOf("ZZ", 10, 250, 1)'),
+    ("an empty code", 'CpOf("", 10, 250, 1)'),
+    ("a space inside the code", 'CpOf("P H", 10, 250, 1)'),
+    ("one input twice", 'HOf("TT", 300, 300, 7)'),
+    ("bytes outside ASCII", 'CpOf("P\u00df", 10, 250, 1)'),
+    ("above 1000 K", 'TOf("TP", 2000, 1000, 7)'),
+    ("above 50 MPa", 'HOf("PT", 60, 300, 3)'),
+    ("negative density", 'POf("TD", 300, -1, 7)'),
+    ("on the unstable part of an isotherm just above Tc", 'POf("TD", 441.81000250263605, 606.8054730475, 7)'),
+    ("cp of a mixture", 'CpOf("TX", 300, 0.4, 7)'),
+    ("quality of a liquid", 'XOf("TP", 300, 1000, 7)'),
+    ("surface tension above Tc", 'SigmaOf("TP", 500, 5000, 7)'),
+    ("an unknown property", 'PropertyOf("Foo", "P", 10, "H", 250, 1)'),
+    ("a pair code as an input name", 'PropertyOf("Cp", "PH", 10, "H", 250, 1)'),
+    ("an unknown input name", 'PropertyOf("Cp", "Q", 10, "H", 250, 1)'),
+]
+
+
+def companion_lines():
+    properties = property_list.properties()
+    quantities = {i.letter: i.quantity for i in property_list.inputs()}
+    suffix_names = property_list.function_names()
+    general = property_list.general_function_name()
+    lines = [
+        "# Calls evaluated by the native companion add-in and by both Windows ones; the results must agree.",
+        "# Written by tests/windows/make_calls.py from the property list; run it again to regenerate.",
+        "# Each property from each pair at each of the pair's states, written in two unit systems and once",
+        "# more with the code reversed, the systems taken in turn; PropertyOf; then error values.",
+    ]
+
+    def values(pair, state, code):
+        return [number(in_units(quantities[letter], x, code)) for letter, x in zip(pair, state)]
+
+    turn = 0
+    for first, second in property_list.pairs():
+        pair = first + second
+        if pair not in PAIR_STATES:
+            raise SystemExit(f"make_calls: the pair {pair} has no states; give it states in PAIR_STATES")
+        covers, states = PAIR_STATES[pair]
+        lines += ["", f"# {pair}: {covers}"]
+        for state in states:
+            for name in suffix_names[:-1]:
+                for code in (turn % 8, (turn + 3) % 8):
+                    a, b = values(pair, state, code)
+                    lines.append(f'{name}("{pair}", {a}, {b}, {code})')
+                code = (turn + 5) % 8
+                a, b = values(pair, state, code)
+                lines.append(f'{name}("{pair[::-1].lower()}", {b}, {a}, {code})')
+                turn += 1
+    lines += ["", f"# {general}: every property from every pair, at the pair's states in turn"]
+    for k, (first, second) in enumerate(property_list.pairs()):
+        pair = first + second
+        states = PAIR_STATES[pair][1]
+        for j, prop in enumerate(properties):
+            code = (k + j) % 8
+            a, b = values(pair, states[j % len(states)], code)
+            lines.append(f'{general}("{prop.name}", "{first}", {a}, "{second}", {b}, {code})')
+    lines += ["", "# Error values; then codes outside 0-7, which act as 7"]
+    lines += [f"{call}  # {why}" for why, call in COMPANION_ERRORS]
+    a, b = values("PH", PAIR_STATES["PH"][1][0], 7)
+    lines += [f'CpOf("PH", {a}, {b}, {code})' for code in OTHER_CODES]
+    return lines
+
+
+def write(name, lines):
+    path = here / name
+    path.write_text("\n".join(lines) + "\n")
+    print(f"make_calls: {sum(1 for l in lines if l and not l.startswith('#'))} calls in {path}")
 
 
 def main():
@@ -99,9 +206,8 @@ def main():
         for state in states:
             lines += [call(function, state, code) for code in range(8)]
         lines += [call(function, states[0], code) for code in OTHER_CODES]
-    path = here / "calls.txt"
-    path.write_text("\n".join(lines) + "\n")
-    print(f"make_calls: {sum(1 for l in lines if l and not l.startswith('#'))} calls in {path}")
+    write("calls.txt", lines)
+    write("companion_calls.txt", companion_lines())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,130 @@
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/addin_fixture.h"
+#include "worksheet/function_list.h"
+#include "worksheet/property_functions.h"
+#include "worksheet/property_list.h"
+#include "worksheet/spreadsheet_abi.h"
+
+using namespace korva;
+
+namespace {
+
+using CountEntry = int(KORVA_CALL*)();
+using RecordEntry = XLOPER*(KORVA_CALL*)(XLOPER*);
+
+constexpr const char* companionTitle = "KORVA-583 Exact Properties";
+
+struct ExpectedFunction {
+    std::string name;
+    std::string typeText;
+    std::string argumentText;
+    std::string functionHelp;
+    std::vector<std::string> argumentHelps;
+};
+
+// Per property <Name>Of(inputs, a, b, units) with the property's help, then
+// PropertyOf: the texts as the list gives them.
+std::vector<ExpectedFunction> expectedFunctions() {
+    std::vector<ExpectedFunction> functions;
+    for (const PropertyInfo& info : propertyList) {
+        functions.push_back({std::string(info.name) + "Of", "RDBBJ", "inputs,a,b,units", info.help,
+                             {KORVA_PAIR_ARGUMENT_HELP, KORVA_FIRST_ARGUMENT_HELP,
+                              KORVA_SECOND_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
+    }
+    functions.push_back({"PropertyOf", "RDDBDBJ", "output,input1,value1,input2,value2,units",
+                         KORVA_GENERAL_FUNCTION_HELP,
+                         {KORVA_OUTPUT_ARGUMENT_HELP, KORVA_FIRST_INPUT_ARGUMENT_HELP,
+                          KORVA_FIRST_VALUE_ARGUMENT_HELP, KORVA_SECOND_INPUT_ARGUMENT_HELP,
+                          KORVA_SECOND_VALUE_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
+    return functions;
+}
+
+}  // namespace
+
+using CompanionRegistration = AddinTest;
+
+TEST_F(CompanionRegistration, OpenRegistersEveryPropertyFunctionThenPropertyOf) {
+    // A 32-bit host takes at most 30 register arguments: the companion's
+    // functions, of six arguments at most, pass every help on either host.
+    for (const int hostLimit : {maxHostArguments, maxRegisterArguments32}) {
+        SCOPED_TRACE(testing::Message() << "a host taking " << hostLimit << " register arguments");
+        HostSettings settings;
+        settings.maxRegisterArguments = hostLimit;
+        restartHost(settings);
+        ASSERT_EQ(addinEntry<CountEntry>("xlAutoOpen")(), 1);
+        const HostLog& log = hostLog();
+        const std::vector<ExpectedFunction> expected = expectedFunctions();
+        ASSERT_EQ(expected.size(), 23U);
+        EXPECT_EQ(expected.front().name, "TOf");
+        EXPECT_EQ(expected[8].name, "CpOf");
+        EXPECT_EQ(expected[21].name, "SigmaOf");
+        EXPECT_EQ(log.registerCalls, 23);
+        ASSERT_EQ(log.functions.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const RegisteredFunction& got = log.functions[k];
+            const ExpectedFunction& f = expected[k];
+            SCOPED_TRACE(f.name);
+            EXPECT_EQ(got.module, loadedAddin().path);
+            EXPECT_EQ(got.procedure, f.name);
+            EXPECT_EQ(got.typeText, f.typeText);
+            EXPECT_EQ(got.functionText, f.name);
+            EXPECT_EQ(got.argumentText, f.argumentText);
+            EXPECT_EQ(got.macroType, "1");
+            EXPECT_EQ(got.category, companionTitle);
+            EXPECT_EQ(got.shortcut, "");
+            EXPECT_EQ(got.helpTopic, "");
+            EXPECT_EQ(got.functionHelp, f.functionHelp);
+            EXPECT_EQ(got.argumentHelps, f.argumentHelps);
+            EXPECT_EQ(got.registerArguments, static_cast<int>(10 + f.argumentHelps.size()));
+            EXPECT_NE(findEntry(loadedAddin().library, got.procedure), nullptr)
+                << got.procedure << " is registered but not exported";
+        }
+        EXPECT_EQ(log.namesGiven, 1);
+        EXPECT_EQ(log.namesFreed, 1);
+        EXPECT_TRUE(log.alerts.empty());
+    }
+}
+
+TEST_F(CompanionRegistration, RefusalStopsThereWithTheAlert) {
+    for (const int k : {1, 22, 23}) {
+        SCOPED_TRACE(testing::Message() << "refusing register call " << k);
+        HostSettings settings;
+        settings.refuseRegistration = k;
+        restartHost(settings);
+        EXPECT_EQ(addinEntry<CountEntry>("xlAutoOpen")(), 0);
+        EXPECT_EQ(hostLog().functions.size(), static_cast<std::size_t>(k - 1));
+        ASSERT_EQ(hostLog().alerts.size(), 1U);
+        EXPECT_EQ(hostLog().alerts[0].message, "Error: Failed to register the XLL!");
+        EXPECT_EQ(hostLog().namesFreed, 1);
+    }
+}
+
+TEST_F(CompanionRegistration, ManagerShowsItsOwnTitleAndNotices) {
+    XLOPER action{};
+    action.xltype = xltypeInt;
+    action.val.w = 1;
+    const XLOPER* reply = addinEntry<RecordEntry>("xlAddInManagerInfo")(&action);
+    ASSERT_NE(reply, nullptr);
+    ASSERT_EQ(reply->xltype, xltypeStr);
+    EXPECT_EQ(reply->val.str[0], 26);
+    EXPECT_EQ(textOfRecord(*reply), companionTitle);
+    action.val.w = 2;
+    reply = addinEntry<RecordEntry>("xlAddInManagerInfo")(&action);
+    EXPECT_EQ(reply->xltype, xltypeErr);
+
+    for (const char* event : {"Loaded", "Removed"}) {
+        restartHost();
+        const std::string entry = std::string(event) == "Loaded" ? "xlAutoAdd" : "xlAutoRemove";
+        EXPECT_EQ(addinEntry<CountEntry>(entry.c_str())(), 1);
+        ASSERT_EQ(hostLog().alerts.size(), 1U);
+        const std::string heading = std::string(companionTitle) + " " + event + "!\nbuilt on ";
+        EXPECT_EQ(hostLog().alerts[0].message.substr(0, heading.size()), heading);
+        // "Mmm dd yyyy at hh:mm:ss" follows.
+        EXPECT_EQ(hostLog().alerts[0].message.size(), heading.size() + 23);
+    }
+}

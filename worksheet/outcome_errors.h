@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "worksheet/property_functions.h"
+#include "worksheet/spreadsheet_abi.h"
+
+namespace korva {
+
+// The host's error value for an outcome that comes without a number: #VALUE!
+// when the call itself is wrong (an unknown name or code, an input that is
+// no finite number), #NUM! when the fluid has no such number. 0 for the
+// outcomes that come with one.
+constexpr std::uint16_t errorValueOf(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::ok:
+        case Outcome::extrapolated: return 0;
+        case Outcome::unknownProperty:
+        case Outcome::unknownInputPair:
+        case Outcome::notFinite: return xlerrValue;
+        case Outcome::outsideRange:
+        case Outcome::noSolution:
+        case Outcome::notDefined: return xlerrNum;
+    }
+    return xlerrValue;
+}
+
+}  // namespace korva

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "worksheet/property_functions.h"
+#include "worksheet/property_list.h"
+#include "worksheet/spreadsheet_abi.h"
+
+// The companion add-in's functions as the host calls them, exported under
+// exactly their names: one per property of the list, <Name>Of(inputs, a, b,
+// units), and PropertyOf(output, input1, value1, input2, value2, units). Each
+// answers the address of the companion's one static record: the number, or
+// the error value of the outcome.
+extern "C" {
+// The macro's argument is part of a function's name, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define KORVA_PROPERTY_EXPORT(name, ...) \
+    KORVA_EXPORT XLOPER* KORVA_CALL name##Of(HostText inputs, double a, double b, std::int32_t units);
+// NOLINTEND(bugprone-macro-parentheses)
+KORVA_PROPERTIES(KORVA_PROPERTY_EXPORT)
+#undef KORVA_PROPERTY_EXPORT
+KORVA_EXPORT XLOPER* KORVA_CALL PropertyOf(HostText output, HostText input1, double value1,
+                                           HostText input2, double value2, std::int32_t units);
+}
+
+namespace korva {
+
+using PropertyEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t);
+using GeneralPropertyEntry = XLOPER*(KORVA_CALL*)(HostText, HostText, double, HostText, double,
+                                                  std::int32_t);
+
+// The per-property exports in the order of the property list: for the
+// registration table, the tests and the fuzz target.
+struct PropertyExport {
+    const char* name;  // the property's name followed by "Of"
+    Property property;
+    PropertyEntry entry;
+};
+
+#define KORVA_PROPERTY_EXPORT_ROW(name, ...) \
+    PropertyExport{#name KORVA_PROPERTY_FUNCTION_SUFFIX, Property::name, &::name##Of},
+inline constexpr PropertyExport propertyExports[] = {KORVA_PROPERTIES(KORVA_PROPERTY_EXPORT_ROW)};
+#undef KORVA_PROPERTY_EXPORT_ROW
+
+inline constexpr const char* generalFunctionName = KORVA_GENERAL_FUNCTION_NAME;
+inline constexpr GeneralPropertyEntry generalPropertyEntry = &::PropertyOf;
+
+// The exported symbols are spelt in code; the names registered come from the
+// list. They must be the same.
+#define KORVA_STRING(text) #text
+#define KORVA_SAME_EXPORT_NAME(name, ...)                                                 \
+    static_assert(std::string_view(KORVA_STRING(name##Of)) ==                             \
+                      std::string_view(#name KORVA_PROPERTY_FUNCTION_SUFFIX),             \
+                  "the export of " #name " is not named as the list names its function");
+KORVA_PROPERTIES(KORVA_SAME_EXPORT_NAME)
+static_assert(std::string_view(KORVA_STRING(PropertyOf)) == KORVA_GENERAL_FUNCTION_NAME,
+              "PropertyOf is not exported under the list's name of the general function");
+#undef KORVA_SAME_EXPORT_NAME
+#undef KORVA_STRING
+
+}  // namespace korva
