@@ -9,15 +9,17 @@ rm -rf dist
 cp -r build/release/dist dist
 # The Python module's wheel (build-python.sh puts it in dist/).
 bash scripts/build-python.sh build/release
-# The p-h and T-s charts, the saturation table and the cycle workbook.
+# The charts, the saturation table and the worked workbooks.
 bash scripts/build-charts.sh build/release
 cp build/release/calc/korva-calc.oxt dist/  # the Calc extension
 # The Windows add-ins beside the native files; our Windows host and its
 # stand-in XLCall32.dll go in a folder per bitness, as the two cannot share one.
 bash scripts/build-windows.sh
 cp build/win64/dist/KORVA64.xll build/win32/dist/KORVA32.xll dist/
+cp build/win64/dist/KORVAX64.xll build/win32/dist/KORVAX32.xll dist/  # the companion: the property functions
 for bits in 64 32; do
   mkdir -p dist/win$bits
   cp build/win$bits/dist/korva-host.exe build/win$bits/dist/XLCall32.dll dist/win$bits/
 done
 dist/korva-host dist/KORVA64.so --file examples/saturation_and_states.txt
+dist/korva-host dist/KORVAX64.so --file examples/property_calls.txt
