@@ -23,7 +23,8 @@ int columnOf(Quantity quantity) {
         case Quantity::Volume: return 2;
         case Quantity::Enthalpy: return 3;
         case Quantity::Entropy: return 4;
-        case Quantity::Compressibility: break;
+        // The nineteen take no argument of any other quantity.
+        default: break;
     }
     ADD_FAILURE() << "no test state for this quantity; add a column to statesByUnits";
     return 0;

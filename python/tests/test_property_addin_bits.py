@@ -100,3 +100,32 @@ def test_a_code_that_is_no_pair_is_the_value_error(companion):
         assert (kinds[0], errors[0]) == (ERROR, VALUE_ERROR), code
         with pytest.raises(ValueError):
             korva.CpOf(code, 10.0, 250.0, 1)
+
+
+def test_property_of_by_names_gives_the_companions_number_or_its_error(companion):
+    export = companion.library.PropertyOf
+    export.restype = ctypes.c_void_p
+    export.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_double, ctypes.c_char_p, ctypes.c_double,
+                       ctypes.c_int32]
+
+    def text(s):
+        return bytes([len(s)]) + s.encode("ascii")
+
+    a, b, codes = grid("PH")
+    for p in korva.properties():
+        # The names in the reverse of the engine's order, in lower case.
+        value = korva.PropertyOf(p.name.lower(), "h", b, "p", a, codes)
+        outcomes = korva.outcome("PH", a, b, codes, p.name)
+        has_number = np.array([o.has_number for o in korva.Outcome])[outcomes]
+        for k in range(a.size):
+            record = export(text(p.name.lower()), text("h"), float(b[k]), text("p"), float(a[k]), int(codes[k]))
+            kind = ctypes.c_uint16.from_address(record + TYPE_OFFSET).value & ~RELEASE_FLAGS
+            where = f"PropertyOf({p.name.lower()!r}, 'h', {b[k]!r}, 'p', {a[k]!r}, {codes[k]})"
+            if has_number[k]:
+                assert kind == NUMBER, where
+                assert ctypes.c_uint64.from_address(record).value == bits(value)[k], where
+            else:
+                assert (kind, ctypes.c_uint16.from_address(record).value) == (ERROR, ERROR_OF[O(outcomes[k])]), where
+    record = export(text("Rho"), text("T"), 300.0, text("P"), 1000.0, 7)
+    assert ctypes.c_uint16.from_address(record + TYPE_OFFSET).value & ~RELEASE_FLAGS == ERROR
+    assert ctypes.c_uint16.from_address(record).value == VALUE_ERROR
