@@ -59,11 +59,11 @@ TEST_F(CompanionRegistration, OpenRegistersEveryPropertyFunctionThenPropertyOf) 
         ASSERT_EQ(addinEntry<CountEntry>("xlAutoOpen")(), 1);
         const HostLog& log = hostLog();
         const std::vector<ExpectedFunction> expected = expectedFunctions();
-        ASSERT_EQ(expected.size(), 23U);
+        ASSERT_EQ(expected.size(), 24U);
         EXPECT_EQ(expected.front().name, "TOf");
         EXPECT_EQ(expected[8].name, "CpOf");
-        EXPECT_EQ(expected[21].name, "SigmaOf");
-        EXPECT_EQ(log.registerCalls, 23);
+        EXPECT_EQ(expected[22].name, "SigmaOf");
+        EXPECT_EQ(log.registerCalls, 24);
         ASSERT_EQ(log.functions.size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const RegisteredFunction& got = log.functions[k];

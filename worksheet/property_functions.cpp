@@ -105,8 +105,8 @@ const char* outcomeText(Outcome outcome) {
                    "properties need a single phase or a saturated phase, the vapor mass fraction "
                    "and the surface tension need the saturation line or the two-phase region";
         case Outcome::unknownProperty:
-            return "unknown property name: use T, P, D, V, H, S, U, G, Cp, Cv, W, Z, X, JT, Kappa, "
-                   "Beta, Mu, Nu, Lambda, Alpha, Pr or Sigma";
+            return "unknown property name: use a property function's name without Of, such as T, H, "
+                   "Cp, Mu or Lambda (the function reference lists them all)";
         case Outcome::unknownInputPair:
             return "unknown input pair: use two of T, P, D, V, H, S, X as TP, TD, TV, PH, PS, TX, PX "
                    "or HS, in either order";

@@ -8,6 +8,8 @@
 // engine's State or Transport; a new input pair is a row here and a routine
 // in the engine.
 //
+// (d rho/d p) at constant T is not a row: it is D times Kappa exactly.
+//
 // Each property row gives the name (the spreadsheet function is the name
 // followed by "Of", the Python key is the name), the help the function wizard
 // shows, a sentence for the reference, the quantity of its unit, and where the
@@ -54,6 +56,9 @@
              PerPressure, state.compressibility)                                                           \
     PROPERTY(Beta, "isobaric expansivity", "Isobaric expansivity (1/v)(dv/dT) at constant p, per degree; " \
              "single phase or a saturated phase only.", PerTemperature, state.expansivity)                 \
+    PROPERTY(Gamma, "isentropic exponent", "Isentropic exponent w^2 rho / p, -(v/p)(dp/dv) at constant "  \
+             "s (cp/cv for an ideal gas); single phase or a saturated phase only.", Fraction,              \
+             state.isentropicExponent)                                                                     \
     PROPERTY(Mu, "viscosity", "Dynamic viscosity; single phase or a saturated phase only.",                \
              Viscosity, transport.eta)                                                                     \
     PROPERTY(Nu, "kinematic viscosity", "Kinematic viscosity mu / rho; single phase or a saturated phase " \

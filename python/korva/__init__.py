@@ -8,8 +8,8 @@ last bit::
     korva.HofTP(25.0, 10.0, korva.DEGC_BAR_KJ)   # 25 degC, 10 bar: kJ/kg, a float
     korva.HofTP(T, 10.0, 1)                      # T an array: a float64 array
 
-The property functions give any of 22 properties (T, P, D, V, H, S, U, G,
-Cp, Cv, W, Z, X, JT, Kappa, Beta, Mu, Nu, Lambda, Alpha, Pr, Sigma) from any
+The property functions give any of 23 properties (T, P, D, V, H, S, U, G,
+Cp, Cv, W, Z, X, JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma) from any
 input pair (TP, TD, TV, PH, PS, TX, PX, HS), as a ufunc for each, as the
 spreadsheet's form with the pair's code, and all at once::
 

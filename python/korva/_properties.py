@@ -158,7 +158,7 @@ def PropertyOf(output, name1, value1, name2, value2, units):  # noqa: N802 (the 
     """Any property from two named inputs: PropertyOf("Cp", "P", 10.0, "H", 250.0, korva.DEGC_BAR_KJ).
 
     `output` is a property's name (T, P, D, V, H, S, U, G, Cp, Cv, W, Z, X,
-    JT, Kappa, Beta, Mu, Nu, Lambda, Alpha, Pr, Sigma; any case); `name1`
+    JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma; any case); `name1`
     and `name2` are the letters of two inputs (T, P, D, V, H, S, X) that
     make an input pair in either order. The values and the unit code are as
     for the ufuncs, which this calls: the same bits, NaN where no number.
@@ -226,7 +226,7 @@ def state(units, *, properties=None, **inputs):
     of the input pairs TP, TD, TV, PH, PS, TX, PX, HS, in either order.
 
     Returns a dict from each property's name (T, P, D, V, H, S, U, G, Cp,
-    Cv, W, Z, X, JT, Kappa, Beta, Mu, Nu, Lambda, Alpha, Pr, Sigma; all
+    Cv, W, Z, X, JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma; all
     unless `properties` names some, as a list or one str, in any case) to a
     float for scalar inputs, otherwise an array of the broadcast shape, in
     the units of the unit code `units`. Each entry has the bits of the

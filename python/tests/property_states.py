@@ -75,7 +75,7 @@ def factor_from_si(code, quantity):
 QUANTITY = {
     "T": "temperature", "P": "pressure", "D": "density", "V": "volume", "H": "enthalpy", "S": "entropy",
     "U": "enthalpy", "G": "enthalpy", "Cp": "entropy", "Cv": "entropy", "W": "speed", "Z": "number",
-    "X": "number", "JT": "Joule-Thomson", "Kappa": "per pressure", "Beta": "per temperature",
+    "X": "number", "JT": "Joule-Thomson", "Kappa": "per pressure", "Beta": "per temperature", "Gamma": "number",
     "Mu": "viscosity", "Nu": "diffusivity", "Lambda": "conductivity", "Alpha": "diffusivity", "Pr": "number",
     "Sigma": "surface tension",
 }

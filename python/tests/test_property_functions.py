@@ -16,7 +16,7 @@ from conftest import bits
 from property_states import inputs_in_units
 
 NAMES = ["T", "P", "D", "V", "H", "S", "U", "G", "Cp", "Cv", "W", "Z", "X", "JT", "Kappa", "Beta",
-         "Mu", "Nu", "Lambda", "Alpha", "Pr", "Sigma"]
+         "Gamma", "Mu", "Nu", "Lambda", "Alpha", "Pr", "Sigma"]
 PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"]
 # The eight codes, then codes that act as 7.
 CODES = list(range(8)) + [8, -1, 2**31 - 1]
@@ -292,4 +292,4 @@ def test_docstrings_come_from_the_list():
                 assert re.search(row, doc, re.M), (p.name, code, code_number)
         doc = getattr(korva, p.function).__doc__
         assert p.help in doc and " ".join(p.description.split()) in " ".join(doc.split())
-    assert korva.properties()[16].units[0] == "lb/(ft·h)" and korva.input_pairs()[5].second.units[0] == ""
+    assert {p.name: p for p in korva.properties()}["Mu"].units[0] == "lb/(ft·h)" and korva.input_pairs()[5].second.units[0] == ""
