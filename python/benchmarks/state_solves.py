@@ -6,7 +6,7 @@
 Imports korva from the build tree KORVA_BUILD_DIR (default build/py; build it
 with scripts/build-python.sh). For N states from (p, h) and from (T, p), in
 liquid, vapour and supercritical phases in random order, times korva.state
-for all 22 properties (one solve a state) and the 22 ufuncs CpOfPH and the
+for all properties (one solve a state) and one ufunc per property, CpOfPH and the
 like (one solve a state and property), and the best of R runs of each.
 """
 import argparse
@@ -55,7 +55,7 @@ def main():
         at_once = best_time(args.repeats, lambda: korva.state(korva.K_KPA_KJ, **inputs))
         one_by_one = best_time(args.repeats, lambda: [f(a, b, korva.K_KPA_KJ) for f in ufuncs])
         print(f"  korva.state:    {args.states / at_once:12,.0f} states/s with all properties")
-        print(f"  22 ufuncs:      {args.states / one_by_one:12,.0f} states/s with all properties "
+        print(f"  {len(korva.properties())} ufuncs:      {args.states / one_by_one:12,.0f} states/s with all properties "
               f"({one_by_one / at_once:.1f} times as long)")
 
 
