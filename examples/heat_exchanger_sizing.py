@@ -23,7 +23,6 @@ Pa·s and W/(m·K)). The steps:
 The workbook (examples/heat-exchanger-sizing.fods) and the printout come from
 the one list of rows below, as in examples/rankine_cycle.py.
 """
-import argparse
 import math
 import pathlib
 import sys
@@ -131,19 +130,7 @@ def write_fods(path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--fods", help="write the Calc workbook here instead of printing the sizing")
-    args = parser.parse_args()
-    if args.fods:
-        write_fods(args.fods)
-        print(f"heat_exchanger_sizing: wrote {args.fods}", file=sys.stderr)
-        return
-    try:
-        import korva  # pylint: disable=import-outside-toplevel
-    except ImportError as error:
-        sys.exit(f"heat_exchanger_sizing: cannot import korva ({error}); build it with scripts/build-python.sh "
-                 "and set PYTHONPATH=build/py/python")
-    worked_workbook.print_values(INPUTS, rows(korva), compute(korva))
+    worked_workbook.main("heat_exchanger_sizing", __doc__.splitlines()[0], "sizing", INPUTS, rows, compute, write_fods)
 
 
 if __name__ == "__main__":

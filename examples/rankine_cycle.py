@@ -14,7 +14,6 @@ the condenser; 2 the pump raises it to the evaporating pressure; 3 saturated
 vapour leaves the evaporator; 4 the turbine expands it to the condensing
 pressure. Pump and turbine have isentropic efficiencies.
 """
-import argparse
 import pathlib
 import sys
 
@@ -97,19 +96,7 @@ def write_fods(path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--fods", help="write the Calc workbook here instead of printing the cycle")
-    args = parser.parse_args()
-    if args.fods:
-        write_fods(args.fods)
-        print(f"rankine_cycle: wrote {args.fods}", file=sys.stderr)
-        return
-    try:
-        import korva  # pylint: disable=import-outside-toplevel
-    except ImportError as error:
-        sys.exit(f"rankine_cycle: cannot import korva ({error}); build it with scripts/build-python.sh and set "
-                 "PYTHONPATH=build/py/python")
-    worked_workbook.print_values(INPUTS, rows(korva), compute(korva))
+    worked_workbook.main("rankine_cycle", __doc__.splitlines()[0], "cycle", INPUTS, rows, compute, write_fods)
 
 
 if __name__ == "__main__":

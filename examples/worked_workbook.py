@@ -9,6 +9,8 @@ the cells, Python step) rows, `k` being the korva module (None when only the
 formulas are wanted). Rows are computed in order, so a row may use those
 above it.
 """
+import argparse
+import sys
 import xml.sax.saxutils
 
 SERVICE = "ORG.KORVA.CALC.THERMODYNAMICPROPERTIES"
@@ -134,3 +136,20 @@ def print_values(inputs, rows, values):
             print(f"-- {row[0]}")
         else:
             print(f"{row[0]:12} {values[row[0]]:>14.6g} {row[2]:10} {row[1]}")
+
+
+def main(name, description, what, inputs, rows, compute, write_fods):
+    """An example's command line: print its values, or with --fods write its workbook."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--fods", help=f"write the Calc workbook here instead of printing the {what}")
+    args = parser.parse_args()
+    if args.fods:
+        write_fods(args.fods)
+        print(f"{name}: wrote {args.fods}", file=sys.stderr)
+        return
+    try:
+        import korva  # pylint: disable=import-outside-toplevel
+    except ImportError as error:
+        sys.exit(f"{name}: cannot import korva ({error}); build it with scripts/build-python.sh and set "
+                 "PYTHONPATH=build/py/python")
+    print_values(inputs, rows(korva), compute(korva))
