@@ -61,7 +61,7 @@ AddinUnderTest companion() {
     addin.functions.emplace_back("PropertyOf");
     addin.calls = {{"CpOf(\"PH\", 10, 250, 1)", propertyOf(Property::Cp, "PH", 10.0, 250.0, 1).value},
                    {"HOf(\"TP\", 25, 10, 1)", propertyOf(Property::H, "TP", 25.0, 10.0, 1).value},
-                   {"PropertyOf(\"Cp\", \"P\", 10, \"H\", 250, 1)",
+                   {R"(PropertyOf("Cp", "P", 10, "H", 250, 1))",
                     propertyOf(Property::Cp, "PH", 10.0, 250.0, 1).value}};
     return addin;
 }
