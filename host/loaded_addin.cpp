@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/host_installation.h"
 #include "host/number_text.h"
 #include "worksheet/spreadsheet_abi.h"
 
@@ -54,6 +55,12 @@ std::string argumentName(const RegisteredFunction& function, std::size_t k) {
     return function.argumentText.substr(from, function.argumentText.find(',', from) - from);
 }
 
+std::string absolutePathOf(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.string();
+}
+
 std::string argumentNames(const RegisteredFunction& function) {
     std::string names = function.argumentText;
     for (std::size_t at = names.find(','); at != std::string::npos; at = names.find(',', at + 2)) {
@@ -65,12 +72,16 @@ std::string argumentNames(const RegisteredFunction& function) {
 }  // namespace
 
 LoadedAddin openAddin(const std::string& path, HostSettings settings) {
-    LoadedAddin addin;
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-    addin.path = absolute.empty() ? path : absolute.string();
-    settings.addinPath = addin.path;
+    settings.addinPath = absolutePathOf(path);
     startHost(std::move(settings));
+    return openAddinBeside(path);
+}
+
+LoadedAddin openAddinBeside(const std::string& path) {
+    LoadedAddin addin;
+    addin.path = absolutePathOf(path);
+    hostSettings().addinPath = addin.path;
+    installHost(answerHostCall);
 
     std::string why;
     addin.library = openSharedLibrary(addin.path, why);
@@ -88,6 +99,21 @@ LoadedAddin openAddin(const std::string& path, HostSettings settings) {
     return addin;
 }
 
+int closeAddin(LoadedAddin& addin) {
+    if (!addin.loaded) {
+        return 0;
+    }
+    hostSettings().addinPath = addin.path;
+    const auto close = reinterpret_cast<OpenEntry>(findEntry(addin.library, "xlAutoClose"));
+    const int answer = close != nullptr ? close() : 1;
+    // Its functions go before its file: no registration may outlive the
+    // entry points it names.
+    forgetFunctionsOf(addin.path);
+    addin.library = SharedLibrary{};
+    addin.loaded = false;
+    return answer;
+}
+
 Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
     const RegisteredFunction* function = findRegisteredFunction(call.name);
     if (function == nullptr) {
@@ -95,6 +121,10 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
                           " is registered; --list shows the functions the add-in registered");
     }
     const std::string& name = function->functionText;
+    if (function->module != addin.path) {
+        return failedWith(name + " is registered by " + function->module + ", not by " + addin.path +
+                          "; call it through the add-in that registered it");
+    }
     const std::size_t expected = function->typeText.size() - 1;
     if (call.arguments.size() != expected) {
         return failedWith(name + " takes " + std::to_string(expected) + " arguments (" +

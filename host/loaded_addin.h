@@ -21,8 +21,19 @@ struct LoadedAddin {
     std::string error;
 };
 
-// `settings.addinPath` is filled in from `path` (made absolute).
+// The host starts afresh with `settings`, `settings.addinPath` filled in
+// from `path` (made absolute).
 LoadedAddin openAddin(const std::string& path, HostSettings settings);
+
+// Opens the add-in at `path` in the running host, as the spreadsheet opens a
+// second one: what the add-ins already open registered stays, and the
+// file-name operation answers this add-in's file.
+LoadedAddin openAddinBeside(const std::string& path);
+
+// Closes an add-in as the spreadsheet does: xlAutoClose, then its functions
+// leave the host and its file is unloaded. Answers xlAutoClose's answer (1
+// from an add-in without one), or 0 for an add-in that is not loaded.
+int closeAddin(LoadedAddin& addin);
 
 struct Evaluation {
     bool ok = false;
@@ -33,7 +44,8 @@ struct Evaluation {
     std::uint16_t errorValue = 0;
 };
 
-// Calls the registered function `call` names through its entry point, the
+// Calls the registered function `call` names through its entry point in
+// `addin`, which must be the add-in that registered it; the
 // arguments passed as its type text says: numbers by value, texts as
 // length-prefixed byte strings. A number or an error value comes back.
 Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call);

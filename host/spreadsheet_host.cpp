@@ -197,6 +197,10 @@ const HostLog& hostLog() { return theLog; }
 
 HostSettings& hostSettings() { return settings; }
 
+void forgetFunctionsOf(std::string_view module) {
+    std::erase_if(theLog.functions, [&](const RegisteredFunction& f) { return f.module == module; });
+}
+
 int answerHostCall(int function, XLOPER* result, int count, XLOPER** arguments) {
     ++theLog.operations;
     if (count < 0 || (count > 0 && arguments == nullptr)) {

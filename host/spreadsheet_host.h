@@ -37,7 +37,8 @@ struct ShownAlert {
 };
 
 struct HostSettings {
-    // Answered by the file-name operation.
+    // Answered by the file-name operation: the file of the add-in the host
+    // is calling into.
     std::string addinPath;
     // The k-th register call (counted from 1) is refused; 0 refuses none.
     int refuseRegistration = 0;
@@ -48,8 +49,9 @@ struct HostSettings {
 };
 
 struct HostLog {
-    // Registered functions in the order first registered; registering a
-    // function text again replaces its entry, as reopening an add-in does.
+    // Registered functions of every open add-in, in the order first
+    // registered; registering a function text again replaces its entry, as
+    // reopening an add-in does.
     std::vector<RegisteredFunction> functions;
     std::vector<ShownAlert> alerts;
     int operations = 0;
@@ -65,6 +67,10 @@ struct HostLog {
 void startHost(HostSettings settings);
 const HostLog& hostLog();
 HostSettings& hostSettings();
+
+// Drops the functions the add-in file `module` registered, as the
+// spreadsheet does when it unloads that add-in; the others' stay.
+void forgetFunctionsOf(std::string_view module);
 
 // The operation entry the callback library forwards to.
 int answerHostCall(int function, XLOPER* result, int count, XLOPER** arguments);
