@@ -89,11 +89,13 @@ std::vector<FunctionShape> listedFunctions() {
 #ifdef KORVA_COMPANION_UNDER_TEST
     // <Name>Of(inputs text, a, b, units), then PropertyOf(output text, input
     // text, value, input text, value, units).
+    functions.reserve(propertyList.size() + 1);
     for (const PropertyInfo& info : propertyList) {
         functions.push_back({std::string(info.name) + "Of", "RDBBJ"});
     }
     functions.push_back({"PropertyOf", "RDDBDBJ"});
 #else
+    functions.reserve(worksheetFunctions.size());
     for (const WorksheetFunction& f : worksheetFunctions) {
         functions.push_back({f.name, f.stateCount == 1 ? "RBJ" : "RBBJ"});
     }
@@ -168,7 +170,8 @@ struct FailedOpen {
     std::int64_t blocksAfter;
 };
 
-FailedOpen openWithFailingAllocation(std::uint64_t n, const std::vector<RegisteredFunction>& clean) {
+FailedOpen openWithFailingAllocation(std::uint64_t n,
+                                     const std::vector<RegisteredFunction>& clean) {
     FailedOpen run{};
     restartHost();
     run.blocksBefore = FailingAllocation::liveBlocks();
@@ -291,8 +294,8 @@ std::vector<unsigned char> countedText(std::string_view text) {
         return ::testing::AssertionFailure() << "not the companion's record";
     }
     if (hasNumber(core.outcome)) {
-        if (record->xltype == xltypeNum &&
-            std::bit_cast<std::uint64_t>(record->val.num) == std::bit_cast<std::uint64_t>(core.value)) {
+        if (record->xltype == xltypeNum && std::bit_cast<std::uint64_t>(record->val.num) ==
+                                               std::bit_cast<std::uint64_t>(core.value)) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "not the core's number " << core.value;
@@ -300,21 +303,23 @@ std::vector<unsigned char> countedText(std::string_view text) {
     if (record->xltype == xltypeErr) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "no error value for '" << outcomeText(core.outcome) << "'";
+    return ::testing::AssertionFailure()
+           << "no error value for '" << outcomeText(core.outcome) << "'";
 }
 
 // Calls `call` with the first allocation from now failing: it must make none,
 // so that no call of an export can fail for want of memory.
 template <typename Call>
-::testing::AssertionResult allocatesNothing(Call call) {
+::testing::AssertionResult allocatesNothing(Call call, const XLOPER*& answered) {
     const std::int64_t blocksBefore = FailingAllocation::liveBlocks();
     FailingAllocation::failNth(1);
-    const XLOPER* record = nullptr;
+    answered = nullptr;
     try {
-        record = call();
+        answered = call();
     } catch (const std::bad_alloc&) {
         FailingAllocation::disarm();
-        return ::testing::AssertionFailure() << "the call allocated, and the failure escaped the export";
+        return ::testing::AssertionFailure()
+               << "the call allocated, and the failure escaped the export";
     }
     const FailingAllocation::Failure failure = FailingAllocation::disarm();
     if (failure.happened) {
@@ -323,14 +328,14 @@ template <typename Call>
     if (FailingAllocation::liveBlocks() != blocksBefore) {
         return ::testing::AssertionFailure() << "the call kept blocks";
     }
-    return ::testing::AssertionSuccess() << record;
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace
 
 TEST(FaultInjection, NoCallOfACompanionExportAllocates) {
-    // One liquid state, reached from every input pair that can name it; the
-    // flashes search, the direct pairs do not.
+    // One liquid state, reached through direct pairs and through the flashes,
+    // which search; then the calls that fail, each in its own way.
     const double T = 300.0;
     const double P = 1000.0;
     const double H = propertyOf(Property::H, InputPair::TP, T, P, kelvinKilopascal).value;
@@ -360,6 +365,7 @@ TEST(FaultInjection, NoCallOfACompanionExportAllocates) {
         {"no text", nullptr, T, P, kelvinKilopascal},
     };
     std::size_t calls = 0;
+    std::size_t numbers = 0;
     for (const PairCall& c : pairCalls) {
         const std::string_view code = c.code != nullptr ? c.code : "";
         const std::vector<unsigned char> counted = countedText(code);
@@ -367,11 +373,12 @@ TEST(FaultInjection, NoCallOfACompanionExportAllocates) {
         for (const PropertyExport& f : propertyExports) {
             SCOPED_TRACE(testing::Message() << variantName << ", " << f.name << ", " << c.what);
             const PropertyResult core = propertyOf(f.property, code, c.a, c.b, c.units);
-            const ::testing::AssertionResult made =
-                allocatesNothing([&] { return f.entry(text, c.a, c.b, c.units); });
-            EXPECT_TRUE(made);
-            EXPECT_TRUE(answersAsTheCore(&PropertyRecord, core));
+            const XLOPER* answered = nullptr;
+            EXPECT_TRUE(
+                allocatesNothing([&] { return f.entry(text, c.a, c.b, c.units); }, answered));
+            EXPECT_TRUE(answersAsTheCore(answered, core));
             ++calls;
+            numbers += hasNumber(core.outcome) ? 1 : 0;
         }
     }
 
@@ -396,22 +403,31 @@ TEST(FaultInjection, NoCallOfACompanionExportAllocates) {
         const std::vector<unsigned char> second = countedText(c.second);
         for (const PropertyInfo& info : propertyList) {
             // The output by its name, and a name no property has.
-            for (const std::string& output : {std::string(info.name), std::string(info.name) + "x"}) {
-                SCOPED_TRACE(testing::Message() << variantName << ", PropertyOf " << output << ", " << c.what);
+            for (const std::string& output :
+                 {std::string(info.name), std::string(info.name) + "x"}) {
+                SCOPED_TRACE(testing::Message()
+                             << variantName << ", PropertyOf " << output << ", " << c.what);
                 const std::vector<unsigned char> counted = countedText(output);
                 const PropertyResult core = propertyByName(output, c.first, c.firstValue, c.second,
                                                            c.secondValue, kelvinKilopascal);
-                const ::testing::AssertionResult made = allocatesNothing([&] {
-                    return generalPropertyEntry(counted.data(), first.data(), c.firstValue,
-                                                second.data(), c.secondValue, kelvinKilopascal);
-                });
-                EXPECT_TRUE(made);
-                EXPECT_TRUE(answersAsTheCore(&PropertyRecord, core));
+                const XLOPER* answered = nullptr;
+                EXPECT_TRUE(allocatesNothing(
+                    [&] {
+                        return generalPropertyEntry(counted.data(), first.data(), c.firstValue,
+                                                    second.data(), c.secondValue, kelvinKilopascal);
+                    },
+                    answered));
+                EXPECT_TRUE(answersAsTheCore(answered, core));
                 ++calls;
+                numbers += hasNumber(core.outcome) ? 1 : 0;
             }
         }
     }
-    std::printf("%s: %zu export calls with the first allocation failing made none\n", variantName, calls);
+    // The states above give most properties; the calls must have reached them.
+    EXPECT_GT(numbers, calls / 4);
+    std::printf("%s: %zu export calls (%zu answering a number) with the first allocation failing "
+                "made none\n",
+                variantName, calls, numbers);
 }
 
 #endif
