@@ -3,11 +3,20 @@
 // whether the add-in or our host makes it. After every failure the open must
 // have answered 0 with the one alert the rules give, kept nothing and given
 // the host's file name back, and the next open in the same process must
-// register all nineteen functions.
+// register every function of the add-in's table again, exactly as a clean
+// open does. Built once per add-in of both pairs; the companion's exports
+// must besides answer without allocating at all.
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <new>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +28,13 @@
 #include "hardening/failing_allocation.h"
 #include "host/host_installation.h"
 #include "host/spreadsheet_host.h"
+#ifdef KORVA_COMPANION_UNDER_TEST
+#include "worksheet/property_exports.h"
+#include "worksheet/property_functions.h"
+#include "worksheet/property_record.h"
+#else
+#include "worksheet/function_table.h"
+#endif
 
 using namespace korva;
 
@@ -26,7 +42,7 @@ namespace {
 
 const char* const buildFailedText = "Error: can't build function params!";
 const char* const registerFailedText = "Error: Failed to register the XLL!";
-const char* const variantName = argumentHelpLimit == 20 ? "KORVA32" : "KORVA64";
+const char* const variantName = KORVA_VARIANT_UNDER_TEST;
 
 // Our host, marking which operation it is answering, so that a failed
 // allocation can be told apart: the add-in's (place 0) or the host's.
@@ -45,29 +61,85 @@ void restartHost(int refuse = 0) {
     installHost(markingHost);
 }
 
-std::vector<std::string> tableNames() {
-    std::vector<std::string> names;
-    for (std::size_t row = 0; row < RegistrationTable.size() && RegistrationTable[row].type != 0;
-         ++row) {
-        names.emplace_back(RegistrationTable[row].name);
-        while (RegistrationTable[row].type != 0) {
-            ++row;
+// A function as a table or a register call gives it: its name and its type
+// text (the result letter, then one letter per argument).
+struct FunctionShape {
+    std::string name;
+    std::string typeText;
+    bool operator==(const FunctionShape&) const = default;
+};
+
+std::vector<FunctionShape> tableFunctions() {
+    std::vector<FunctionShape> functions;
+    const std::span<const RegistrationEntry> table = RegistrationTable;
+    for (std::size_t row = 0; row < table.size() && table[row].type != 0; ++row) {
+        FunctionShape shape{table[row].name, std::string(1, table[row].type)};
+        for (++row; row < table.size() && table[row].type != 0; ++row) {
+            shape.typeText += table[row].type;
         }
+        functions.push_back(shape);
     }
-    return names;
+    return functions;
 }
 
-bool registeredAre(const std::vector<std::string>& names) {
+// What the add-in must register, from its own list and the signatures of its
+// exports rather than from the table.
+std::vector<FunctionShape> listedFunctions() {
+    std::vector<FunctionShape> functions;
+#ifdef KORVA_COMPANION_UNDER_TEST
+    // <Name>Of(inputs text, a, b, units), then PropertyOf(output text, input
+    // text, value, input text, value, units).
+    functions.reserve(propertyList.size() + 1);
+    for (const PropertyInfo& info : propertyList) {
+        functions.push_back({std::string(info.name) + "Of", "RDBBJ"});
+    }
+    functions.push_back({"PropertyOf", "RDDBDBJ"});
+#else
+    functions.reserve(worksheetFunctions.size());
+    for (const WorksheetFunction& f : worksheetFunctions) {
+        functions.push_back({f.name, f.stateCount == 1 ? "RBJ" : "RBBJ"});
+    }
+#endif
+    return functions;
+}
+
+std::string_view titleText() {
+    return {AddInTitle + 1, static_cast<unsigned char>(AddInTitle[0])};
+}
+
+bool sameRegistration(const RegisteredFunction& a, const RegisteredFunction& b) {
+    return a.module == b.module && a.procedure == b.procedure && a.typeText == b.typeText &&
+           a.functionText == b.functionText && a.argumentText == b.argumentText &&
+           a.macroType == b.macroType && a.category == b.category && a.shortcut == b.shortcut &&
+           a.helpTopic == b.helpTopic && a.functionHelp == b.functionHelp &&
+           a.argumentHelps == b.argumentHelps && a.registerArguments == b.registerArguments;
+}
+
+// The host holds, in order, the first `count` registrations of a clean open
+// and nothing else. Compares in place, allocating nothing.
+bool registeredAs(const std::vector<RegisteredFunction>& clean, std::size_t count) {
     const HostLog& log = hostLog();
-    if (log.functions.size() != names.size()) {
+    if (log.functions.size() != count || count > clean.size()) {
         return false;
     }
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (log.functions[k].functionText != names[k]) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!sameRegistration(log.functions[k], clean[k])) {
             return false;
         }
     }
     return true;
+}
+
+bool registeredAs(const std::vector<RegisteredFunction>& clean) {
+    return registeredAs(clean, clean.size());
+}
+
+// Every registration of an open with nothing failing.
+std::vector<RegisteredFunction> cleanOpen() {
+    restartHost();
+    EXPECT_EQ(xlAutoOpen(), 1);
+    EXPECT_TRUE(hostLog().alerts.empty());
+    return hostLog().functions;
 }
 
 std::string placeName(int place) {
@@ -98,7 +170,8 @@ struct FailedOpen {
     std::int64_t blocksAfter;
 };
 
-FailedOpen openWithFailingAllocation(std::uint64_t n, const std::vector<std::string>& names) {
+FailedOpen openWithFailingAllocation(std::uint64_t n,
+                                     const std::vector<RegisteredFunction>& clean) {
     FailedOpen run{};
     restartHost();
     run.blocksBefore = FailingAllocation::liveBlocks();
@@ -111,7 +184,7 @@ FailedOpen openWithFailingAllocation(std::uint64_t n, const std::vector<std::str
     run.alertIsRegisterFailed = run.alerts == 1 && log.alerts[0].message == registerFailedText;
     run.nameGivenBack = log.namesGiven == log.namesFreed && log.lentNames.empty();
     run.reopenAnswer = xlAutoOpen();
-    run.reopenRegisteredAll = registeredAre(names);
+    run.reopenRegisteredAll = registeredAs(clean);
     run.reopenShowedNoAlert = log.alerts.size() == run.alerts;
     restartHost();
     run.blocksAfter = FailingAllocation::liveBlocks();
@@ -120,16 +193,29 @@ FailedOpen openWithFailingAllocation(std::uint64_t n, const std::vector<std::str
 
 }  // namespace
 
+TEST(FaultInjection, ACleanOpenRegistersTheAddinsTable) {
+    SCOPED_TRACE(variantName);
+    const std::vector<FunctionShape> table = tableFunctions();
+    EXPECT_EQ(table, listedFunctions());
+    const std::vector<RegisteredFunction> clean = cleanOpen();
+    ASSERT_EQ(clean.size(), table.size());
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        EXPECT_EQ((FunctionShape{clean[k].functionText, clean[k].typeText}), table[k]);
+        EXPECT_EQ(clean[k].category, titleText());
+    }
+}
+
 TEST(FaultInjection, RefusalOfEachRegistrationLeavesTheAddinReadyToOpenAgain) {
-    const std::vector<std::string> names = tableNames();
-    ASSERT_EQ(names.size(), static_cast<std::size_t>(worksheetFunctionCount));
-    for (int k = 1; k <= worksheetFunctionCount; ++k) {
+    const std::vector<RegisteredFunction> clean = cleanOpen();
+    const int functionCount = static_cast<int>(tableFunctions().size());
+    ASSERT_EQ(clean.size(), static_cast<std::size_t>(functionCount));
+    for (int k = 1; k <= functionCount; ++k) {
         SCOPED_TRACE(testing::Message() << variantName << ", host refusing register call " << k);
         restartHost(k);
         EXPECT_EQ(xlAutoOpen(), 0);
         const HostLog& log = hostLog();
         EXPECT_EQ(log.registerCalls, k);
-        EXPECT_TRUE(registeredAre({names.begin(), names.begin() + (k - 1)}));
+        EXPECT_TRUE(registeredAs(clean, static_cast<std::size_t>(k - 1)));
         ASSERT_EQ(log.alerts.size(), 1U);
         EXPECT_EQ(log.alerts[0].message, registerFailedText);
         EXPECT_EQ(log.alerts[0].type, 2);
@@ -138,7 +224,7 @@ TEST(FaultInjection, RefusalOfEachRegistrationLeavesTheAddinReadyToOpenAgain) {
 
         hostSettings().refuseRegistration = 0;
         EXPECT_EQ(xlAutoOpen(), 1);
-        EXPECT_TRUE(registeredAre(names));
+        EXPECT_TRUE(registeredAs(clean));
         EXPECT_EQ(log.alerts.size(), 1U);
         EXPECT_EQ(log.namesGiven, 2);
         EXPECT_EQ(log.namesFreed, 2);
@@ -146,11 +232,13 @@ TEST(FaultInjection, RefusalOfEachRegistrationLeavesTheAddinReadyToOpenAgain) {
 }
 
 TEST(FaultInjection, EachAllocationOfAnOpenFailingLeavesTheAddinReadyToOpenAgain) {
-    const std::vector<std::string> names = tableNames();
+    const std::vector<RegisteredFunction> clean = cleanOpen();
+    const std::size_t functionCount = clean.size();
+    ASSERT_EQ(functionCount, tableFunctions().size());
     std::uint64_t failedInAddin = 0;
     std::uint64_t failedInHost = 0;
     for (std::uint64_t n = 1;; ++n) {
-        const FailedOpen run = openWithFailingAllocation(n, names);
+        const FailedOpen run = openWithFailingAllocation(n, clean);
         SCOPED_TRACE(testing::Message() << variantName << ", allocation " << n << " failing in "
                                         << placeName(run.failure.place));
         if (!run.failure.happened) {
@@ -177,9 +265,169 @@ TEST(FaultInjection, EachAllocationOfAnOpenFailingLeavesTheAddinReadyToOpenAgain
     }
     // The list, the records and the texts of every register call, and the
     // host's copy of every registration, each had their turn to fail.
-    EXPECT_GT(failedInAddin, 19U * 10U);
-    EXPECT_GT(failedInHost, 19U);
+    EXPECT_GT(failedInAddin, functionCount * 10U);
+    EXPECT_GT(failedInHost, functionCount);
     std::printf("%s: %llu allocations of the add-in and %llu of the host failed in turn\n",
                 variantName, static_cast<unsigned long long>(failedInAddin),
                 static_cast<unsigned long long>(failedInHost));
 }
+
+#ifdef KORVA_COMPANION_UNDER_TEST
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr UnitSystem kelvinKilopascal = 7;
+
+// A text as the host passes it: the count byte, then the bytes.
+std::vector<unsigned char> countedText(std::string_view text) {
+    std::vector<unsigned char> counted(text.size() + 1);
+    counted[0] = static_cast<unsigned char>(text.size());
+    std::copy(text.begin(), text.end(), counted.begin() + 1);
+    return counted;
+}
+
+// The export answered the companion's record with what the core gives for the
+// same arguments: its number, bit for bit, or an error value.
+::testing::AssertionResult answersAsTheCore(const XLOPER* record, PropertyResult core) {
+    if (record != &PropertyRecord) {
+        return ::testing::AssertionFailure() << "not the companion's record";
+    }
+    if (hasNumber(core.outcome)) {
+        if (record->xltype == xltypeNum && std::bit_cast<std::uint64_t>(record->val.num) ==
+                                               std::bit_cast<std::uint64_t>(core.value)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "not the core's number " << core.value;
+    }
+    if (record->xltype == xltypeErr) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "no error value for '" << outcomeText(core.outcome) << "'";
+}
+
+// Calls `call` with the first allocation from now failing: it must make none,
+// so that no call of an export can fail for want of memory.
+template <typename Call>
+::testing::AssertionResult allocatesNothing(Call call, const XLOPER*& answered) {
+    const std::int64_t blocksBefore = FailingAllocation::liveBlocks();
+    FailingAllocation::failNth(1);
+    answered = nullptr;
+    try {
+        answered = call();
+    } catch (const std::bad_alloc&) {
+        FailingAllocation::disarm();
+        return ::testing::AssertionFailure()
+               << "the call allocated, and the failure escaped the export";
+    }
+    const FailingAllocation::Failure failure = FailingAllocation::disarm();
+    if (failure.happened) {
+        return ::testing::AssertionFailure() << "the call allocated";
+    }
+    if (FailingAllocation::liveBlocks() != blocksBefore) {
+        return ::testing::AssertionFailure() << "the call kept blocks";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(FaultInjection, NoCallOfACompanionExportAllocates) {
+    // One liquid state, reached through direct pairs and through the flashes,
+    // which search; then the calls that fail, each in its own way.
+    const double T = 300.0;
+    const double P = 1000.0;
+    const double H = propertyOf(Property::H, InputPair::TP, T, P, kelvinKilopascal).value;
+    const double S = propertyOf(Property::S, InputPair::TP, T, P, kelvinKilopascal).value;
+    const double D = propertyOf(Property::D, InputPair::TP, T, P, kelvinKilopascal).value;
+    ASSERT_TRUE(std::isfinite(H) && std::isfinite(S) && std::isfinite(D));
+    struct PairCall {
+        const char* what;
+        const char* code;  // nullptr: no text at all
+        double a;
+        double b;
+        UnitSystem units;
+    };
+    const std::string longCode(maxHostTextLength, 'T');
+    const PairCall pairCalls[] = {
+        {"liquid", "TP", T, P, kelvinKilopascal},
+        {"the code reversed, in lower case and padded", " pt ", P, T, kelvinKilopascal},
+        {"by density", "TD", T, D, kelvinKilopascal},
+        {"a pressure-enthalpy flash", "PH", P, H, kelvinKilopascal},
+        {"an enthalpy-entropy flash", "HS", H, S, kelvinKilopascal},
+        {"two-phase", "TX", T, 0.4, kelvinKilopascal},
+        {"another unit system", "TP", 80.0, 145.0, 1},
+        {"outside the range", "TP", 2000.0, P, kelvinKilopascal},
+        {"not a number", "TP", notANumber, P, kelvinKilopascal},
+        {"an unknown pair", "TT", T, P, kelvinKilopascal},
+        {"a code of 255 letters", longCode.c_str(), T, P, kelvinKilopascal},
+        {"no text", nullptr, T, P, kelvinKilopascal},
+    };
+    std::size_t calls = 0;
+    std::size_t numbers = 0;
+    for (const PairCall& c : pairCalls) {
+        const std::string_view code = c.code != nullptr ? c.code : "";
+        const std::vector<unsigned char> counted = countedText(code);
+        const HostText text = c.code != nullptr ? counted.data() : nullptr;
+        for (const PropertyExport& f : propertyExports) {
+            SCOPED_TRACE(testing::Message() << variantName << ", " << f.name << ", " << c.what);
+            const PropertyResult core = propertyOf(f.property, code, c.a, c.b, c.units);
+            const XLOPER* answered = nullptr;
+            EXPECT_TRUE(
+                allocatesNothing([&] { return f.entry(text, c.a, c.b, c.units); }, answered));
+            EXPECT_TRUE(answersAsTheCore(answered, core));
+            ++calls;
+            numbers += hasNumber(core.outcome) ? 1 : 0;
+        }
+    }
+
+    struct GeneralCall {
+        const char* what;
+        const char* first;
+        double firstValue;
+        const char* second;
+        double secondValue;
+    };
+    const GeneralCall generalCalls[] = {
+        {"liquid", "T", T, "P", P},
+        {"the names in lower case and padded", " p", P, "t ", T},
+        {"an enthalpy-entropy flash", "H", H, "S", S},
+        {"two-phase", "T", T, "X", 0.4},
+        {"an unknown input", "T", T, "Q", P},
+        {"an input named twice", "T", T, "T", T},
+        {"an input of two letters", "TP", T, "P", P},
+    };
+    for (const GeneralCall& c : generalCalls) {
+        const std::vector<unsigned char> first = countedText(c.first);
+        const std::vector<unsigned char> second = countedText(c.second);
+        for (const PropertyInfo& info : propertyList) {
+            // The output by its name, and a name no property has.
+            for (const std::string& output :
+                 {std::string(info.name), std::string(info.name) + "x"}) {
+                SCOPED_TRACE(testing::Message()
+                             << variantName << ", PropertyOf " << output << ", " << c.what);
+                const std::vector<unsigned char> counted = countedText(output);
+                const PropertyResult core = propertyByName(output, c.first, c.firstValue, c.second,
+                                                           c.secondValue, kelvinKilopascal);
+                const XLOPER* answered = nullptr;
+                EXPECT_TRUE(allocatesNothing(
+                    [&] {
+                        return generalPropertyEntry(counted.data(), first.data(), c.firstValue,
+                                                    second.data(), c.secondValue, kelvinKilopascal);
+                    },
+                    answered));
+                EXPECT_TRUE(answersAsTheCore(answered, core));
+                ++calls;
+                numbers += hasNumber(core.outcome) ? 1 : 0;
+            }
+        }
+    }
+    // The states above give most properties; the calls must have reached them.
+    EXPECT_GT(numbers, calls / 4);
+    std::printf("%s: %zu export calls (%zu answering a number) with the first allocation failing "
+                "made none\n",
+                variantName, calls, numbers);
+}
+
+#endif
