@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "worksheet/unit_conversions.h"
 
@@ -129,7 +128,9 @@ std::optional<InputPairCode> inputPairCoded(std::string_view code) {
     if (code.size() != 2) {
         return std::nullopt;
     }
-    const std::string swapped{code[1], code[0]};
+    // On the stack: a host's call must never reach the allocator.
+    const char reversed[2] = {code[1], code[0]};
+    const std::string_view swapped(reversed, 2);
     for (const InputPairInfo& info : inputPairList) {
         if (sameLetters(code, info.code)) {
             return InputPairCode{info.pair, false};
@@ -197,8 +198,8 @@ PropertyResult propertyByName(std::string_view output, std::string_view firstNam
     if (firstName.size() != 1 || secondName.size() != 1) {
         return {notANumber, Outcome::unknownInputPair};
     }
-    const std::string code{firstName[0], secondName[0]};
-    return propertyOf(*property, code, first, second, units);
+    const char code[2] = {firstName[0], secondName[0]};
+    return propertyOf(*property, std::string_view(code, 2), first, second, units);
 }
 
 }  // namespace korva
