@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "python/src/parallel_for.h"
 #include "python/src/worksheet_loops.h"
 #include "worksheet/property_functions.h"
 
@@ -23,20 +22,13 @@ template <class Code>
 void propertyLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
                   void* data) {
     const PropertyFunction function = *static_cast<const PropertyFunction*>(data);
-    const auto n = static_cast<std::size_t>(dimensions[0]);
-    FloatingPointFlagsKept kept;
-    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const auto at = [&](int operand) {
-                return args[operand] + static_cast<std::intptr_t>(i) * steps[operand];
-            };
-            const UnitSystem units = unitSystemOfCode(load<Code>(at(2)));
-            // NaN whenever the outcome has no number.
-            const double result = propertyOf(function.property, function.pair, load<double>(at(0)),
-                                             load<double>(at(1)), units)
-                                      .value;
-            std::memcpy(at(3), &result, sizeof result);
-        }
+    forEachElement(args, dimensions, steps, [&](const auto& at) {
+        const UnitSystem units = unitSystemOfCode(load<Code>(at(2)));
+        // NaN whenever the outcome has no number.
+        const double result =
+            propertyOf(function.property, function.pair, load<double>(at(0)), load<double>(at(1)), units)
+                .value;
+        std::memcpy(at(3), &result, sizeof result);
     });
 }
 

@@ -58,27 +58,37 @@ class FloatingPointFlagsKept {
     std::fexcept_t flags_{};
 };
 
+// Runs body(at) for each of a ufunc loop's elements, split across threads,
+// the floating-point flags left as found; at(operand) is the element's
+// address in that operand.
+template <class Body>
+void forEachElement(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
+                    const Body& body) {
+    const auto n = static_cast<std::size_t>(dimensions[0]);
+    FloatingPointFlagsKept kept;
+    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            body([&](int operand) {
+                return args[operand] + static_cast<std::intptr_t>(i) * steps[operand];
+            });
+        }
+    });
+}
+
 template <int States, class Code>
 void worksheetLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
                    void* data) {
     static_assert(States == 1 || States == 2);
     const auto& function = *static_cast<const WorksheetFunction*>(data);
-    const auto n = static_cast<std::size_t>(dimensions[0]);
-    FloatingPointFlagsKept kept;
-    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const auto at = [&](int operand) {
-                return args[operand] + static_cast<std::intptr_t>(i) * steps[operand];
-            };
-            const UnitSystem units = unitSystemOfCode(load<Code>(at(States)));
-            double result;
-            if constexpr (States == 1) {
-                result = function.one(load<double>(at(0)), units);
-            } else {
-                result = function.two(load<double>(at(0)), load<double>(at(1)), units);
-            }
-            std::memcpy(at(States + 1), &result, sizeof result);
+    forEachElement(args, dimensions, steps, [&](const auto& at) {
+        const UnitSystem units = unitSystemOfCode(load<Code>(at(States)));
+        double result;
+        if constexpr (States == 1) {
+            result = function.one(load<double>(at(0)), units);
+        } else {
+            result = function.two(load<double>(at(0)), load<double>(at(1)), units);
         }
+        std::memcpy(at(States + 1), &result, sizeof result);
     });
 }
 
