@@ -30,6 +30,25 @@ inline void restartHost(HostSettings settings = {}) {
     startHost(std::move(settings));
 }
 
+// One register call of the loaded add-in against what the tables say it
+// must be: the name, the type, argument and help texts, the category, and the
+// ten fixed arguments beside the helps. `Expected` is either pair's table row.
+template <class Expected>
+void expectRegisteredAs(const RegisteredFunction& got, const Expected& f, const std::string& category) {
+    EXPECT_EQ(got.module, loadedAddin().path);
+    EXPECT_EQ(got.procedure, f.name);
+    EXPECT_EQ(got.typeText, f.typeText);
+    EXPECT_EQ(got.functionText, f.name);
+    EXPECT_EQ(got.argumentText, f.argumentText);
+    EXPECT_EQ(got.macroType, "1");
+    EXPECT_EQ(got.category, category);
+    EXPECT_EQ(got.shortcut, "");
+    EXPECT_EQ(got.helpTopic, "");
+    EXPECT_EQ(got.functionHelp, f.functionHelp);
+    EXPECT_EQ(got.argumentHelps, f.argumentHelps);
+    EXPECT_EQ(got.registerArguments, static_cast<int>(10 + f.argumentHelps.size()));
+}
+
 class AddinTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

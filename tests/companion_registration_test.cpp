@@ -69,18 +69,7 @@ TEST_F(CompanionRegistration, OpenRegistersEveryPropertyFunctionThenPropertyOf) 
             const RegisteredFunction& got = log.functions[k];
             const ExpectedFunction& f = expected[k];
             SCOPED_TRACE(f.name);
-            EXPECT_EQ(got.module, loadedAddin().path);
-            EXPECT_EQ(got.procedure, f.name);
-            EXPECT_EQ(got.typeText, f.typeText);
-            EXPECT_EQ(got.functionText, f.name);
-            EXPECT_EQ(got.argumentText, f.argumentText);
-            EXPECT_EQ(got.macroType, "1");
-            EXPECT_EQ(got.category, companionTitle);
-            EXPECT_EQ(got.shortcut, "");
-            EXPECT_EQ(got.helpTopic, "");
-            EXPECT_EQ(got.functionHelp, f.functionHelp);
-            EXPECT_EQ(got.argumentHelps, f.argumentHelps);
-            EXPECT_EQ(got.registerArguments, static_cast<int>(10 + f.argumentHelps.size()));
+            expectRegisteredAs(got, f, companionTitle);
             EXPECT_NE(findEntry(loadedAddin().library, got.procedure), nullptr)
                 << got.procedure << " is registered but not exported";
         }

@@ -53,20 +53,9 @@ TEST_F(Registration, OpenRegistersTheNineteenFunctionsInTableOrder) {
         const RegisteredFunction& got = log.functions[k];
         const ExpectedFunction& f = expectedFunctions()[k];
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(got.module, loadedAddin().path);
-        EXPECT_EQ(got.procedure, f.name);
-        EXPECT_EQ(got.typeText, f.typeText);
-        EXPECT_EQ(got.functionText, f.name);
-        EXPECT_EQ(got.argumentText, f.argumentText);
-        EXPECT_EQ(got.macroType, "1");
-        EXPECT_EQ(got.category, addInTitleText);
+        // Ten fixed arguments and the helps: 12 register arguments for Psat to Sg, 13 for the rest.
+        expectRegisteredAs(got, f, addInTitleText);
         EXPECT_EQ(got.category.size(), 34U);
-        EXPECT_EQ(got.shortcut, "");
-        EXPECT_EQ(got.helpTopic, "");
-        EXPECT_EQ(got.functionHelp, f.functionHelp);
-        EXPECT_EQ(got.argumentHelps, f.argumentHelps);
-        // Ten fixed arguments and the helps: 12 for Psat to Sg, 13 for the rest.
-        EXPECT_EQ(got.registerArguments, static_cast<int>(10 + f.argumentHelps.size()));
     }
     EXPECT_EQ(log.namesGiven, 1);
     EXPECT_EQ(log.namesFreed, 1);
