@@ -92,31 +92,24 @@ inline constexpr const char* entropySymbolOf(EnergyUnit unit) {
 // The property functions' quantities follow the energy unit: the Btu systems
 // take the foot, the pound and the hour (so that cp mu / lambda is a pure
 // number), the kcal systems the metre and the hour, the kJ systems SI.
-inline constexpr int energyIndexOf(EnergyUnit unit) { return static_cast<int>(unit); }
-inline constexpr const char* densitySymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"lb/ft³", "kg/m³", "kg/m³"};
-    return symbols[energyIndexOf(unit)];
+struct TransportSymbols {
+    const char* density;
+    const char* speed;
+    const char* viscosity;
+    const char* diffusivity;  // kinematic viscosity and thermal diffusivity
+    const char* conductivity;
+    const char* surfaceTension;
+};
+// In the order of EnergyUnit: Btu, kJ, kcal.
+inline constexpr TransportSymbols transportSymbolsTable[] = {
+    {"lb/ft³", "ft/s", "lb/(ft·h)", "ft²/h", "Btu/(h·ft·°F)", "lbf/ft"},
+    {"kg/m³", "m/s", "Pa·s", "m²/s", "W/(m·K)", "N/m"},
+    {"kg/m³", "m/s", "kg/(m·h)", "m²/h", "kcal/(h·m·K)", "N/m"},
+};
+inline constexpr const TransportSymbols& transportSymbolsOf(EnergyUnit unit) {
+    return transportSymbolsTable[static_cast<int>(unit)];
 }
-inline constexpr const char* speedSymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"ft/s", "m/s", "m/s"};
-    return symbols[energyIndexOf(unit)];
-}
-inline constexpr const char* viscositySymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"lb/(ft·h)", "Pa·s", "kg/(m·h)"};
-    return symbols[energyIndexOf(unit)];
-}
-inline constexpr const char* diffusivitySymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"ft²/h", "m²/s", "m²/h"};
-    return symbols[energyIndexOf(unit)];
-}
-inline constexpr const char* conductivitySymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"Btu/(h·ft·°F)", "W/(m·K)", "kcal/(h·m·K)"};
-    return symbols[energyIndexOf(unit)];
-}
-inline constexpr const char* surfaceTensionSymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"lbf/ft", "N/m", "N/m"};
-    return symbols[energyIndexOf(unit)];
-}
+
 inline constexpr const char* jouleThomsonSymbolOf(const UnitSystemRow& row) {
     constexpr const char* symbols[][6] = {
         {"°F/psi", "°F/psi", "°F/bar", "°F/MPa", "°F/(kgf/cm²)", "°F/kPa"},
@@ -143,12 +136,12 @@ inline constexpr const char* unitSymbolOf(Quantity quantity, UnitSystem units) {
         case Quantity::Entropy: return entropySymbolOf(row.energy);
         case Quantity::Compressibility:
         case Quantity::Fraction: break;
-        case Quantity::Density: return densitySymbolOf(row.energy);
-        case Quantity::SpeedOfSound: return speedSymbolOf(row.energy);
-        case Quantity::Viscosity: return viscositySymbolOf(row.energy);
-        case Quantity::Diffusivity: return diffusivitySymbolOf(row.energy);
-        case Quantity::Conductivity: return conductivitySymbolOf(row.energy);
-        case Quantity::SurfaceTension: return surfaceTensionSymbolOf(row.energy);
+        case Quantity::Density: return transportSymbolsOf(row.energy).density;
+        case Quantity::SpeedOfSound: return transportSymbolsOf(row.energy).speed;
+        case Quantity::Viscosity: return transportSymbolsOf(row.energy).viscosity;
+        case Quantity::Diffusivity: return transportSymbolsOf(row.energy).diffusivity;
+        case Quantity::Conductivity: return transportSymbolsOf(row.energy).conductivity;
+        case Quantity::SurfaceTension: return transportSymbolsOf(row.energy).surfaceTension;
         case Quantity::JouleThomson: return jouleThomsonSymbolOf(row);
         case Quantity::PerPressure: return perPressureSymbolOf(row.pressure);
         case Quantity::PerTemperature: return perTemperatureSymbolOf(row.temperature);
