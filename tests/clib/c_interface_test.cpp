@@ -1,0 +1,303 @@
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "korva.h"
+#include "tests/same_double.h"
+#include "worksheet/core_functions.h"
+#include "worksheet/property_functions.h"
+
+// The C interface as a caller sees it: published check values through it,
+// the same bits every way it offers, its lists, and hostile calls answered
+// with an outcome code.
+namespace {
+
+constexpr int kelvinMpaKj = 3;
+constexpr int kelvinKpaKj = 7;
+
+// Published check values of the equation of state (molar units), asked in
+// K, MPa and kJ/kg through the (T, rho) pair; met to their printed digits.
+TEST(CInterface, PublishedCheckValues) {
+    constexpr double molarMass = 316.0444;  // g/mol
+    struct Row {
+        double T_K, rho_molPerDm3, p_MPa, cv_JPerMolK, cp_JPerMolK, w_mPerS;
+    };
+    const Row rows[] = {
+        {250, 5.6, 11.459869, 277.136, 341.656, 716.250},
+        {400, 4.0, 2.9272365, 308.183, 386.271, 245.654},
+        {250, 0.001, 0.0020718017, 254.272, 262.742, 82.1676},
+        {450, 4.6, 42.305705, 319.294, 365.304, 512.603},
+    };
+    for (const Row& row : rows) {
+        const double rho = row.rho_molPerDm3 * molarMass;
+        double p = 0, cv = 0, cp = 0, w = 0;
+        const int pOutcome = korva_property(KORVA_PROPERTY_P, KORVA_PAIR_TD, row.T_K, rho, kelvinMpaKj, &p);
+        korva_property(KORVA_PROPERTY_Cv, KORVA_PAIR_TD, row.T_K, rho, kelvinMpaKj, &cv);
+        korva_property(KORVA_PROPERTY_Cp, KORVA_PAIR_TD, row.T_K, rho, kelvinMpaKj, &cp);
+        korva_property(KORVA_PROPERTY_W, KORVA_PAIR_TD, row.T_K, rho, kelvinMpaKj, &w);
+        SCOPED_TRACE(testing::Message() << "T = " << row.T_K << " K, rho = " << row.rho_molPerDm3 << " mol/dm3");
+        EXPECT_TRUE(pOutcome == KORVA_OK || pOutcome == KORVA_EXTRAPOLATED) << korva_outcome_text(pOutcome);
+        EXPECT_NEAR(p, row.p_MPa, 6e-8 * row.p_MPa + 1e-10);
+        EXPECT_NEAR(cv * molarMass, row.cv_JPerMolK, 6e-4);
+        EXPECT_NEAR(cp * molarMass, row.cp_JPerMolK, 6e-4);
+        EXPECT_NEAR(w, row.w_mPerS, 6e-4);
+    }
+}
+
+struct Answer {
+    double value;
+    int outcome;
+};
+
+bool same(Answer x, Answer y) { return x.outcome == y.outcome && korva::sameDouble(x.value, y.value); }
+
+// States over every pair: liquid, vapour, supercritical, two-phase,
+// extrapolated, and inputs without a state (K, kPa, kJ/kg, kg/m3).
+struct Input {
+    int pair;
+    double a, b;
+};
+std::vector<Input> inputs() {
+    std::vector<Input> found;
+    for (int k = 0; k < 60; ++k) {
+        const double t = k / 59.0;
+        found.push_back({KORVA_PAIR_TP, 170 + 800 * t, 0.5 + 40000 * t * t});
+        found.push_back({KORVA_PAIR_PH, 10 + 3000 * t, 150 + 400 * t});
+        found.push_back({KORVA_PAIR_TX, 160 + 290 * t, t});
+        found.push_back({KORVA_PAIR_HS, 200 + 250 * t, 1.0 + 0.8 * t});
+        found.push_back({KORVA_PAIR_TD, 300 + 200 * t, 1 + 2000 * t});
+    }
+    found.push_back({KORVA_PAIR_TP, NAN, 100});
+    found.push_back({KORVA_PAIR_PH, 60000, 300});
+    return found;
+}
+
+// One call, a full state and arrays on 1, 2, 8 and all threads answer the
+// core's bits and outcome for every property.
+TEST(CInterface, EveryWayAnswersTheCoresBits) {
+    const std::vector<Input> states = inputs();
+    for (int property = 0; property < KORVA_PROPERTY_COUNT; ++property) {
+        std::vector<Answer> core;
+        for (const Input& in : states) {
+            const korva::PropertyResult r = korva::propertyOf(static_cast<korva::Property>(property),
+                                                              static_cast<korva::InputPair>(in.pair), in.a, in.b, 1);
+            core.push_back({r.value, static_cast<int>(r.outcome)});
+        }
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const Input& in = states[i];
+            Answer single{};
+            single.outcome = korva_property(property, in.pair, in.a, in.b, 1, &single.value);
+            double all[KORVA_PROPERTY_COUNT];
+            int allOutcomes[KORVA_PROPERTY_COUNT];
+            korva_state(in.pair, in.a, in.b, 1, all, allOutcomes, KORVA_PROPERTY_COUNT);
+            ASSERT_TRUE(same(single, core[i])) << korva_property_name(property) << " at row " << i;
+            ASSERT_TRUE(same({all[property], allOutcomes[property]}, core[i])) << korva_property_name(property) << " at row " << i;
+        }
+        // Arrays of one pair at a time, in the order above.
+        for (const int threads : {1, 2, 8, 0}) {
+            for (int pair = 0; pair < KORVA_PAIR_COUNT; ++pair) {
+                std::vector<double> a, b;
+                std::vector<std::size_t> rows;
+                for (std::size_t i = 0; i < states.size(); ++i) {
+                    if (states[i].pair == pair) {
+                        a.push_back(states[i].a);
+                        b.push_back(states[i].b);
+                        rows.push_back(i);
+                    }
+                }
+                std::vector<double> values(a.size());
+                std::vector<int> outcomes(a.size());
+                ASSERT_EQ(korva_property_array(property, pair, a.size(), a.data(), b.data(), 1, values.data(),
+                                               outcomes.data(), threads),
+                          KORVA_OK);
+                for (std::size_t k = 0; k < rows.size(); ++k) {
+                    ASSERT_TRUE(same({values[k], outcomes[k]}, core[rows[k]]))
+                        << korva_property_name(property) << " at row " << rows[k] << " on " << threads << " threads";
+                }
+            }
+        }
+    }
+}
+
+// Full states as arrays: the same as one korva_state each, for any thread count.
+TEST(CInterface, StateArraysAnswerSingleStates) {
+    std::vector<double> a, b;
+    for (const Input& in : inputs()) {
+        if (in.pair == KORVA_PAIR_PH) {
+            a.push_back(in.a);
+            b.push_back(in.b);
+        }
+    }
+    const std::size_t n = a.size(), count = KORVA_PROPERTY_COUNT;
+    std::vector<double> expected(n * count);
+    std::vector<int> expectedOutcomes(n * count);
+    for (std::size_t i = 0; i < n; ++i) {
+        korva_state(KORVA_PAIR_PH, a[i], b[i], 0, &expected[i * count], &expectedOutcomes[i * count], count);
+    }
+    for (const int threads : {1, 2, 8}) {
+        std::vector<double> values(n * count);
+        std::vector<int> outcomes(n * count);
+        ASSERT_EQ(korva_state_array(KORVA_PAIR_PH, n, a.data(), b.data(), 0, values.data(), outcomes.data(), count,
+                                    threads),
+                  KORVA_OK);
+        for (std::size_t k = 0; k < n * count; ++k) {
+            ASSERT_TRUE(same({values[k], outcomes[k]}, {expected[k], expectedOutcomes[k]}))
+                << "state " << k / count << ", property " << k % count << ", " << threads << " threads";
+        }
+    }
+}
+
+// Names in any case and either order; a and b follow the code's order.
+TEST(CInterface, NamesReadAsTheSpreadsheetReadsThem) {
+    double byCodes = 0, byNames = 0, reversed = 0;
+    korva_property(KORVA_PROPERTY_Cp, KORVA_PAIR_PH, 10, 250, 1, &byCodes);
+    EXPECT_EQ(korva_property_by_name("cp", KORVA_NUL_TERMINATED, "PH", KORVA_NUL_TERMINATED, 10, 250, 1, &byNames),
+              KORVA_OK);
+    EXPECT_EQ(korva_property_by_name(" CP ", 4, "hp", 2, 250, 10, 1, &reversed), KORVA_OK);
+    EXPECT_TRUE(korva::sameDouble(byCodes, byNames));
+    EXPECT_TRUE(korva::sameDouble(byCodes, reversed));
+    for (int k = 0; k < korva_property_count(); ++k) {
+        EXPECT_EQ(korva_property_code(korva_property_name(k), KORVA_NUL_TERMINATED), k);
+    }
+    for (int k = 0; k < korva_input_pair_count(); ++k) {
+        const std::string code = korva_input_pair_name(k);
+        const std::string swapped{code[1], code[0]};
+        int isReversed = -1;
+        EXPECT_EQ(korva_input_pair_code(code.c_str(), KORVA_NUL_TERMINATED, &isReversed), k);
+        EXPECT_EQ(isReversed, 0);
+        EXPECT_EQ(korva_input_pair_code(swapped.c_str(), KORVA_NUL_TERMINATED, &isReversed), k);
+        EXPECT_EQ(isReversed, 1);
+    }
+}
+
+// The lists and units are the core's; codes outside them answer NULL.
+TEST(CInterface, ListsAndConstants) {
+    EXPECT_STREQ(korva_property_unit(KORVA_PROPERTY_Cp, 0), "Btu/(lb·°F)");
+    EXPECT_STREQ(korva_property_unit(KORVA_PROPERTY_Mu, 5), "kg/(m·h)");
+    EXPECT_STREQ(korva_property_unit(KORVA_PROPERTY_Z, 1), "");
+    EXPECT_STREQ(korva_input_pair_unit(KORVA_PAIR_PH, 1, 0), "Btu/lb");
+    EXPECT_STREQ(korva_input_pair_help(KORVA_PAIR_TX, 1), "vapor mass fraction (0-1)");
+    EXPECT_STREQ(korva_unit_system_name(1), "°C, bar, m³/kg, kJ/kg");
+    EXPECT_STREQ(korva_unit_system_name(100), korva_unit_system_name(7));
+    EXPECT_EQ(korva_unit_system_count(), 8);
+    for (const int outside : {-1, static_cast<int>(KORVA_PROPERTY_COUNT), INT_MAX, INT_MIN}) {
+        EXPECT_EQ(korva_property_name(outside), nullptr);
+        EXPECT_EQ(korva_property_help(outside), nullptr);
+        EXPECT_EQ(korva_property_description(outside), nullptr);
+        EXPECT_EQ(korva_property_unit(outside, 1), nullptr);
+        EXPECT_EQ(korva_input_pair_name(outside), nullptr);
+        EXPECT_EQ(korva_input_pair_help(KORVA_PAIR_TP, outside), nullptr);
+        EXPECT_EQ(korva_input_pair_unit(outside, 0, 1), nullptr);
+        EXPECT_EQ(korva_constant_name(outside), nullptr);
+        EXPECT_TRUE(std::isnan(korva_constant_value(outside)));
+        EXPECT_NE(korva_outcome_text(outside), nullptr);
+    }
+    // The published constants.
+    EXPECT_EQ(korva_constant_value(korva_constant_code("Tc_K", KORVA_NUL_TERMINATED)), 441.81);
+    EXPECT_EQ(korva_constant_value(korva_constant_code("Pc_kPa", KORVA_NUL_TERMINATED)), 1869.0);
+    EXPECT_EQ(korva_constant_value(korva_constant_code("Mw_g_mol", KORVA_NUL_TERMINATED)), 316.0444);
+    EXPECT_EQ(korva_constant_code("Tc", KORVA_NUL_TERMINATED), -1);
+    EXPECT_STREQ(korva_version(), KORVA_VERSION_STRING);
+    EXPECT_EQ(korva_version_number(), KORVA_VERSION_MAJOR * 10000 + KORVA_VERSION_MINOR * 100 + KORVA_VERSION_PATCH);
+}
+
+// The nineteen under their own names are the core functions, bit for bit.
+TEST(CInterface, NineteenAreTheCoreFunctions) {
+    const double temperatures[] = {-40, 25, 150, 168.66};
+    const double others[] = {0.5, 10, 0.01, 300};
+    for (const int units : {0, 1, 3, 7, 42}) {
+        for (const double T : temperatures) {
+            for (const double b : others) {
+#define KORVA_SAME_ONE(name, help, description, result, ...) \
+    EXPECT_TRUE(korva::sameDouble(korva_##name(T, units), korva::name(T, units))) << #name;
+#define KORVA_SAME_TWO(name, help, description, result, ...) \
+    EXPECT_TRUE(korva::sameDouble(korva_##name(T, b, units), korva::name(T, b, units))) << #name;
+                KORVA_WORKSHEET_FUNCTIONS(KORVA_SAME_ONE, KORVA_SAME_TWO)
+#undef KORVA_SAME_ONE
+#undef KORVA_SAME_TWO
+            }
+        }
+    }
+}
+
+// Hostile calls: an outcome code, never a crash, and nothing read past a
+// text's length (the texts below have no NUL; the sanitizers watch).
+TEST(CInterface, HostileCallsAnswerAnOutcome) {
+    const char cp[2] = {'C', 'p'};
+    const char ph[2] = {'P', 'H'};
+    const char padded[8] = {'C', 'p', '\0', 'x', 'x', 'x', 'x', 'x'};
+    double value = 0, values[4] = {}, a[4] = {10, 10, 10, 10}, b[4] = {250, 250, 250, 250};
+    int outcomes[4] = {};
+    struct Row {
+        const char* what;
+        int outcome;
+        int expected;
+    };
+    const Row rows[] = {
+        {"a NULL value", korva_property(KORVA_PROPERTY_T, KORVA_PAIR_TP, 300, 100, 7, nullptr), KORVA_NULL_POINTER},
+        {"a property code below the list", korva_property(-1, KORVA_PAIR_TP, 300, 100, 7, &value), KORVA_UNKNOWN_PROPERTY},
+        {"a property code past the list", korva_property(KORVA_PROPERTY_COUNT, KORVA_PAIR_TP, 300, 100, 7, &value),
+         KORVA_UNKNOWN_PROPERTY},
+        {"a pair code past the list", korva_property(KORVA_PROPERTY_T, INT_MAX, 300, 100, 7, &value), KORVA_UNKNOWN_INPUT_PAIR},
+        {"unterminated names of their length", korva_property_by_name(cp, 2, ph, 2, 10, 250, 1, &value), KORVA_OK},
+        {"a name ending at a NUL before its length", korva_property_by_name(padded, 8, ph, 2, 10, 250, 1, &value), KORVA_OK},
+        {"a name of length 0", korva_property_by_name(cp, 0, ph, 2, 10, 250, 1, &value), KORVA_UNKNOWN_PROPERTY},
+        {"a pair cut short by its length", korva_property_by_name(cp, 2, ph, 1, 10, 250, 1, &value), KORVA_UNKNOWN_INPUT_PAIR},
+        {"a NULL name", korva_property_by_name(nullptr, 2, ph, 2, 10, 250, 1, &value), KORVA_NULL_POINTER},
+        {"a NULL pair", korva_property_by_name(cp, 2, nullptr, 0, 10, 250, 1, &value), KORVA_NULL_POINTER},
+        {"bytes outside ASCII", korva_property_by_name("C\xc3\xbf", 3, ph, 2, 10, 250, 1, &value), KORVA_UNKNOWN_PROPERTY},
+        {"n = 0 with NULL arrays", korva_property_array(KORVA_PROPERTY_T, KORVA_PAIR_PH, 0, nullptr, nullptr, 1, nullptr, nullptr, 1),
+         KORVA_OK},
+        {"a NULL input array", korva_property_array(KORVA_PROPERTY_T, KORVA_PAIR_PH, 4, nullptr, b, 1, values, outcomes, 1),
+         KORVA_NULL_POINTER},
+        {"a NULL output array", korva_property_array(KORVA_PROPERTY_T, KORVA_PAIR_PH, 4, a, b, 1, nullptr, outcomes, 1),
+         KORVA_NULL_POINTER},
+        {"n larger than any array", korva_property_array(KORVA_PROPERTY_T, KORVA_PAIR_PH, SIZE_MAX, a, b, 1, values, outcomes, 1),
+         KORVA_BAD_ARGUMENT},
+        {"a negative thread count", korva_property_array(KORVA_PROPERTY_T, KORVA_PAIR_PH, 4, a, b, 1, values, outcomes, -1),
+         KORVA_BAD_ARGUMENT},
+        {"far more threads than states", korva_property_array(KORVA_PROPERTY_T, KORVA_PAIR_PH, 4, a, b, 1, values, nullptr, INT_MAX),
+         KORVA_OK},
+        {"an unknown name in an array call",
+         korva_property_array_by_name("Foo", KORVA_NUL_TERMINATED, ph, 2, 4, a, b, 1, values, outcomes, 2), KORVA_UNKNOWN_PROPERTY},
+        {"NULL names in an array call", korva_property_array_by_name(nullptr, 0, nullptr, 0, 4, a, b, 1, values, outcomes, 2),
+         KORVA_NULL_POINTER},
+        {"n states times the properties past any array",
+         korva_state_array(KORVA_PAIR_PH, SIZE_MAX / 16, a, b, 1, values, outcomes, KORVA_PROPERTY_COUNT, 1), KORVA_BAD_ARGUMENT},
+        {"full states into no array", korva_state_array(KORVA_PAIR_PH, 4, a, b, 1, nullptr, nullptr, 3, 1), KORVA_NULL_POINTER},
+        {"full states of no properties", korva_state_array(KORVA_PAIR_PH, 4, a, b, 1, nullptr, nullptr, 0, 1), KORVA_OK},
+        {"a state into no array", korva_state(KORVA_PAIR_PH, 10, 250, 1, nullptr, nullptr, 1), KORVA_NULL_POINTER},
+        {"a state with an unknown pair", korva_state(-3, 10, 250, 1, values, outcomes, 4), KORVA_UNKNOWN_INPUT_PAIR},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.outcome, row.expected) << row.what << ": " << korva_outcome_text(row.outcome);
+    }
+}
+
+// An unknown name answers every element as n single calls would; a caller
+// built against a longer list gets NaN and an unknown property past ours.
+TEST(CInterface, RefusalsReachEveryElement) {
+    double a[3] = {10, 10, 10}, b[3] = {250, 250, 250}, values[3] = {1, 1, 1};
+    int outcomes[3] = {};
+    korva_property_array_by_name("Cp", KORVA_NUL_TERMINATED, "PQ", KORVA_NUL_TERMINATED, 3, a, b, 1, values, outcomes, 2);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(std::isnan(values[k]));
+        EXPECT_EQ(outcomes[k], KORVA_UNKNOWN_INPUT_PAIR);
+    }
+    double longer[KORVA_PROPERTY_COUNT + 2];
+    int longerOutcomes[KORVA_PROPERTY_COUNT + 2];
+    EXPECT_EQ(korva_state(KORVA_PAIR_PH, 10, 250, 1, longer, longerOutcomes, KORVA_PROPERTY_COUNT + 2), KORVA_OK);
+    EXPECT_EQ(longerOutcomes[KORVA_PROPERTY_Cp], KORVA_OK);
+    for (int k = KORVA_PROPERTY_COUNT; k < KORVA_PROPERTY_COUNT + 2; ++k) {
+        EXPECT_TRUE(std::isnan(longer[k]));
+        EXPECT_EQ(longerOutcomes[k], KORVA_UNKNOWN_PROPERTY);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+% The companion's checked calls through the MEX file korva: one call at a
+% time, then as arrays on 1, 2 and 8 threads, the calls of one property, pair
+% and unit code in one array. Each way writes OUTDIR/octave-WAY.txt, a line
+% per call: the value's bits in hex, the outcome.
+%
+%   companion_calls(TABLE, OUTDIR)    (TABLE: tests/clib/companion_calls.py table)
+function companion_calls(table, outdir)
+  text = fileread(table);
+  lines = strsplit(text(1:end-1), "\n");
+  n = numel(lines);
+  properties = cell(n, 1);
+  pairs = cell(n, 1);
+  a = zeros(n, 1);
+  b = zeros(n, 1);
+  units = zeros(n, 1);
+  for i = 1:n
+    fields = strsplit(lines{i}, "\t", "CollapseDelimiters", false);
+    properties{i} = fields{1};
+    pairs{i} = fields{2};
+    a(i) = hex2num(fields{3});
+    b(i) = hex2num(fields{4});
+    units(i) = str2double(fields{5});
+  end
+
+  values = zeros(n, 1);
+  outcomes = zeros(n, 1, "int32");
+  for i = 1:n
+    [values(i), outcomes(i)] = korva(properties{i}, pairs{i}, a(i), b(i), units(i));
+  end
+  write_answers(outdir, "single", values, outcomes);
+
+  keys = strcat(properties, {char(9)}, pairs, {char(9)}, arrayfun(@num2str, units, "UniformOutput", false));
+  [~, ~, group] = unique(keys);
+  for threads = [1 2 8]
+    for g = 1:max(group)
+      members = find(group == g);
+      first = members(1);
+      [values(members), outcomes(members)] = korva(properties{first}, pairs{first}, a(members), b(members), ...
+                                                   units(first), threads);
+    end
+    write_answers(outdir, sprintf("arrays-%d-threads", threads), values, outcomes);
+  end
+  printf("companion_calls.m: %d calls, 4 ways, answers in %s/octave-*.txt (libkorva %s)\n", n, outdir, korva("version"));
+end
+
+function write_answers(outdir, way, values, outcomes)
+  file = fopen(fullfile(outdir, ["octave-" way ".txt"]), "w");
+  bits = num2hex(values);
+  for i = 1:numel(values)
+    fprintf(file, "%s %d\n", bits(i, :), outcomes(i));
+  end
+  fclose(file);
+end
