@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <functional>
 
 // The Windows add-ins' compilers (the win32 thread flavour, chosen so that no
@@ -23,6 +24,7 @@ struct Shared {
     std::size_t block;
     BlockWork work;
     void* context;
+    std::fenv_t callersEnvironment;
     std::atomic<std::size_t> next{0};
 };
 
@@ -38,9 +40,18 @@ void takeBlocks(Shared& shared) {
     }
 }
 
+// A helper computes in the caller's floating-point environment. On Windows
+// a new thread starts from the system's (the x87 unit at 53-bit precision)
+// while the run-time set the main thread's to 64-bit: the C run-time's pow,
+// exp and log then answer other last bits on other threads.
+void helperWork(Shared& shared) {
+    std::fesetenv(&shared.callersEnvironment);
+    takeBlocks(shared);
+}
+
 #ifdef _WIN32
 DWORD WINAPI threadEntry(LPVOID shared) {
-    takeBlocks(*static_cast<Shared*>(shared));
+    helperWork(*static_cast<Shared*>(shared));
     return 0;
 }
 #endif
@@ -65,7 +76,8 @@ void forEachBlock(std::size_t n, int threads, BlockWork work, void* context) {
     }
     // A state costs microseconds to milliseconds, far more than taking a
     // block: small blocks keep the threads evenly busy.
-    Shared shared{n, std::clamp<std::size_t>(n / (8 * count), 1, 64), work, context};
+    Shared shared{n, std::clamp<std::size_t>(n / (8 * count), 1, 64), work, context, {}};
+    std::fegetenv(&shared.callersEnvironment);
 #ifdef _WIN32
     HANDLE helpers[maximumThreads];
     std::size_t started = 0;
@@ -85,7 +97,7 @@ void forEachBlock(std::size_t n, int threads, BlockWork work, void* context) {
     std::size_t started = 0;
     try {
         for (; started + 1 < count; ++started) {
-            helpers[started] = std::thread(takeBlocks, std::ref(shared));
+            helpers[started] = std::thread(helperWork, std::ref(shared));
         }
     } catch (const std::system_error&) {
         // No more threads to be had: the running ones share the rest. Nothing
