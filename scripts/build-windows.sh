@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows add-ins, our host and the stand-in XLCall32.dll:
-# build/win64 (KORVA64.xll, KORVAX64.xll) and build/win32 (KORVA32.xll,
-# KORVAX32.xll), each with its files in dist/, by the win32-threads compilers (cmake/mingw-common.cmake
+# Cross-builds the Windows add-ins, our host, the stand-in XLCall32.dll and
+# the C library: build/win64 (KORVA64.xll, KORVAX64.xll, korva.dll) and
+# build/win32 (KORVA32.xll, KORVAX32.xll, korva.dll), each with its files in dist/, by the win32-threads compilers (cmake/mingw-common.cmake
 # says why), and the load-cycle program beside them.
 # With --tests also the add-in's and the host's test programs, in
 # build/win64-tests and build/win32-tests: the test framework needs the
@@ -43,6 +43,12 @@ for bits in 64 32; do
   echo "build: $dir (${targets[*]})"
   configure "$dir" win32 -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKORVA_TESTS=OFF
   cmake --build "$dir" -j2 --target "${targets[@]}"
+  # The C library (korva.dll), and for the tests the program that makes the
+  # companion's calls through it.
+  clib_targets=(korva)
+  [ $tests = ON ] && clib_targets+=(companion_calls_c)
+  echo "build: $dir (${clib_targets[*]})"
+  cmake --build "$dir" -j2 --target "${clib_targets[@]}"
   [ $tests = ON ] || continue
 
   dir=build/win$bits-tests

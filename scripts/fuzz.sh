@@ -45,13 +45,15 @@ call_parser() { run call_parser "$1" call_parser call_parser -max_len=4096; }
 # The companion's exports: one call and up to three texts of 255 bytes each.
 property_exports() { run property_exports "$1" property_exports property_exports -max_len=800; }
 call_parser_companion() { run call_parser_companion "$1" call_parser call_parser_companion -max_len=4096; }
+# libkorva's C interface: one call and two names of up to 255 bytes each.
+c_interface() { run c_interface "$1" c_interface c_interface -max_len=600; }
 
 # Lanes run side by side, one per core; the targets of one lane run in turn.
 # The worksheet functions get most of the time; registration reaches its 10^5
 # builds in about half a minute per variant. The engine runs first on one lane
 # and last on the other, so the second run starts from the first one's corpus.
 lane_a() { states 40 states && property_exports 30 && worksheet 240 worksheet; }
-lane_b() { registration 64 30 && registration 32 30 && call_parser 30 && call_parser_companion 20 && worksheet 150 worksheet-lane-b && states 40 states-lane-b; }
+lane_b() { registration 64 30 && registration 32 30 && call_parser 30 && call_parser_companion 20 && worksheet 150 worksheet-lane-b && states 40 states-lane-b && c_interface 20; }
 
 status=0
 lane_a & a=$!

@@ -12,6 +12,7 @@ bash scripts/build-python.sh build/release
 # The charts, the saturation table and the worked workbooks.
 bash scripts/build-charts.sh build/release
 cp build/release/calc/korva-calc.oxt dist/  # the Calc extension
+cp build/release/capi/include/korva.h dist/  # the C library's header, beside libkorva.so
 # The Windows add-ins beside the native files; our Windows host and its
 # stand-in XLCall32.dll go in a folder per bitness, as the two cannot share one.
 bash scripts/build-windows.sh
@@ -20,6 +21,7 @@ cp build/win64/dist/KORVAX64.xll build/win32/dist/KORVAX32.xll dist/  # the comp
 for bits in 64 32; do
   mkdir -p dist/win$bits
   cp build/win$bits/dist/korva-host.exe build/win$bits/dist/XLCall32.dll dist/win$bits/
+  cp build/win$bits/dist/korva.dll build/win$bits/dist/libkorva.dll.a build/win$bits/dist/korva.def dist/win$bits/  # the C library
 done
 dist/korva-host dist/KORVA64.so --file examples/saturation_and_states.txt
 dist/korva-host dist/KORVAX64.so --file examples/property_calls.txt

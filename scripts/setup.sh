@@ -45,6 +45,12 @@ needs=(
   "/usr/src/googletest/CMakeLists.txt googletest"
   "/usr/lib/wine/wine64 wine64"
   "/usr/lib/wine/wine wine32:i386"
+  # The C library's callers: Fortran (gfortran), Octave and its MEX build
+  # (liboctave-dev brings mkoctfile), and pkg-config for the installed copy's test.
+  "/usr/bin/gfortran gfortran"
+  "/usr/bin/octave-cli octave"
+  "/usr/bin/mkoctfile liboctave-dev"
+  "/usr/bin/pkg-config pkgconf"
 )
 
 export DEBIAN_FRONTEND=noninteractive

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tests the Windows add-ins under a Windows loader (Wine): cross-builds
 # KORVA64.xll and KORVA32.xll, and the companions KORVAX64.xll and
-# KORVAX32.xll, with our host and the tests, checks what they import and
+# KORVAX32.xll, with our host, the C library korva.dll and the tests, checks what they import and
 # export, runs the test programs under the 64- and 32-bit loaders, compares a
 # fixed set of calls of each pair with the native add-ins, and runs the load
 # cycles under both loaders.
@@ -36,6 +36,7 @@ for bits in 64 32; do
   python3 tests/windows/check_pe_tables.py $objdump companion $dist/KORVAX$bits.xll
   python3 tests/windows/check_pe_tables.py $objdump xlcall32 $dist/XLCall32.dll
   python3 tests/windows/check_pe_tables.py $objdump host $dist/korva-host.exe
+  python3 tests/clib/check_exports.py pe $objdump $dist/korva.dll build/win$bits/capi/include/korva.h
 done
 
 source scripts/wine-prefix.sh
@@ -159,6 +160,31 @@ echo "test-windows: the Windows companions against the native one"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion.csv"); done
 python3 tests/windows/compare_results.py "$results/native-companion.csv" "${csvs[@]}"
+
+# The companion's calls through korva.dll under each loader, one at a time
+# and as arrays on 1, 2 and 8 threads: every way the same bits, the Windows
+# companion's bits exactly, and the native ones within the run-time's last
+# bits (exactly once pow, exp and log are our own).
+echo "test-windows: the companion's calls through korva.dll"
+python3 tests/clib/companion_calls.py table tests/windows/companion_calls.txt "$results/calls.tsv"
+for bits in "${bits_run[@]}"; do
+  answers=$results/clib$bits
+  program=$PWD/build/win$bits/tests/clib/calls/companion_calls.exe
+  mkdir -p "$answers"
+  (cd "build/win$bits/dist" && wine$bits "$program" "$results/calls.tsv" "$answers")
+  for way in "$answers"/c-*.txt; do
+    if ! cmp -s "$answers/c-single-names.txt" "$way"; then
+      echo "test-windows: korva.dll ($bits-bit) answers $(basename "$way" .txt) other bits than one call at a time" \
+        "(see diff $answers/c-single-names.txt $way)" >&2
+      exit 1
+    fi
+  done
+  echo "test-windows: korva.dll ($bits-bit): 8 ways, the same bits; against KORVAX$bits.xll under the same loader:"
+  python3 tests/clib/companion_calls.py compare "$results/win$bits-companion.csv" "$answers/c-single-names.txt"
+  echo "test-windows: korva.dll ($bits-bit) against the native companion:"
+  python3 tests/clib/companion_calls.py compare "$results/native-companion.csv" "$answers/c-single-names.txt" \
+    --tolerance 1e-12
+done
 
 # A thousand loads and unloads of each add-in in one process, under each
 # loader (fewer under emulation: scripts/load-cycles.sh says how many).

@@ -21,10 +21,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "test: the core's and the engine's thread tests under ThreadSanitizer (clang)"
 CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DKORVA_THREAD_SANITIZE=ON -DKORVA_CALC=OFF \
   -DKORVA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/tsan -j2 --target core_threads_tests states_threads_tests property_threads_tests
+cmake --build build/tsan -j2 --target core_threads_tests states_threads_tests property_threads_tests clib_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/core_threads_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/states_threads_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/property_threads_tests
+# libkorva's array calls on 1, 2, 8 and all threads.
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/clib/clib_tests --gtest_filter='*Array*:*EveryWay*'
 
 # Every fuzz target for a bounded time (under five minutes on two cores).
 bash scripts/fuzz.sh

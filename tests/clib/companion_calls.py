@@ -14,9 +14,10 @@ none for it).
 
 An answer file has one line per table row: the value's bits in 16
 hexadecimal digits and the outcome code. NATIVE.csv is korva-host --csv on
-the native companion: a number there must be the same bits with an outcome
-that has a number (exactly, or within REL relative with --tolerance, for the
-Windows run-time's last bits), an error value the same error value, by the
+a companion add-in (the native one, or a Windows one under the same loader):
+a number there must be the same bits with an outcome that has a number
+(exactly, or within REL relative with --tolerance, for the Windows
+run-time's last bits), an error value the same error value, by the
 spreadsheet's mapping of outcomes (scripts/outcome_errors.py).
 """
 import csv
@@ -112,8 +113,9 @@ def compare(native_path, answer_paths, tolerance):
         for line in bad[:20]:
             print(f"FAIL {path}: {line}")
         failed |= bool(bad)
-        print(f"{'FAIL' if bad else 'ok  '} {path}: {len(answers)} calls, {identical} the native companion's bits"
-              f" or error value, {len(answers) - identical} differ, largest relative deviation {worst:.3g}")
+        print(f"{'FAIL' if bad else 'ok  '} {path}: {len(answers)} calls, {identical} with the bits or error value"
+              f" of {pathlib.Path(native_path).name}, {len(answers) - identical} differ,"
+              f" largest relative deviation {worst:.3g}")
     return 1 if failed else 0
 
 
