@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 5: {
-            const std::size_t length = huge ? SIZE_MAX / (count == 0 ? 1 : count) + 1 : n;
+            const std::size_t length = huge ? SIZE_MAX - n : n;
             const int outcome = korva_state_array(pair, length, as, bs, units, values, outcomes, count, threads);
             expect(isOutcome(outcome), "korva_state_array answered no outcome code", outcome);
             if (threads < 0 || (huge && count > 0)) {
