@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kelvinMpaKj = 3;
-constexpr int kelvinKpaKj = 7;
 
 // Published check values of the equation of state (molar units), asked in
 // K, MPa and kJ/kg through the (T, rho) pair; met to their printed digits.
