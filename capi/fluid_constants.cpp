@@ -8,6 +8,7 @@
 #include "capi/bounded_text.h"
 #include "fluid/constants.h"
 #include "korva.h"
+#include "states/critical_point.h"
 #include "states/range.h"
 
 namespace {
@@ -37,6 +38,10 @@ constexpr Constant constants[] = {
     {"pmax_kPa", "highest pressure of any state", range::pmax_kPa},
     {"DmaxPublished_mol_dm3", "highest density of the published range, mol/dm3; denser states are extrapolated",
      range::rhoMaxPublished_molPerDm3},
+    {"TcEquation_K", "the equation of state's own critical temperature, about 15 uK above the published one",
+     korva::EquationCriticalPoint::T_K},
+    {"PcEquation_kPa", "the equation of state's own critical pressure", korva::EquationCriticalPoint::p_kPa},
+    {"DcEquation_kg_m3", "the equation of state's own critical density, kg/m3", korva::EquationCriticalPoint::rho_kgPerM3},
 };
 constexpr int constantCount = static_cast<int>(std::size(constants));
 

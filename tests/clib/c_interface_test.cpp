@@ -202,6 +202,10 @@ TEST(CInterface, ListsAndConstants) {
     EXPECT_EQ(korva_constant_value(korva_constant_code("Pc_kPa", KORVA_NUL_TERMINATED)), 1869.0);
     EXPECT_EQ(korva_constant_value(korva_constant_code("Mw_g_mol", KORVA_NUL_TERMINATED)), 316.0444);
     EXPECT_EQ(korva_constant_code("Tc", KORVA_NUL_TERMINATED), -1);
+    // The equation's own critical point lies just above the published one.
+    const double TcEquation = korva_constant_value(korva_constant_code("TcEquation_K", KORVA_NUL_TERMINATED));
+    EXPECT_GT(TcEquation, 441.81);
+    EXPECT_LT(TcEquation, 441.81 + 1e-4);
     EXPECT_STREQ(korva_version(), KORVA_VERSION_STRING);
     EXPECT_EQ(korva_version_number(), KORVA_VERSION_MAJOR * 10000 + KORVA_VERSION_MINOR * 100 + KORVA_VERSION_PATCH);
 }
