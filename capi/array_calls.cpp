@@ -68,8 +68,10 @@ int refusalOf(size_t n, size_t perState, const double* a, const double* b, const
     return KORVA_OK;
 }
 
+// (outcomes is written through the call's record, which clang-tidy does not follow.)
 int propertyArray(const Request& request, size_t n, const double* a, const double* b, int units,
-                  double* values, int* outcomes, int threads) {
+                  double* values, int* outcomes,  // NOLINT(readability-non-const-parameter)
+                  int threads) {
     if (const int refusal = refusalOf(n, 1, a, b, values, threads); refusal != KORVA_OK) {
         return refusal;
     }
