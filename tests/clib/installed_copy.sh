@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs libkorva from a build tree into a scratch prefix, moves it
 # elsewhere, and builds the C example against it twice: with CMake's
-# find_package(korva) and with pkg-config; both must run.
+# find_package(korva) and with pkg-config, and the Fortran example with the
+# installed module; all must run.
 #   installed_copy.sh BUILD_TREE SCRATCH
 set -euo pipefail
 build=$1 scratch=$2
@@ -25,4 +26,11 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$scratch/by-pkg-config" "$examples/c/saturation_table.c" \
   $(pkg-config --cflags --libs korva) -Wl,-rpath,"$libdir"
 "$scratch/by-pkg-config" 3
+[ -f "$prefix/share/korva/octave/korva_mex.c" ] || { echo "installed copy: share/korva/octave/korva_mex.c is missing" >&2; exit 1; }
+if command -v gfortran >/dev/null; then
+  echo "installed copy: the Fortran example with the installed module"
+  (cd "$scratch" && gfortran -o turbine "$prefix/share/korva/fortran/korva.f90" "$examples/fortran/turbine.f90" \
+    $(pkg-config --libs korva) -Wl,-rpath,"$libdir")
+  "$scratch/turbine" >/dev/null
+fi
 echo "installed copy: libkorva $(pkg-config --modversion korva) builds and runs from $prefix both ways"
