@@ -85,8 +85,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto rate = run.counters.find("items_per_second");
-            if (run.run_type == Run::RT_Iteration && rate != run.counters.end() && run.error_message.empty()) {
-                // With repetitions the last stands; medians are in the console output.
+            // With repetitions the median stands for the benchmark.
+            const bool stands = run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median";
+            if (stands && rate != run.counters.end() && run.error_message.empty()) {
                 statesPerSecond_[run.run_name.str()] = rate->second.value;
             }
         }
