@@ -214,10 +214,9 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
         case Cause::entropyBelowEveryState:
             return "no state of the fluid has " + named('S') + ": it lies below the least entropy of the range, " +
                    limitIn(Quantity::Entropy, stateOfTP(EngineRange::Tmin_K, EngineRange::pmax_kPa).s, units) +
-                   " (165 K, 50 MPa)";
-        case Cause::noStableState:
-            return "no stable state of the equation has " + both +
-                   " (near the critical point, where the one-phase states at these inputs are unstable)";
+                   " (at " + limitIn(Quantity::Temperature, EngineRange::Tmin_K, units) + " and " +
+                   limitIn(Quantity::Pressure, EngineRange::pmax_kPa, units) + ")";
+        case Cause::noStableState: return "no stable state of the equation has " + both;
         case Cause::twoPhaseMixture:
             return propertyName(property) + " is not defined for a two-phase mixture (x = " +
                    number(solved.state.x, 6) + "): " + mixtureReason(property);
@@ -231,13 +230,18 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
     return std::string();
 }
 
-std::string unknownPropertyText(std::string_view name) {
-    return "unknown property name '" + std::string(name) + "': " + outcomeText(Outcome::unknownProperty);
+// The outcome's sentence with the name the caller gave put in: "unknown
+// input pair 'QP': use two of ...".
+std::string withGiven(Outcome outcome, std::string_view given) {
+    const std::string text = outcomeText(outcome);
+    const std::size_t colon = text.find(':');
+    return text.substr(0, colon) + " '" + std::string(given) + "'" +
+           (colon == std::string::npos ? std::string() : text.substr(colon));
 }
 
-std::string unknownPairText(std::string_view code) {
-    return "unknown input pair '" + std::string(code) + "': " + outcomeText(Outcome::unknownInputPair);
-}
+std::string unknownPropertyText(std::string_view name) { return withGiven(Outcome::unknownProperty, name); }
+
+std::string unknownPairText(std::string_view code) { return withGiven(Outcome::unknownInputPair, code); }
 
 }  // namespace
 
