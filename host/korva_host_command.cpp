@@ -18,14 +18,18 @@ constexpr const char* usage =
     "       korva-host ADDIN [--csv] [--refuse K] CALL... [--file CALLS.txt]...\n"
     "  ADDIN      the add-in file, e.g. dist/KORVA64.so or dist/KORVAX64.so\n"
     "  --list     show the functions the add-in registered, with argument names and helps\n"
-    "  CALL       a call written as in a cell, e.g. 'HofTP(25, 10, 1)' or 'CpOf(\"PH\", 10, 250, 1)';\n"
+    "  CALL       one call written as in a cell, without arithmetic around it, e.g.\n"
+    "             'HofTP(25, 10, 1)' or 'CpOf(\"PH\", 10, 250, 1)';\n"
     "             texts in double quotes, a quote inside written twice; an error value\n"
     "             (#VALUE!, #NUM!) of a property function is printed with its reason\n"
     "  --file F   evaluate the calls in F, one a line; '#' starts a comment\n"
     "  --csv      write the results as CSV (call,result); reasons of error values go to stderr\n"
     "  --refuse K make the host refuse the K-th register call\n"
     "  --help     show this help\n"
-    "korva-host looks for the callback library XLCall32.so beside itself, then beside the add-in.\n";
+#if !defined(_WIN32)
+    "korva-host looks for the callback library XLCall32.so beside itself, then beside the add-in.\n"
+#endif
+    ;
 
 struct Source {
     std::string where;  // "command line" or "FILE:LINE"
