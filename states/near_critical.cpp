@@ -16,12 +16,16 @@ using namespace CriticalCoexistence;
 
 constexpr double criticalRho = EquationCriticalPoint::rho_kgPerM3 / FluidConstants::Mw;
 
-double polynomialOf(const std::array<double, terms>& c, double d) {
-    double sum = c[terms - 1];
-    for (int i = terms - 2; i >= 0; --i) {
-        sum = sum * d + c[i];
+// A series of the header at d, by Clenshaw's recurrence.
+double seriesOf(const std::array<double, terms>& c, double d) {
+    const double x = 2.0 * d / span_K - 1.0;
+    double b1 = 0.0, b2 = 0.0;
+    for (int j = terms - 1; j >= 1; --j) {
+        const double b = 2.0 * x * b1 - b2 + c[j];
+        b2 = b1;
+        b1 = b;
     }
-    return sum;
+    return x * b1 - b2 + c[0];
 }
 
 }  // namespace
@@ -33,8 +37,8 @@ bool coexistingDensities(double T, double& rhoL, double& rhoV) {
     if (!(d > 0.0 && d <= span_K)) {
         return false;
     }
-    const double centre = criticalRho + d * polynomialOf(middle, d);
-    const double half = 0.5 * std::sqrt(d * polynomialOf(widthSquared, d));
+    const double centre = criticalRho + d * seriesOf(middle, d);
+    const double half = 0.5 * std::sqrt(d * seriesOf(widthSquared, d));
     rhoL = centre + half;
     rhoV = centre - half;
     return true;
@@ -42,23 +46,18 @@ bool coexistingDensities(double T, double& rhoL, double& rhoV) {
 
 double nearCriticalSaturationTemperature(double p) {
     const double drop = EquationCriticalPoint::p_kPa - p;
-    if (!(drop > 0.0 && drop <= span_K * polynomialOf(pressureDrop, span_K))) {
+    if (!(drop > 0.0 && drop <= span_K * seriesOf(pressureDrop, span_K))) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    // d P(d) rises steadily from 0 (its slope is near 35.5 kPa/K): Newton's
-    // steps from the straight line settle in a few.
-    double d = drop / pressureDrop[0];
-    for (int i = 0; i < 8; ++i) {
-        const double f = d * polynomialOf(pressureDrop, d) - drop;
-        double slope = 0.0;
-        for (int k = terms - 1; k >= 0; --k) {
-            slope = slope * d + (k + 1) * pressureDrop[k];
-        }
-        const double step = f / slope;
-        d -= step;
-        if (std::fabs(step) <= 1e-17 * d) {
+    // P varies by 0.2 % over the span: d = drop / P(d) contracts by that
+    // ratio each step.
+    double d = drop / 35.5;
+    for (int i = 0; i < 20; ++i) {
+        const double next = drop / seriesOf(pressureDrop, d);
+        if (next == d) {
             break;
         }
+        d = next;
     }
     return EquationCriticalPoint::T_K - (d - TLow_K);
 }

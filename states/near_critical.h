@@ -3,10 +3,11 @@
 namespace korva {
 
 // The equation's phase equilibrium within CriticalCoexistence::span_K
-// (2.5 mK) below its own critical point, from the polynomials of
+// (12.5 mK) below its own critical point, from the series of
 // states/critical_coexistence.h: there a double evaluation of the equilibrium
-// equations cannot resolve the two phases (their Jacobian vanishes with the
-// fifth power of the width), the polynomials hold them to 1e-15.
+// equations resolves the two phases poorly (their Jacobian vanishes with the
+// fifth power of the width; 1e-7 of the density at 10 uK), the series hold
+// them to 1e-18.
 
 // How far T (K) lies below the equation's critical temperature, counting the
 // digits its nearest double leaves out: positive up to and including

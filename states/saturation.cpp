@@ -20,7 +20,8 @@ namespace {
 
 constexpr int maxIterations = 50;
 // Saturation ends at the equation's own critical point, not at the
-// published Tc; nearer it than this the polynomials answer.
+// published Tc; nearer it than this the series of critical_coexistence.h
+// answer.
 constexpr double criticalT_K = EquationCriticalPoint::T_K;
 constexpr double criticalRho = EquationCriticalPoint::rho_kgPerM3 / Mw;
 constexpr double nearCritical_K = criticalT_K - CriticalCoexistence::span_K;

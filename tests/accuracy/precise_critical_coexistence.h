@@ -30,12 +30,11 @@ inline std::optional<PhaseEquilibrium<Fine>> equilibriumBelowCriticalPoint(
 
 // The width squared (rhoL - rhoV)^2 = d W(d), the middle
 // (rhoL + rhoV)/2 - rhoc = d M(d) and the vapour pressure pc - psat = d P(d),
-// each polynomial of degree 9 interpolated at the Chebyshev nodes of
-// [0, 2.5 mK], coefficients lowest first. Their error there stays below
-// 1e-15 of the densities (tests/accuracy/critical_point_test.cpp).
-
-inline constexpr double coexistenceSpan_K = 2.5e-3;
-inline constexpr int coexistenceTerms = 10;
+// W, M and P as Chebyshev series in x = 2 d / span - 1 on [0, span],
+// interpolated at the Chebyshev nodes. Their error there stays below 1e-15 of
+// the densities (tests/accuracy/critical_point_test.cpp).
+inline constexpr double coexistenceSpan_K = 0.0125;
+inline constexpr int coexistenceTerms = 28;
 
 struct CoexistencePolynomials {
     std::array<Fine, coexistenceTerms> widthSquared;
@@ -43,45 +42,38 @@ struct CoexistencePolynomials {
     std::array<Fine, coexistenceTerms> pressureDrop;
 };
 
+inline Fine pi() { return Fine(4.0) * atan(Fine(1.0)); }
+inline Fine cosine(const Fine& angle) { return sin(angle + pi() / Fine(2.0)); }
+
 inline std::optional<CoexistencePolynomials> coexistencePolynomialsOf(
     const PreciseCriticalPoint<Fine>& critical) {
     constexpr int n = coexistenceTerms;
-    std::array<Fine, n> nodes, w, m, p;
+    std::array<Fine, n> theta, w, m, p;
     for (int k = 0; k < n; ++k) {
-        // (1 - cos((2k + 1) pi / 2n)) / 2 on [0, 1], written with sin^2.
-        const Fine angle = Fine(2 * k + 1) * atan(Fine(1.0)) * Fine(4.0) / Fine(4 * n);
-        const Fine s = sin(angle);
-        nodes[k] = Fine(coexistenceSpan_K) * s * s;
-        const auto eq = equilibriumBelowCriticalPoint(critical, nodes[k]);
+        theta[k] = Fine(2 * k + 1) * pi() / Fine(2 * n);
+        const Fine d = Fine(coexistenceSpan_K) * (Fine(1.0) + cosine(theta[k])) / Fine(2.0);
+        const auto eq = equilibriumBelowCriticalPoint(critical, d);
         if (!eq) {
             return std::nullopt;
         }
         const Fine width = eq->liquid.rho - eq->vapour.rho;
-        w[k] = width * width / nodes[k];
-        m[k] = ((eq->liquid.rho + eq->vapour.rho) / Fine(2.0) - critical.rho) / nodes[k];
-        p[k] = (critical.p - eq->vapour.p) / nodes[k];
+        w[k] = width * width / d;
+        m[k] = ((eq->liquid.rho + eq->vapour.rho) / Fine(2.0) - critical.rho) / d;
+        p[k] = (critical.p - eq->vapour.p) / d;
     }
-    // Newton's divided differences, then expanded to monomial coefficients.
-    const auto monomial = [&nodes](std::array<Fine, n> c) {
-        for (int j = 1; j < n; ++j) {
-            for (int i = n - 1; i >= j; --i) {
-                c[i] = (c[i] - c[i - 1]) / (nodes[i] - nodes[i - j]);
+    // c_j = (2 / n) sum_k f(x_k) cos(j theta_k), the first halved.
+    const auto series = [&theta](const std::array<Fine, n>& f) {
+        std::array<Fine, n> c;
+        for (int j = 0; j < n; ++j) {
+            Fine sum(0.0);
+            for (int k = 0; k < n; ++k) {
+                sum += f[k] * cosine(Fine(j) * theta[k]);
             }
+            c[j] = sum * Fine(j == 0 ? 1.0 : 2.0) / Fine(n);
         }
-        std::array<Fine, n> a;
-        for (int i = 0; i < n; ++i) {
-            a[i] = Fine(0.0);
-        }
-        for (int i = n - 1; i >= 0; --i) {
-            // a <- a (x - nodes[i]) + c[i]
-            for (int j = n - 1; j >= 1; --j) {
-                a[j] = a[j - 1] - nodes[i] * a[j];
-            }
-            a[0] = c[i] - nodes[i] * a[0];
-        }
-        return a;
+        return c;
     };
-    return CoexistencePolynomials{monomial(w), monomial(m), monomial(p)};
+    return CoexistencePolynomials{series(w), series(m), series(p)};
 }
 
 }  // namespace korva

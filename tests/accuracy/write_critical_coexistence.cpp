@@ -1,6 +1,6 @@
 // Writes states/critical_coexistence.h: the equation's coexistence curve
-// within 2.5 mK below its own critical point as polynomials, from phase
-// equilibria solved at 256 bits. tests/accuracy/critical_point_test.cpp
+// within 12.5 mK below its own critical point as Chebyshev series, from
+// phase equilibria solved at 256 bits. tests/accuracy/critical_point_test.cpp
 // checks that the header holds what this writes.
 //   write-critical-coexistence > states/critical_coexistence.h
 #include <cstdio>
@@ -41,7 +41,8 @@ int main() {
 // The equation's phase equilibrium at T = Tc - d for 0 < d <= span_K, Tc its
 // own critical temperature (states/critical_point.h) and densities molar
 // (mol/dm3): (rhoL - rhoV)^2 = d W(d), (rhoL + rhoV)/2 - rhoc = d M(d) and
-// pc - psat = d P(d) (kPa), each polynomial's coefficients lowest first.
+// pc - psat = d P(d) (kPa), each a Chebyshev series in x = 2 d / span_K - 1,
+// sum c_j T_j(x), coefficients lowest first.
 namespace korva::CriticalCoexistence {
 inline constexpr int terms = %d;
 inline constexpr double span_K = %.17g;

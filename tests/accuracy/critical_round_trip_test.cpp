@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fluid/constants.h"
+#include "states/critical_point.h"
+#include "states/state.h"
+#include "tests/accuracy/evaluation_rounding.h"
+
+using namespace korva;
+
+// Every input pair at and around the equation's own critical point, both
+// sides of it and of the published Tc: 101 x 101 (T, rho) states within
+// 0.01 K and 0.5 % in density of it, and rows closer in. Each state, made by
+// (T, rho), is asked for again through every pair that can name it. The
+// answer must
+// - be the state's phase: two-phase inside the equation's dome, one-phase
+//   with a rising isotherm outside;
+// - give back its own inputs to the rounding of evaluating them;
+// - lie within the problem's conditioning of the state it was made from:
+//   16 unit roundoffs of each input's terms (evaluation_rounding.h: what one
+//   rounding in a double evaluation of p, h or s amounts to there) times the
+//   derivative of T or rho with respect to that input, plus 4 roundoffs of
+//   the value itself.
+
+namespace {
+
+using FluidConstants::Mw;
+constexpr double u = std::numeric_limits<double>::epsilon() / 2;
+constexpr double roundings = 16.0;
+
+// What one rounding in evaluating p (kPa), h (kJ/kg) and s (kJ/(kg K)) at a
+// state amounts to.
+struct Noise {
+    double p, h, s;
+};
+
+Noise noiseAt(double T, double rhoMass) {
+    const Precise rho = Precise(rhoMass) / Precise(Mw);
+    const Precise t(T);
+    return Noise{u * pressureTermsOf(rho, t).toDouble(), u * enthalpyTermsOf(rho, t).toDouble(),
+                 u * entropyTermsOf(rho, t).toDouble()};
+}
+
+struct Sensitivity {
+    double T, rho;  // per unit of the input
+};
+
+// How far the answer may lie from the state it was made from, given the
+// derivatives of T and rho with respect to each input and each input's
+// rounding.
+struct Allowed {
+    double T, rho;
+};
+
+Allowed allowedOf(const State& s, std::initializer_list<std::pair<Sensitivity, double>> inputs) {
+    Allowed a{4 * u * s.T, 4 * u * s.rho};
+    for (const auto& [d, noise] : inputs) {
+        a.T += roundings * std::fabs(d.T) * noise;
+        a.rho += roundings * std::fabs(d.rho) * noise;
+    }
+    return a;
+}
+
+// (dT, drho) per unit of one input with the other held, in a single phase,
+// from the state's own properties. Units: kPa, kJ/kg, kJ/(kg K), kg/m3,
+// m3/kg; (d rho/d p)_s = 1000/w^2.
+struct OnePhase {
+    Sensitivity pAtH, hAtP, pAtS, sAtP, pAtT;
+};
+
+OnePhase derivativesOf(const State& s) {
+    const double alpha = s.expansivity;
+    const double dRhoDT_p = -s.rho * alpha;
+    OnePhase d;
+    d.pAtH = {s.jouleThomson, s.dRhoDp + dRhoDT_p * s.jouleThomson};
+    d.hAtP = {1.0 / s.cp, dRhoDT_p / s.cp};
+    d.pAtS = {s.T * s.v * alpha / s.cp, 1000.0 / (s.w * s.w)};
+    d.sAtP = {s.T / s.cp, dRhoDT_p * s.T / s.cp};
+    d.pAtT = {0.0, s.dRhoDp};
+    return d;
+}
+
+struct Case {
+    const char* pair;
+    State answer;
+    bool ownInputsBack;
+    Allowed allowed;
+};
+
+std::string show(const State& made, const Case& c) {
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "%s from (T %.17g K, rho %.17g kg/m3; %s, x %.17g, p %.17g, h %.17g, s %.17g): "
+                  "%s %s, T %.17g, rho %.17g, x %.17g, p %.17g, h %.17g, s %.17g; allowed dT "
+                  "%.3g, drho %.3g",
+                  c.pair, made.T, made.rho, phaseText(made.phase), made.x, made.p, made.h, made.s,
+                  statusText(c.answer.status), phaseText(c.answer.phase), c.answer.T,
+                  c.answer.rho, c.answer.x, c.answer.p, c.answer.h, c.answer.s, c.allowed.T,
+                  c.allowed.rho);
+    return text;
+}
+
+bool near(double a, double b, double allowed) { return std::fabs(a - b) <= allowed; }
+
+std::vector<double> gridTemperatures() {
+    const double Tc = EquationCriticalPoint::T_K;
+    std::vector<double> T;
+    for (int i = -50; i <= 50; ++i) {
+        T.push_back(Tc + 0.01 * i / 50.0);
+    }
+    // The published Tc, and the last microkelvin on either side.
+    for (double d : {-3e-7, -1e-9, 1e-9, 3e-7, 1e-6}) {
+        T.push_back(Tc + d);
+    }
+    T.push_back(FluidConstants::Tc);
+    return T;
+}
+
+TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint) {
+    const double rhoC = EquationCriticalPoint::rho_kgPerM3;
+    int states = 0, twoPhase = 0;
+    // The largest deviation over what is allowed, per pair, T and rho.
+    std::map<std::string, std::pair<double, double>> worst;
+    for (double T : gridTemperatures()) {
+        for (int j = -50; j <= 50; ++j) {
+            const double rho = rhoC * (1.0 + 0.005 * j / 50.0);
+            const State made = stateOfTD(T, rho);
+            ASSERT_EQ(made.status, Status::ok) << "TD(" << T << ", " << rho << ")";
+            ++states;
+            const Noise n = noiseAt(made.T, made.rho);
+            const bool mixture = made.phase == Phase::twoPhase;
+            twoPhase += mixture;
+            std::vector<Case> cases;
+            const auto add = [&](const char* pair, const State& answer, bool inputsBack,
+                                 Allowed allowed) {
+                cases.push_back(Case{pair, answer, inputsBack, allowed});
+            };
+            const State tv = stateOfTV(T, 1.0 / rho);
+            add("TV", tv, tv.T == T, Allowed{0.0, 4 * u * rho});
+            const State ph = stateOfPH(made.p, made.h);
+            const State ps = stateOfPS(made.p, made.s);
+            const State hs = stateOfHS(made.h, made.s);
+            const bool phBack = near(ph.p, made.p, 0.0) && near(ph.h, made.h, roundings * n.h);
+            const bool psBack = near(ps.p, made.p, 0.0) && near(ps.s, made.s, roundings * n.s);
+            const bool hsBack =
+                near(hs.h, made.h, roundings * n.h) && near(hs.s, made.s, roundings * n.s);
+            if (mixture) {
+                // In the dome T follows p alone, by the vapour pressure's slope
+                // (35.5 kPa/K at the critical point, more further from it).
+                // The saturated densities move with T by about half the
+                // width over twice the distance to the critical temperature
+                // (the classical curve, width^2 = 5.6 (mol/dm3)^2/K times
+                // that distance), the fraction at a given h or s as much
+                // again; at a given p, rho moves with h by rho^2 / (T dp/dT)
+                // and with s by rho^2 / (dp/dT) (Clapeyron).
+                const double TofP = 1.0 / 35.0;
+                const double below = EquationCriticalPoint::T_K - made.T + 1e-14;
+                const double edges = Mw * std::sqrt(5.6 * below) / (4.0 * below) + Mw;
+                const double rhoOfH = made.rho * made.rho / (35.0 * made.T);
+                const double rhoOfS = made.rho * made.rho / 35.0;
+                const Sensitivity byP{TofP, 2.0 * edges * TofP};
+                const Allowed alongX = allowedOf(made, {{byP, n.p}});
+                const Allowed ofPH = allowedOf(made, {{byP, n.p}, {{0.0, rhoOfH}, n.h}});
+                const Allowed ofPS = allowedOf(made, {{byP, n.p}, {{0.0, rhoOfS}, n.s}});
+                // Through p: (dp/dh)_s = rho, (dp/ds)_h = -rho T.
+                const Allowed ofHS =
+                    allowedOf(made, {{{TofP * made.rho, byP.rho * made.rho}, n.h},
+                                     {{TofP * made.rho * made.T,
+                                       byP.rho * made.rho * made.T + rhoOfS},
+                                      n.s}});
+                const State tx = stateOfTX(T, made.x);
+                const State px = stateOfPX(made.p, made.x);
+                add("TX", tx, tx.T == T && near(tx.h, made.h, roundings * n.h),
+                    Allowed{0.0, 4 * u * rho});
+                // Rounding may put the top of the dome above the critical
+                // pressure, where no saturation is, and (p, x) says so.
+                if (made.p < EquationCriticalPoint::p_kPa) {
+                    add("PX", px, px.p == made.p, alongX);
+                } else {
+                    EXPECT_EQ(px.status, Status::outsideRange);
+                }
+                add("PH", ph, phBack, ofPH);
+                add("PS", ps, psBack, ofPS);
+                add("HS", hs, hsBack, ofHS);
+            } else {
+                const OnePhase d = derivativesOf(made);
+                const State tp = stateOfTP(T, made.p);
+                add("TP", tp, tp.T == T && tp.p == made.p, allowedOf(made, {{d.pAtT, n.p}}));
+                add("PH", ph, phBack, allowedOf(made, {{d.pAtH, n.p}, {d.hAtP, n.h}}));
+                add("PS", ps, psBack, allowedOf(made, {{d.pAtS, n.p}, {d.sAtP, n.s}}));
+                // Through p: (dp/dh)_s = rho, (dp/ds)_h = -rho T.
+                const Sensitivity byH{d.pAtS.T * made.rho, d.pAtS.rho * made.rho};
+                const Sensitivity byS{d.sAtP.T - d.pAtS.T * made.rho * made.T,
+                                      d.sAtP.rho - d.pAtS.rho * made.rho * made.T};
+                add("HS", hs, hsBack, allowedOf(made, {{byH, n.h}, {byS, n.s}}));
+            }
+            for (const Case& c : cases) {
+                // Where rounding puts the pressure above the critical one, a
+                // state at the top of the dome may come back as one phase.
+                const bool phaseAgrees = (c.answer.phase == Phase::twoPhase) == mixture ||
+                                         (mixture && made.p >= EquationCriticalPoint::p_kPa);
+                // Above the critical temperature a slope rounded to zero or
+                // below leaves what divides by it NaN.
+                const bool stable = c.answer.phase == Phase::twoPhase || c.answer.dRhoDp > 0.0 ||
+                                    (std::isnan(c.answer.dRhoDp) &&
+                                     c.answer.T > EquationCriticalPoint::T_K);
+                const double dT = std::fabs(c.answer.T - made.T);
+                const double dRho = std::fabs(c.answer.rho - made.rho);
+                EXPECT_TRUE(c.answer.status == Status::ok && phaseAgrees && stable &&
+                            c.ownInputsBack && dT <= c.allowed.T && dRho <= c.allowed.rho)
+                    << show(made, c);
+                auto& [ofT, ofRho] = worst[c.pair];
+                ofT = std::fmax(ofT, c.allowed.T > 0.0 ? dT / c.allowed.T : 0.0);
+                ofRho = std::fmax(ofRho, dRho / c.allowed.rho);
+            }
+        }
+    }
+    std::printf("%d states, %d two-phase; the largest deviation over its allowance:\n", states,
+                twoPhase);
+    for (const auto& [pair, ratios] : worst) {
+        std::printf("  %s: T %.3g, rho %.3g\n", pair.c_str(), ratios.first, ratios.second);
+    }
+    EXPECT_GE(states, 10000);
+    EXPECT_GT(twoPhase, 1000);
+}
+
+}  // namespace
