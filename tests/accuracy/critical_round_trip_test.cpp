@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "fluid/constants.h"
+#include "states/critical_coexistence.h"
 #include "states/critical_point.h"
 #include "states/state.h"
 #include "tests/accuracy/evaluation_rounding.h"
+#include "tests/accuracy/precise_critical_coexistence.h"
 
 using namespace korva;
 
@@ -45,6 +47,13 @@ Noise noiseAt(double T, double rhoMass) {
     const Precise t(T);
     return Noise{u * pressureTermsOf(rho, t).toDouble(), u * enthalpyTermsOf(rho, t).toDouble(),
                  u * entropyTermsOf(rho, t).toDouble()};
+}
+
+// The terms change by under a percent across half a percent in density: one
+// isotherm's largest, from its two ends, serves all its states.
+Noise noiseOnIsotherm(double T, double rhoLow, double rhoHigh) {
+    const Noise a = noiseAt(T, rhoLow), b = noiseAt(T, rhoHigh);
+    return Noise{std::fmax(a.p, b.p), std::fmax(a.h, b.h), std::fmax(a.s, b.s)};
 }
 
 struct Sensitivity {
@@ -128,12 +137,12 @@ TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint)
     // The largest deviation over what is allowed, per pair, T and rho.
     std::map<std::string, std::pair<double, double>> worst;
     for (double T : gridTemperatures()) {
+        const Noise n = noiseOnIsotherm(T, rhoC * 0.995, rhoC * 1.005);
         for (int j = -50; j <= 50; ++j) {
             const double rho = rhoC * (1.0 + 0.005 * j / 50.0);
             const State made = stateOfTD(T, rho);
             ASSERT_EQ(made.status, Status::ok) << "TD(" << T << ", " << rho << ")";
             ++states;
-            const Noise n = noiseAt(made.T, made.rho);
             const bool mixture = made.phase == Phase::twoPhase;
             twoPhase += mixture;
             std::vector<Case> cases;
@@ -228,6 +237,43 @@ TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint)
     }
     EXPECT_GE(states, 10000);
     EXPECT_GT(twoPhase, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// The saturated densities and pressure against the equation's equilibrium
+// solved at 256 bits, from a picokelvin to 20 mK below the critical point
+// (the series of critical_coexistence.h, then Newton's steps in double): to
+// a few roundings within the series' 12.5 mK, and to what Newton's steps in
+// double resolve beyond.
+TEST(CriticalRoundTrips, SaturationIsTheEquilibriumUpToTheCriticalPoint) {
+    const PreciseCriticalPoint<Fine> critical = criticalPointOf<Fine>();
+    for (double d : {1e-12, 1e-9, 1e-7, 1e-5, 1e-3, 5e-3, 0.0124, 0.0126, 0.02}) {
+        const double T = EquationCriticalPoint::T_K - d;
+        // The temperature the engine is given, exactly, and its distance.
+        const auto eq = equilibriumBelowCriticalPoint(critical, critical.T - Fine(T));
+        const Saturation sat = saturationOfT(T);
+        ASSERT_TRUE(eq && sat.status == Status::ok) << "T " << T;
+        const double rhoL = (eq->liquid.rho * Fine(Mw)).toDouble();
+        const double rhoV = (eq->vapour.rho * Fine(Mw)).toDouble();
+        const double psat = eq->vapour.p.toDouble();
+        const bool series = d < CriticalCoexistence::span_K;
+        const double allowed = series ? 8 * u : 1e-9;
+        char row[300];
+        std::snprintf(row, sizeof row,
+                      "%.3g K below: liquid %.17g (%.17g), vapour %.17g (%.17g), p %.17g (%.17g)",
+                      d, sat.liquid.rho, rhoL, sat.vapour.rho, rhoV, sat.p, psat);
+        EXPECT_LE(std::fabs(sat.liquid.rho - rhoL), allowed * rhoL) << row;
+        EXPECT_LE(std::fabs(sat.vapour.rho - rhoV), allowed * rhoV) << row;
+        EXPECT_LE(std::fabs(sat.p - psat), 1e-12 * psat) << row;
+        // From that pressure the same temperature, within what its error
+        // moves it along the vapour pressure (35.5 kPa/K or more).
+        const Saturation fromP = saturationOfP(sat.p);
+        const double byPressure = (std::fabs(sat.p - psat) + 8 * u * psat) / 35.0;
+        EXPECT_LE(std::fabs(fromP.T - T), series ? byPressure + 8 * u * T : 1e-11) << row;
+    }
 }
 
 }  // namespace
