@@ -117,14 +117,29 @@ std::string show(const State& made, const Case& c) {
 
 bool near(double a, double b, double allowed) { return std::fabs(a - b) <= allowed; }
 
+// At the critical point the isotherm is flat to third order, p - pc =
+// C (rho - rhoc)^3: where a state's slope rounds to zero, a pressure known to
+// dp fixes its density to (dp / C)^(1/3) only. C in kPa/(kg/m3)^3, by a
+// central difference of (d2p/drho2)_T at 256 bits.
+double criticalCubic() {
+    const PreciseCriticalPoint<Fine> c = criticalPointOf<Fine>();
+    const Fine step = c.rho * Fine(1e-20);
+    const Fine third = (precise_detail::curvatureOfDensity(c.rho + step, c.T) -
+                        precise_detail::curvatureOfDensity(c.rho - step, c.T)) /
+                       (step + step);
+    return std::fabs((third / Fine(6.0)).toDouble()) / (Mw * Mw * Mw);
+}
+
 std::vector<double> gridTemperatures() {
     const double Tc = EquationCriticalPoint::T_K;
     std::vector<double> T;
     for (int i = -50; i <= 50; ++i) {
         T.push_back(Tc + 0.01 * i / 50.0);
     }
-    // The published Tc, and the last microkelvin on either side.
-    for (double d : {-3e-7, -1e-9, 1e-9, 3e-7, 1e-6}) {
+    // The published Tc, and the last microkelvin on either side, down to the
+    // ulps just above the critical temperature where the isotherm's slope
+    // rounds to zero.
+    for (double d : {-3e-7, -1e-9, 1e-13, 3e-13, 1e-9, 3e-7, 1e-6}) {
         T.push_back(Tc + d);
     }
     T.push_back(FluidConstants::Tc);
@@ -133,9 +148,14 @@ std::vector<double> gridTemperatures() {
 
 TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint) {
     const double rhoC = EquationCriticalPoint::rho_kgPerM3;
+    const double cubic = criticalCubic();
     int states = 0, twoPhase = 0;
-    // The largest deviation over what is allowed, per pair, T and rho.
-    std::map<std::string, std::pair<double, double>> worst;
+    // Per pair, the largest deviations over what is allowed (T, rho), and in
+    // K and relative.
+    struct Worst {
+        double T = 0.0, rho = 0.0, kelvin = 0.0, relative = 0.0;
+    };
+    std::map<std::string, Worst> worst;
     for (double T : gridTemperatures()) {
         const Noise n = noiseOnIsotherm(T, rhoC * 0.995, rhoC * 1.005);
         for (int j = -50; j <= 50; ++j) {
@@ -197,6 +217,17 @@ TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint)
                 add("PH", ph, phBack, ofPH);
                 add("PS", ps, psBack, ofPS);
                 add("HS", hs, hsBack, ofHS);
+            } else if (std::isnan(made.dRhoDp)) {
+                // At the critical point within rounding: T follows p by the
+                // critical isochore's slope, rho only by the cube root.
+                const double dp = roundings * (n.p + made.rho * n.h + made.rho * made.T * n.s);
+                const Allowed cube{dp / 35.0 + 4 * u * made.T,
+                                   std::cbrt(dp / cubic) + 4 * u * made.rho};
+                const State tp = stateOfTP(T, made.p);
+                add("TP", tp, tp.T == T && tp.p == made.p, cube);
+                add("PH", ph, phBack, cube);
+                add("PS", ps, psBack, cube);
+                add("HS", hs, hsBack, cube);
             } else {
                 const OnePhase d = derivativesOf(made);
                 const State tp = stateOfTP(T, made.p);
@@ -210,10 +241,11 @@ TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint)
                 add("HS", hs, hsBack, allowedOf(made, {{byH, n.h}, {byS, n.s}}));
             }
             for (const Case& c : cases) {
-                // Where rounding puts the pressure above the critical one, a
-                // state at the top of the dome may come back as one phase.
-                const bool phaseAgrees = (c.answer.phase == Phase::twoPhase) == mixture ||
-                                         (mixture && made.p >= EquationCriticalPoint::p_kPa);
+                // Within rounding of the critical pressure a state at the top
+                // of the dome may come back as either.
+                const bool phaseAgrees =
+                    (c.answer.phase == Phase::twoPhase) == mixture ||
+                    std::fabs(made.p - EquationCriticalPoint::p_kPa) <= roundings * n.p;
                 // Above the critical temperature a slope rounded to zero or
                 // below leaves what divides by it NaN.
                 const bool stable = c.answer.phase == Phase::twoPhase || c.answer.dRhoDp > 0.0 ||
@@ -224,16 +256,19 @@ TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint)
                 EXPECT_TRUE(c.answer.status == Status::ok && phaseAgrees && stable &&
                             c.ownInputsBack && dT <= c.allowed.T && dRho <= c.allowed.rho)
                     << show(made, c);
-                auto& [ofT, ofRho] = worst[c.pair];
-                ofT = std::fmax(ofT, c.allowed.T > 0.0 ? dT / c.allowed.T : 0.0);
-                ofRho = std::fmax(ofRho, dRho / c.allowed.rho);
+                Worst& w = worst[c.pair];
+                w.T = std::fmax(w.T, c.allowed.T > 0.0 ? dT / c.allowed.T : 0.0);
+                w.rho = std::fmax(w.rho, dRho / c.allowed.rho);
+                w.kelvin = std::fmax(w.kelvin, dT);
+                w.relative = std::fmax(w.relative, dRho / made.rho);
             }
         }
     }
     std::printf("%d states, %d two-phase; the largest deviation over its allowance:\n", states,
                 twoPhase);
-    for (const auto& [pair, ratios] : worst) {
-        std::printf("  %s: T %.3g, rho %.3g\n", pair.c_str(), ratios.first, ratios.second);
+    for (const auto& [pair, w] : worst) {
+        std::printf("  %s: T %.3g (%.3g K), rho %.3g (%.3g relative)\n", pair.c_str(), w.T,
+                    w.kelvin, w.rho, w.relative);
     }
     EXPECT_GE(states, 10000);
     EXPECT_GT(twoPhase, 1000);
