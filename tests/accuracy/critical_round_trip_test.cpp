@@ -312,3 +312,53 @@ TEST(CriticalRoundTrips, SaturationIsTheEquilibriumUpToTheCriticalPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cases reported against the engine, each against the 256-bit critical
+// point or phase equilibrium: (p, h) and (p, s) just below the critical
+// pressure at the critical enthalpy and entropy, (h, s) there, (T, rho) and
+// (T, x) in the dome between Tc and the critical point, (h, s) of a state
+// 0.2 uK above it.
+TEST(CriticalRoundTrips, TheReportedCasesAnswerTheEquationsState) {
+    const PreciseCriticalPoint<Fine> c = criticalPointOf<Fine>();
+    const PreciseState<Fine> at = preciseStateOf(c.rho, c.T);
+    const double Tc = c.T.toDouble(), rhoC = (c.rho * Fine(Mw)).toDouble();
+    const double hC = at.h.toDouble(), sC = at.s.toDouble();
+    const State ph = stateOfPH(1869.027111819495, 414.10111192695234);
+    const State ps = stateOfPS(1869.027111819495, sC);
+    const State hs = stateOfHS(hC, sC);
+    for (const State* s : {&ph, &ps, &hs}) {
+        EXPECT_EQ(s->status, Status::ok);
+        EXPECT_NEAR(s->T, Tc, 1e-9);
+        EXPECT_NEAR(s->rho, rhoC, 0.01);
+    }
+    EXPECT_NEAR(ph.h, 414.10111192695234, 1e-9);
+    EXPECT_NEAR(hs.h, hC, 1e-9);
+    EXPECT_NEAR(hs.s, sC, 1e-12);
+
+    // At 441.81 K, 15 uK below the critical point.
+    const auto eq = equilibriumBelowCriticalPoint(c, c.T - Fine(441.81));
+    ASSERT_TRUE(eq);
+    const Fine vL = Fine(1.0) / (eq->liquid.rho * Fine(Mw));
+    const Fine vV = Fine(1.0) / (eq->vapour.rho * Fine(Mw));
+    const double x = ((Fine(1.0) / Fine(607.743) - vL) / (vV - vL)).toDouble();
+    const State td = stateOfTD(441.81, 607.743);
+    EXPECT_EQ(td.phase, Phase::twoPhase);
+    EXPECT_NEAR(td.x, x, 1e-9);
+    EXPECT_NEAR(td.p, eq->vapour.p.toDouble(), 1e-9);
+    const State tx = stateOfTX(441.81, 0.5);
+    EXPECT_EQ(tx.phase, Phase::twoPhase);
+    EXPECT_NEAR(tx.h, ((eq->liquid.h + eq->vapour.h) / Fine(2.0)).toDouble(), 1e-9);
+
+    // 0.2 uK above it, 0.1 kg/m3 below its density: one phase.
+    const double T = EquationCriticalPoint::T_K + 2e-7;
+    const PreciseState<Fine> above =
+        preciseStateOf(Fine(rhoC - 0.1) / Fine(Mw), Fine(T));
+    const State back = stateOfHS(above.h.toDouble(), above.s.toDouble());
+    EXPECT_EQ(back.status, Status::ok);
+    EXPECT_NE(back.phase, Phase::twoPhase);
+    EXPECT_NEAR(back.T, T, 1e-9);
+}
+
+}  // namespace
