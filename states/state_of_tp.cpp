@@ -45,7 +45,7 @@ double densityBetween(const TemperatureTerms& tt, double p, double lo, double hi
     return rho;
 }
 
-// Within a few millikelvin below the equation's own critical point (and
+// Within 12.5 mK below the equation's own critical point (and
 // between Tc and it) the side of the state follows the equilibrium's vapour
 // pressure, and the density lies beyond the saturated one on that side,
 // where the isotherm rises all the way: no metastable or unstable root can
