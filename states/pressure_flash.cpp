@@ -141,11 +141,14 @@ bool nestedSearch(double p, double target, Caloric given, Branch branch, double 
 // there the state is sought in density: a bracket [rhoLo, rhoHi] of one
 // phase (the value above the target at rhoLo, below at rhoHi) narrowed by
 // secant steps (the Illinois variant) or halving, each trial's T by Newton's
-// steps on p(T, rho) = p from the last one.
+// steps on p(T, rho) = p from the last one. False if the bracket does not
+// hold the target; at most 64 trials of at most 7 evaluations each.
 bool isobarSearchInDensity(double p, double target, Caloric given, double rhoLo, double rhoHi,
                            double T, Point& x) {
+    // T at the next trial density is close to the last: a few steps settle
+    // it (p is nearly linear in T along an isochore).
     const auto valueAt = [&](double rho) {
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 6; ++i) {
             const ReducedHelmholtz r = reducedHelmholtzOf(temperatureTermsOf(T), rho / Dc);
             const double step =
                 (SinglePhase::pressure(T, rho, r) - p) / SinglePhase::pressureSlopeT(rho, r);
@@ -164,7 +167,7 @@ bool isobarSearchInDensity(double p, double target, Caloric given, double rhoLo,
     }
     double rho = rhoLo;
     int side = 0;  // which end was kept last: -1 low, +1 high
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 64; ++i) {
         double next = rhoLo + fLo * (rhoHi - rhoLo) / (fLo - fHi);
         if (!(next > rhoLo && next < rhoHi)) {
             next = 0.5 * (rhoLo + rhoHi);
@@ -330,10 +333,9 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
                                                 sat.T, x)
                         : isobarSearchInDensity(p, value, given, 0.5 * criticalRho, rhoEdge,
                                                 sat.T, x))) {
+            // Its work is bounded; a search in T after it could pass the bound.
             const State s = stateAt(x, side, p);
-            if (valueComesBack(s, value, given)) {
-                return s;
-            }
+            return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
         }
         if (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)
                        : nestedSearch(p, value, given, Branch::vapour, sat.T, searchTmax_K, x)) {
@@ -365,9 +367,7 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
         isobarSearchInDensity(p, value, given, 0.5 * criticalRho, 1.5 * criticalRho,
                               EquationCriticalPoint::T_K, x)) {
         const State s = stateAt(x, Phase::liquid, p);
-        if (valueComesBack(s, value, given)) {
-            return s;
-        }
+        return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
     }
     if (!nestedSearch(p, value, given, Branch::liquid, searchTmin_K, searchTmax_K, x)) {
         return stateWithout(Status::outsideRange);

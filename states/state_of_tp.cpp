@@ -26,7 +26,8 @@ constexpr double correlationMargin = 1e-3;
 // pressure rising over the whole stretch: Newton's steps, or halving where a
 // step would leave the bracket, which only narrows.
 double densityBetween(const TemperatureTerms& tt, double p, double lo, double hi, double rho) {
-    for (int i = 0; i < 200; ++i) {
+    // Halving alone reaches a double's resolution in under 60 steps.
+    for (int i = 0; i < 100; ++i) {
         const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
         const double residual = SinglePhase::pressure(tt.T, rho, r) - p;
         if (residual == 0.0) {
