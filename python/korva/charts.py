@@ -97,8 +97,8 @@ def _of(name, first, a, second, b, units):
 
 
 def format_number(value):
-    """A plain decimal: no exponent, ten significant digits at most, and a real minus sign,
-    which a hyphen on a line could be mistaken for part of the line."""
+    """A plain decimal: no exponent, ten significant digits at most, and a real minus sign
+    (a hyphen is short and thin enough to read as a piece of the line it is written on)."""
     # Ten digits hide the rounding of a scale (1 - 14.696 is -13.696000000000002).
     text = np.format_float_positional(float(f"{float(value):.10g}"), trim="-")
     return text.replace("-", MINUS)
@@ -525,7 +525,8 @@ def _property_axis(drawing, record):
     for line in drawing.lines:
         if np.nanmax(line.y) > top:
             k = int(np.nanargmax(line.y))
-            axes.annotate(f"{line.label}: peak {np.nanmax(line.y):.3g} {record.units[drawing.units]} off the chart",
+            peak = format_number(f"{line.y[k]:.3g}")
+            axes.annotate(f"{line.label}: peak {peak} {record.units[drawing.units]} off the chart",
                           (line.x[k], 1.0), xycoords=("data", "axes fraction"), xytext=(-6, -14),
                           textcoords="offset points", fontsize=7.5, color=line.artist.get_color(), ha="right")
 
@@ -564,7 +565,8 @@ def property_chart(units=1, name="Cp", *, isobars=None, temperature_range=None, 
         line = _property_isobar(drawing, record, p, t_lo, t_hi, label)
         if np.count_nonzero(np.isfinite(line.y)) < 10:
             raise ValueError(f"{record.name} ({record.help}) is not defined along the isobar {label} "
-                             f"within {format_number(t_lo)} to {format_number(t_hi)} {drawing.unit('temperature')}; choose a property "
+                             f"within {format_number(t_lo)} to {format_number(t_hi)} {drawing.unit('temperature')}; "
+                             "choose a property "
                              "of single-phase states, such as Cp or Mu")
 
     axes = drawing.axes
@@ -712,7 +714,8 @@ def _places(points, prefer, half_width, half_height, frame):
                                          np.interp(at - half_width, arc, run[:, 1])]))
         angles = np.arctan2(directions[:, 1], directions[:, 0])
         # Upright text, and on an upright line read upwards whichever way it was swept.
-        angles = np.where(angles > _UPRIGHT, angles - np.pi, np.where(angles < _UPRIGHT - np.pi, angles + np.pi, angles))
+        angles = np.where(angles > _UPRIGHT, angles - np.pi,
+                          np.where(angles < _UPRIGHT - np.pi, angles + np.pi, angles))
         first = np.searchsorted(arc, at - half_width, side="right")
         last = np.searchsorted(arc, at + half_width, side="left")
         for centre, angle, i, j, s in zip(centres, angles, first, last, at):

@@ -384,6 +384,9 @@ def test_property_chart_points_are_the_property_functions_answers(along_isobars)
         y = line.y[away & np.isfinite(line.y)]
         assert (y >= low).all() and (y <= high).all(), line.label
     assert chart.axes.get_yscale() == ("log" if name == "Mu" else "linear")
+    # Written numbers are plain too (a peak off the chart is 17900, not 1.79e+04).
+    for text in chart.axes.texts:
+        assert not re.search(r"\de|e[-+]", text.get_text()), text.get_text()
 
 
 def test_property_chart_default_isobars_and_labels():
