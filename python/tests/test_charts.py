@@ -8,6 +8,7 @@ import sys
 
 import numpy as np
 import pytest
+from matplotlib.backends.backend_agg import FigureCanvasAgg
 from matplotlib.path import Path
 
 import korva
@@ -223,9 +224,9 @@ def test_labels_name_their_lines_plainly(chart):
 
 
 def test_each_label_sits_on_its_line_turned_with_it(chart):
-    figure = chart.figure
-    figure.canvas.draw()
-    image = np.asarray(figure.canvas.buffer_rgba())[::-1, :, :3].astype(int)  # row 0 at the bottom
+    canvas = FigureCanvasAgg(chart.figure)
+    canvas.draw()
+    image = np.asarray(canvas.buffer_rgba())[::-1, :, :3].astype(int)  # row 0 at the bottom
     boxes = []
     for line, text in labels(chart):
         anchor = chart.axes.transData.transform(text.get_position())
