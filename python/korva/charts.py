@@ -206,11 +206,6 @@ def _geometric(offset):
     return lambda a, b: np.sqrt((a + offset) * (b + offset)) - offset
 
 
-def _pressure_grid(p_lo, p_hi, offset, count=POINTS):
-    """Pressures spaced evenly on a log axis, as the functions take them (gauge in code 2)."""
-    return np.geomspace(p_lo + offset, p_hi + offset, count) - offset
-
-
 def _saturation_temperatures(scales, count):
     """Triple point to just below the critical point, closer together towards the top where the
     dome turns, and ending _BELOW_CRITICAL_K below Tc."""
@@ -335,6 +330,7 @@ def ph_chart(units=1, *, enthalpy_range=None, pressure_range=None, temperature_r
     h_default_hi = float(_of("H", "T", t_hi, "P", p_lo, u))
     margin = 0.04 * (h_default_hi - h_default_lo)
     h_lo, h_hi = _check_range("enthalpy", enthalpy_range, (h_default_lo - margin, h_default_hi + margin))
+    named = {kind for kind, given in (("isotherm", isotherms), ("isentrope", isentropes)) if given is not None}
     if isotherms is None:
         isotherms = _nice(t_lo, t_hi, 9)
     if isentropes is None:
@@ -368,6 +364,7 @@ def ph_chart(units=1, *, enthalpy_range=None, pressure_range=None, temperature_r
 
         sweep, h, _ = drawing.trace(enthalpy, grid(p_lo, p_hi), _geometric(offset))
         drawing.add("isentrope", s, f"s = {format_number(s)}", h, sweep, sweep)
+    _refuse_empty(drawing, named, t_lo, t_hi, p_lo, p_hi)
 
     t_unit, p_unit, h_unit = drawing.unit("temperature"), drawing.unit("pressure"), drawing.unit("specific enthalpy")
     axes.set_xlabel(f"specific enthalpy h, {h_unit}")
@@ -401,6 +398,7 @@ def ts_chart(units=1, *, entropy_range=None, temperature_range=None, pressure_ra
     s_default_hi = float(_of("S", "T", t_hi, "P", p_lo, u))
     margin = 0.04 * (s_default_hi - s_default_lo)
     s_lo, s_hi = _check_range("entropy", entropy_range, (s_default_lo - margin, s_default_hi + margin))
+    named = {kind for kind, given in (("isobar", isobars), ("isenthalp", isenthalps)) if given is not None}
     if isobars is None:
         isobars = _decades(p_lo, p_hi, offset, per_decade=(1,))
     if isenthalps is None:
@@ -426,12 +424,25 @@ def ts_chart(units=1, *, entropy_range=None, temperature_range=None, pressure_ra
         drawing.add("isobar", p, label, s, sweep, sweep)
     for h in isenthalps:
         _isenthalp(drawing, float(h), p_lo, p_hi, t_lo, t_hi)
+    _refuse_empty(drawing, named, t_lo, t_hi, p_lo, p_hi)
 
     t_unit, p_unit, s_unit = drawing.unit("temperature"), drawing.unit("pressure"), drawing.unit("specific entropy")
     axes.set_xlabel(f"specific entropy s, {s_unit}")
     axes.set_ylabel(f"temperature T, {t_unit}")
     _finish(drawing, f"Temperature-entropy chart (unit system {u}: {t_unit}, {p_unit}, {s_unit})")
     return Chart(drawing.figure, axes, u, drawing.lines, critical, offset)
+
+
+def _refuse_empty(drawing, named, t_lo, t_hi, p_lo, p_hi):
+    """A line the caller asked for that has no point within the chart's ranges is an error, not a
+    blank: say so, with the ranges."""
+    for line in drawing.lines:
+        if line.kind in named and not np.isfinite(line.x).any():
+            raise ValueError(
+                f"{line.kind} {line.label}: no state on it lies within the chart's temperatures "
+                f"{format_number(t_lo)} to {format_number(t_hi)} {drawing.unit('temperature')} and pressures "
+                f"{format_number(p_lo)} to {format_number(p_hi)} {drawing.unit('pressure')}; choose a value "
+                "inside them, or widen the ranges")
 
 
 def _isenthalp(drawing, h, p_lo, p_hi, t_lo, t_hi):

@@ -315,6 +315,11 @@ def test_ranges_and_line_sets_are_the_callers():
         charts.ph_chart(2, pressure_range=(-20.0, 100.0))
     with pytest.raises(ValueError, match="between 0 and 1"):
         charts.ts_chart(1, qualities=[1.5])
+    # A line with no state in the chart's ranges is refused, not drawn blank.
+    with pytest.raises(ValueError, match="isotherm −150 °C: no state on it lies within"):
+        charts.ph_chart(1, isotherms=[-150.0])
+    with pytest.raises(ValueError, match="isenthalp h = 1000: no state on it lies within"):
+        charts.ts_chart(7, isenthalps=[1000.0])
 
 
 @pytest.mark.parametrize("value, text", [
