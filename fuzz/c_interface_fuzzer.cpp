@@ -4,7 +4,7 @@
 //
 // Input bytes: [0] the call (modulo 7: korva_property, korva_property_by_name,
 // korva_state, korva_property_array, korva_property_array_by_name,
-// korva_state_array, the lists), [1..4] the property code, [5..8] the pair
+// korva_state_array, the lists and the reason), [1..4] the property code, [5..8] the pair
 // code, [9..12] the unit code, [13..20] a, [21..28] b (machine byte order),
 // [29] flags: bit k passes pointer k as NULL (values, outcomes, a, b, the
 // property's name, the pair's name), bit 6 an n past any array, bit 7 the
@@ -19,6 +19,7 @@
 // bits and outcome of the single call at its inputs; a NULL pointer the
 // call needs KORVA_NULL_POINTER, an impossible n or a negative thread count
 // KORVA_BAD_ARGUMENT.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -219,6 +220,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const char* text : texts) {
                 total += text == nullptr ? 0 : std::strlen(text);
             }
+            char reason[32];
+            const std::size_t reasonLength = korva_reason(name, propertyName.length, code, pairName.length, a, b, units,
+                                                          reason, n == 0 ? 0 : sizeof reason);
+            expect(reasonLength > 0 && (n == 0 || std::strlen(reason) == std::min(reasonLength, sizeof reason - 1)),
+                   "a reason not cut to its buffer", 0);
             int reversed = 0;
             const int found = korva_property_code(name, propertyName.length);
             const int coded = korva_input_pair_code(code, pairName.length, &reversed);

@@ -11,6 +11,7 @@
 #include "korva.h"
 #include "tests/same_double.h"
 #include "worksheet/core_functions.h"
+#include "worksheet/outcome_reasons.h"
 #include "worksheet/property_functions.h"
 
 // The C interface as a caller sees it: published check values through it,
@@ -281,6 +282,35 @@ TEST(CInterface, HostileCallsAnswerAnOutcome) {
     for (const Row& row : rows) {
         EXPECT_EQ(row.outcome, row.expected) << row.what << ": " << korva_outcome_text(row.outcome);
     }
+}
+
+// The reason is the sentence every host shows, cut to the caller's buffer
+// and always terminated; its length says how much room it needs.
+TEST(CInterface, ReasonsAreTheHostsSentences) {
+    struct Row {
+        const char* property;
+        const char* pair;
+        double a, b;
+        int units;
+    };
+    const Row rows[] = {{"Cp", "TX", 25, 0.5, 1}, {"H", "TP", 2000, 100, 7}, {"Foo", "PH", 10, 250, 1},
+                        {"T", "PQ", 10, 250, 1},  {"Cp", "PH", 10, 250, 1}, {"H", "TP", NAN, 100, 7}};
+    for (const Row& row : rows) {
+        const std::string expected = korva::reasonOfCall(row.property, row.pair, row.a, row.b, row.units);
+        const size_t length = korva_reason(row.property, KORVA_NUL_TERMINATED, row.pair, KORVA_NUL_TERMINATED, row.a,
+                                           row.b, row.units, nullptr, 0);
+        ASSERT_EQ(length, expected.size()) << row.property << " " << row.pair;
+        std::vector<char> room(length + 1, 'x');
+        korva_reason(row.property, KORVA_NUL_TERMINATED, row.pair, KORVA_NUL_TERMINATED, row.a, row.b, row.units,
+                     room.data(), room.size());
+        EXPECT_EQ(std::string(room.data()), expected);
+        char small[8];
+        korva_reason(row.property, KORVA_NUL_TERMINATED, row.pair, KORVA_NUL_TERMINATED, row.a, row.b, row.units,
+                     small, sizeof small);
+        EXPECT_EQ(std::string(small), expected.substr(0, 7));
+    }
+    char text[16];
+    EXPECT_GT(korva_reason(nullptr, 0, "PH", 2, 10, 250, 1, text, sizeof text), 0U);
 }
 
 // An unknown name answers every element as n single calls would; a caller

@@ -1,0 +1,30 @@
+// Why a call answers what it answers, in the sentence every host shows.
+#include <cstring>
+#include <string>
+
+#include "capi/bounded_text.h"
+#include "korva.h"
+#include "worksheet/outcome_reasons.h"
+
+extern "C" size_t korva_reason(const char* property, size_t property_length, const char* input_pair,
+                               size_t input_pair_length, double a, double b, int units, char* buffer, size_t size) {
+    std::string reason;
+    if (property == nullptr || input_pair == nullptr) {
+        reason = korva_outcome_text(KORVA_NULL_POINTER);
+    } else {
+        // The sentence is made in a string of the library's; only its bytes
+        // cross into the caller's buffer.
+        try {
+            reason = korva::reasonOfCall(korva::capi::boundedText(property, property_length),
+                                         korva::capi::boundedText(input_pair, input_pair_length), a, b, units);
+        } catch (...) {
+            reason = "no reason could be made: out of memory";
+        }
+    }
+    if (buffer != nullptr && size > 0) {
+        const size_t copied = reason.size() < size ? reason.size() : size - 1;
+        std::memcpy(buffer, reason.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return reason.size();
+}
