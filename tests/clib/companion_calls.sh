@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The companion's 2412 checked calls through the C interface in C, Fortran and
+# The companion's checked calls through the C interface in C, Fortran and
 # Octave, each way against the native companion's answers (korva-host):
 # the same bits and error values, every one. The Octave run also runs the
 # Octave example, so Octave starts once.
