@@ -47,6 +47,10 @@ OUTCOMES = tuple(text for _, text, _ in _outcome_table)
 
 _OUTCOME_TEXTS = np.array(OUTCOMES, dtype=object)
 
+PHASES = _korva.phase_table()
+"""The engine's phases by code, as korva.state's "phase" names them."""
+_PHASE_TEXTS = np.array(PHASES, dtype=object)
+
 Outcome.text = property(lambda self: OUTCOMES[self], doc="The sentence for this outcome.")
 Outcome.has_number = property(lambda self: _outcome_table[self][2],
                               doc="Whether the function answers a number with this outcome.")
@@ -56,6 +60,8 @@ _PROPERTY_NAMES = ", ".join(p.name for p in _PROPERTIES)
 _INPUT_LETTERS = ", ".join(_INPUTS)
 # The state's own outcome is its temperature's: every state that has a number has a temperature.
 _STATE_OUTCOME = _korva.property_named("T")
+# The two entries of korva.state beside the properties.
+_DESCRIPTION_KEYS = ("phase", "status")
 
 
 def properties():
@@ -198,7 +204,13 @@ def _solve(function, pair, a, b, units, indices):
 
 
 def _solve_block(a, b, units, pair, indices):
-    return _korva.solve_states("state", pair, a, b, units, indices)[0]
+    values, _, phases, statuses = _korva.solve_states("state", pair, a, b, units, indices)
+    return np.concatenate([values, phases[np.newaxis], statuses[np.newaxis]])
+
+
+def _texts(table, codes):
+    """The text for each code: a str for a 0-d array, else an object array of shared strs."""
+    return table[int(codes)] if np.ndim(codes) == 0 else table[codes]
 
 
 def _requested(properties):
@@ -230,10 +242,18 @@ def state(units, *, properties=None, **inputs):
     unless `properties` names some, as a list or one str, in any case) to a
     float for scalar inputs, otherwise an array of the broadcast shape, in
     the units of the unit code `units`. Each entry has the bits of the
-    property's ufunc (korva.CpOfPH and so on) for the same inputs: NaN where
-    no state has the inputs or the state has no such property; korva.why says
-    which. The transport correlations run only when a requested property
-    needs them. Large arrays are split across threads (korva.set_threads).
+    property's ufunc (korva.Cp_PH and so on) for the same inputs: NaN where
+    no state has the inputs or the state has no such property. The transport
+    correlations run only when a requested property needs them. Large arrays
+    are split across threads (korva.set_threads).
+
+    Two more entries say what each state is: "phase", one of korva.PHASES
+    ("liquid", "vapour", "supercritical", "two-phase", or "none" where no
+    state has the inputs), and "status", the sentence korva.why gives for the
+    state ("ok", extrapolated, or why there is no state). Each is a str for
+    scalar inputs, otherwise an object array of the broadcast shape, so that
+    every entry is an array of one shape (pandas.DataFrame(state(...)) is a
+    table of the states).
 
     With a Dask array among the inputs, each entry is a lazy Dask array;
     compute them together (dask.compute(result)) so that each block's states
@@ -263,17 +283,25 @@ def state(units, *, properties=None, **inputs):
     da = _dask_array_module(a, b, units)
     if da is not None:
         return _lazy_state(da, pair, a, b, units, indices, names)
-    values, _ = _solve("state", pair, a, b, units, indices)
+    values, _, phases, statuses = _solve("state", pair, a, b, units, indices)
     # For scalar inputs values[j] is a NumPy float64, a float, as the ufuncs answer.
-    return {name: values[j] for j, name in enumerate(names)}
+    answer = {name: values[j] for j, name in enumerate(names)}
+    answer["phase"] = _texts(_PHASE_TEXTS, phases)
+    answer["status"] = _texts(_OUTCOME_TEXTS, statuses)
+    return answer
 
 
 def _lazy_state(da, pair, a, b, units, indices, names):
     a, b, units = da.broadcast_arrays(da.asarray(a), da.asarray(b), da.asarray(units))
     b, units = b.rechunk(a.chunks), units.rechunk(a.chunks)
+    # The phase and status codes ride along as two more rows, so one task a block solves everything.
     stacked = da.map_blocks(_solve_block, a, b, units, pair=pair, indices=indices, dtype=np.float64,
-                            new_axis=0, chunks=((len(indices),),) + a.chunks)
-    return {name: stacked[j] for j, name in enumerate(names)}
+                            new_axis=0, chunks=((len(indices) + 2,),) + a.chunks)
+    answer = {name: stacked[j] for j, name in enumerate(names)}
+    for row, (key, table) in enumerate(zip(_DESCRIPTION_KEYS, (_PHASE_TEXTS, _OUTCOME_TEXTS))):
+        codes = stacked[len(names) + row]
+        answer[key] = codes.map_blocks(lambda c, table=table: table[c.astype(np.intp)], dtype=object)
+    return answer
 
 
 def _outcomes(function, inputs, a, b, units, property_name):

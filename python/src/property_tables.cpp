@@ -28,6 +28,19 @@ const char* outcomeName(Outcome outcome) {
     return nullptr;
 }
 
+// Whether a phase is one of the engine's; a new phase added there makes the
+// compiler warn here (-Wswitch), so the table below grows with it.
+bool knownPhase(Phase phase) {
+    switch (phase) {
+        case Phase::none:
+        case Phase::liquid:
+        case Phase::vapour:
+        case Phase::supercritical:
+        case Phase::twoPhase: return true;
+    }
+    return false;
+}
+
 PyObject* unitSymbols(Quantity quantity) {
     PyObject* symbols = PyTuple_New(unitSystemCount);
     if (symbols == nullptr) {
@@ -135,6 +148,16 @@ PyObject* outcomeTable(PyObject* /*module*/, PyObject* /*unused*/) {
         const auto outcome = static_cast<Outcome>(k);
         return Py_BuildValue("(ssN)", outcomeName(outcome), outcomeText(outcome),
                              PyBool_FromLong(hasNumber(outcome) ? 1 : 0));
+    });
+}
+
+PyObject* phaseTable(PyObject* /*module*/, PyObject* /*unused*/) {
+    std::size_t count = 0;
+    while (knownPhase(static_cast<Phase>(count))) {
+        ++count;
+    }
+    return tupleOf(count, [](std::size_t k) {
+        return PyUnicode_FromString(phaseText(static_cast<Phase>(k)));
     });
 }
 

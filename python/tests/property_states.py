@@ -108,5 +108,5 @@ def inputs_in_units(code):
     ts, x = (g.ravel() for g in np.meshgrid(SATURATION_KELVIN, FRACTIONS, indexing="ij"))
     single = korva.state(code, T=temperature_in(code, t), P=pressure_in(code, p))
     saturated = korva.state(code, T=temperature_in(code, ts), X=x)
-    return {letter: np.concatenate([single[letter], saturated[letter], HOSTILE])
-            for letter in "TPDVHSX"}
+    letters = {letter for pair in korva.input_pairs() for letter in pair.code}
+    return {letter: np.concatenate([single[letter], saturated[letter], HOSTILE]) for letter in letters}

@@ -236,11 +236,11 @@ def along_isobars(request):
 def test_property_chart_points_are_the_property_functions_answers(along_isobars):
     name, chart = along_isobars
     u = chart.units
-    of_tp, of_px = getattr(korva, f"{name}OfTP"), getattr(korva, f"{name}OfPX")
+    of_tp, of_px = getattr(korva, f"{name}_TP"), getattr(korva, f"{name}_PX")
     for line in lines(chart, "property isobar"):
         p = line.value
         drawn = np.flatnonzero(np.isfinite(line.y))
-        t_sat = korva.TOfPX(p, 0.0, u)
+        t_sat = korva.T_PX(p, 0.0, u)
         single = drawn[line.x[drawn] != t_sat]
         assert np.array_equal(line.y[single], of_tp(line.x[single], p, u))
         # The saturated ends of the branches, and nothing between them.

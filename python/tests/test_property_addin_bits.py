@@ -81,7 +81,7 @@ def test_every_property_gives_the_companions_number_or_its_error(companion, pair
     # The code as a user types it: in the reverse order and lower case, the arguments following it.
     typed = (pair[1] + pair[0]).lower()
     for p in korva.properties():
-        value = getattr(korva, p.name + "Of" + pair)(a, b, codes)
+        value = getattr(korva, p.name + "_" + pair)(a, b, codes)
         outcomes = korva.outcome(pair, a, b, codes, p.name)
         kinds, numbers, errors = companion.records(p.function, typed, b, a, codes)
         has_number = np.array([o.has_number for o in korva.Outcome])[outcomes]
