@@ -35,7 +35,7 @@ import sys
 import warnings
 
 from . import _korva
-from ._constants import Constant, Constants, constants
+from ._constants import Constant, FluidConstants, constants
 from ._properties import (
     OUTCOMES,
     PHASES,
@@ -46,7 +46,7 @@ from ._properties import (
     Property,
     PropertyOf,
     input_pairs,
-    outcome,
+    outcome_of,
     properties,
     state,
     why,
@@ -99,6 +99,11 @@ def __getattr__(name):
         raise AttributeError(f"module 'korva' has no attribute {name!r}: the property ufunc is "
                              f"korva.{_RENAMED[name]} (property_pair), renamed so that no name differs from "
                              f"a worksheet function only in case{also}")
+    if name == "outcome":
+        # Renamed beside the class korva.Outcome; kept working for existing scripts.
+        warnings.warn("korva.outcome is now korva.outcome_of (beside the class korva.Outcome); the old name "
+                      "will go", DeprecationWarning, stacklevel=2)
+        return outcome_of
     raise AttributeError(f"module 'korva' has no attribute {name!r}")
 
 UnitSystem = enum.IntEnum(
@@ -172,10 +177,10 @@ __all__ = [f.name for f in _functions] + _property_ufunc_names + [f.__name__ for
     "state",
     "saturation",
     "constants",
-    "Constants",
+    "FluidConstants",
     "Constant",
     "PHASES",
-    "outcome",
+    "outcome_of",
     "why",
     "Outcome",
     "OUTCOMES",

@@ -21,8 +21,8 @@ class Constant(float):
 
 
 _NAMES = [name for name, *_ in _korva.fluid_constants(7)]
-Constants = collections.namedtuple("Constants", _NAMES)
-Constants.__doc__ = """The fluid's constants in one unit system, each a `Constant` (a float with
+FluidConstants = collections.namedtuple("FluidConstants", _NAMES)
+FluidConstants.__doc__ = """The fluid's constants in one unit system, each a `Constant` (a float with
 `.unit` and `.description`): the molar mass, the critical point as
 published and as the equation of state's own, the triple point, and the
 equation's range (published, and as far as the engine extrapolates)."""
@@ -41,5 +41,5 @@ def constants(units=7):
     """
     if isinstance(units, bool) or not isinstance(units, int) or not 0 <= units <= 7:
         raise ValueError(f"constants(): units must be a unit code 0-7, not {units!r}; see korva.UnitSystem")
-    return Constants(*(Constant(value, unit, description)
+    return FluidConstants(*(Constant(value, unit, description)
                        for _, value, unit, description in _korva.fluid_constants(units)))

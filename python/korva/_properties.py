@@ -312,10 +312,10 @@ def _outcomes(function, inputs, a, b, units, property_name):
     return _solve(function, pair, a, b, units, [index])[1][0]
 
 
-def outcome(inputs, a, b, units, property=None):  # noqa: A002 (the name a user expects)
+def outcome_of(inputs, a, b, units, property=None):  # noqa: A002 (the name a user expects)
     """The `Outcome` of a property function's call, element by element.
 
-        korva.outcome("TP", 25.0, 10.0, 1, "X")    # Outcome.NOT_DEFINED: x of a liquid
+        korva.outcome_of("TP", 25.0, 10.0, 1, "X")    # Outcome.NOT_DEFINED: x of a liquid
 
     `inputs`, `a`, `b` and `units` as for korva.CpOf and the like; `property`
     a property's name, or None for the state's own outcome (whether the
@@ -323,7 +323,7 @@ def outcome(inputs, a, b, units, property=None):  # noqa: A002 (the name a user 
     member for scalar arguments, otherwise a uint8 array of outcome codes of
     the broadcast shape (korva.OUTCOMES[code] is the sentence).
     """
-    codes = _outcomes("outcome", inputs, a, b, units, property)
+    codes = _outcomes("outcome_of", inputs, a, b, units, property)
     return Outcome(int(codes)) if codes.ndim == 0 else codes
 
 
@@ -332,7 +332,7 @@ def why(inputs, a, b, units, property=None):  # noqa: A002
 
         korva.why("PH", 10.0, 5000.0, 1, "Cp")   # 'outside the range: ...'
 
-    Arguments as for korva.outcome. A str for scalar arguments, otherwise
+    Arguments as for korva.outcome_of. A str for scalar arguments, otherwise
     an object array of the broadcast shape holding the sentences (shared, so
     a large array costs a pointer an element). "ok" where a number comes; see
     korva.Outcome for the codes.

@@ -78,7 +78,7 @@ def test_ufuncs_state_and_spreadsheet_forms_give_the_same_bits(pair):
                 f"{p.name} from {pair} by {form}: {mismatched.size} of {a.size} differ, first at "
                 f"{a[mismatched[0]]!r}, {b[mismatched[0]]!r}, code {codes[mismatched[0]]}")
         # NaN exactly where the outcome brings no number.
-        outcomes = korva.outcome(pair, a, b, codes, p.name)
+        outcomes = korva.outcome_of(pair, a, b, codes, p.name)
         has_number = np.array([o.has_number for o in korva.Outcome])[outcomes]
         assert np.array_equal(np.isnan(value), ~has_number), f"{p.name} from {pair}"
 
@@ -182,7 +182,7 @@ BAD_CALLS = [
     (lambda: korva.state(1, H=np.longdouble(1.0), S=1.0), TypeError, ["'H'", "float128"]),
     (lambda: korva.state(1, T=np.zeros(3), P=np.zeros(4)), ValueError, ["broadcast"]),
     (lambda: korva.why("XY", 1.0, 2.0, 1), ValueError, ["why()", "'XY'"]),
-    (lambda: korva.outcome("PH", 1.0, 2.0, 1, "Foo"), ValueError, ["outcome()", "'Foo'"]),
+    (lambda: korva.outcome_of("PH", 1.0, 2.0, 1, "Foo"), ValueError, ["outcome_of()", "'Foo'"]),
 ]
 
 
@@ -220,7 +220,7 @@ REASONS = [
 
 @pytest.mark.parametrize("pair, a, b, units, name, expected", REASONS, ids=lambda v: getattr(v, "name", None))
 def test_outcome_and_why_say_why_a_value_is_nan(pair, a, b, units, name, expected):
-    got = korva.outcome(pair, a, b, units, name)
+    got = korva.outcome_of(pair, a, b, units, name)
     assert got is expected and isinstance(got, korva.Outcome)
     assert korva.why(pair, a, b, units, name) == expected.text == korva.OUTCOMES[expected]
     value = korva.PropertyOf(name or "T", pair[0], a, pair[1], b, units)
@@ -233,7 +233,7 @@ def test_outcome_texts_and_arrays_of_reasons():
     assert [o.has_number for o in korva.Outcome] == [True, True] + [False] * 6
     assert korva.OUTCOMES[0] == "ok" and "published range" in korva.Outcome.EXTRAPOLATED.text
     T = np.array([[25.0, np.nan], [1500.0, 600.0]])
-    codes = korva.outcome("TP", T, 1.0, [1, 7], "Cp")
+    codes = korva.outcome_of("TP", T, 1.0, [1, 7], "Cp")
     assert codes.dtype == np.uint8 and codes.tolist() == [[O.OK, O.NOT_FINITE], [O.OUTSIDE_RANGE, O.EXTRAPOLATED]]
     texts = korva.why("TP", T, 1.0, [1, 7], "Cp")
     assert texts.shape == (2, 2) and texts[1, 0] == O.OUTSIDE_RANGE.text and texts[0, 0] == "ok"
