@@ -65,3 +65,17 @@ def test_a_unit_code_outside_0_7_is_refused():
     for bad in (8, -1, 1.0, True, "7"):
         with pytest.raises(ValueError, match="0-7"):
             korva.constants(bad)
+
+
+def test_the_readmes_table_shows_the_constants_as_the_package_gives_them():
+    from conftest import ROOT
+
+    rows = {}
+    for line in (ROOT / "README.md").read_text(encoding="utf-8").splitlines():
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if len(cells) == 4 and cells[0].strip("`") in korva.FluidConstants._fields:
+            rows[cells[0].strip("`")] = (float(cells[1]), cells[2])
+    c = korva.constants(7)
+    assert set(rows) == set(korva.FluidConstants._fields)
+    for name, (value, unit) in rows.items():
+        assert (value, unit) == (getattr(c, name), getattr(c, name).unit), name
