@@ -37,7 +37,7 @@ def test_the_list_gives_every_property_and_pair_a_ufunc_and_a_function():
             assert function.__name__ == name
             assert name in korva.__all__
         assert p.function in korva.__all__
-    assert {"PropertyOf", "state", "why", "outcome", "Outcome", "OUTCOMES"} <= set(korva.__all__)
+    assert {"PropertyOf", "state", "saturation", "why", "outcome_of", "Outcome", "OUTCOMES"} <= set(korva.__all__)
 
 
 def grid_with_codes(pair):
