@@ -20,6 +20,10 @@ NAMES = ["T", "P", "D", "V", "H", "S", "U", "G", "Cp", "Cv", "W", "Z", "X", "JT"
 # The pairs come from the list; these eight are the ones the spreadsheet has always had.
 PAIRS = [pair.code for pair in korva.input_pairs()]
 FIRST_PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"]
+# Two inputs that make no pair in either order, whatever pairs the list adds.
+_LETTERS = sorted({i.letter for pair in korva.input_pairs() for i in (pair.first, pair.second)})
+NO_PAIR = next((a, b) for a in _LETTERS for b in _LETTERS
+               if a != b and a + b not in PAIRS and b + a not in PAIRS)
 # The eight codes, then codes that act as 7.
 CODES = list(range(8)) + [8, -1, 2**31 - 1]
 
@@ -164,14 +168,16 @@ BAD_CALLS = [
     (lambda: korva.PropertyOf("Foo", "P", 1.0, "H", 2.0, 1), ValueError, ["PropertyOf", "'Foo'", "Cp", "Sigma"]),
     (lambda: korva.PropertyOf("Cp", "P", 1.0, "Q", 2.0, 1), ValueError, ["PropertyOf", "'P'", "'Q'", "PH"]),
     (lambda: korva.PropertyOf("Cp", "PH", 1.0, "", 2.0, 1), ValueError, ["PropertyOf", "name1", "'PH'"]),
-    (lambda: korva.PropertyOf("Cp", "D", 1.0, "H", 2.0, 1), ValueError, ["'D'", "'H'", "TP, TD"]),
+    (lambda: korva.PropertyOf("Cp", NO_PAIR[0], 1.0, NO_PAIR[1], 2.0, 1), ValueError,
+     [f"'{NO_PAIR[0]}'", f"'{NO_PAIR[1]}'", "TP, TD"]),
     (lambda: korva.PropertyOf(3, "P", 1.0, "H", 2.0, 1), TypeError, ["PropertyOf", "str", "int"]),
     (lambda: korva.state(1, T=25.0), TypeError, ["state()", "1 inputs (T)", "exactly two"]),
     (lambda: korva.state(1), TypeError, ["0 inputs (none)"]),
     (lambda: korva.state(1, T=25.0, P=1.0, H=2.0), TypeError, ["3 inputs (T, P, H)"]),
     (lambda: korva.state(1, T=25.0, Q=1.0), TypeError, ["unexpected input 'Q'", "T, P, D, V, H, S, X"]),
     (lambda: korva.state(1, t=25.0, p=1.0), TypeError, ["unexpected input 't'"]),
-    (lambda: korva.state(1, D=25.0, H=1.0), ValueError, ["D and H make no input pair", "TP, TD"]),
+    (lambda: korva.state(1, **{NO_PAIR[0]: 25.0, NO_PAIR[1]: 1.0}), ValueError,
+     [f"{NO_PAIR[0]} and {NO_PAIR[1]} make no input pair", "TP, TD"]),
     (lambda: korva.state(1, T=25.0, P=1.0, properties=["Cp", "Foo"]), ValueError, ["state()", "'Foo'", "Lambda"]),
     (lambda: korva.state(1, T=25.0, P=1.0, properties=[None]), TypeError, ["state()", "NoneType"]),
     (lambda: korva.state(7.0, T=25.0, P=1.0), TypeError, ["state()", "'units'", "integer", "float64"]),
