@@ -96,15 +96,16 @@ def __getattr__(name):
     if name in _RENAMED:
         twin = [f.name for f in _functions if f.name.lower() == name.lower()]
         also = f"; korva.{twin[0]} is the workbook's function" if twin else ""
-        raise AttributeError(f"module 'korva' has no attribute {name!r}: the property ufunc is "
-                             f"korva.{_RENAMED[name]} (property_pair), renamed so that no name differs from "
-                             f"a worksheet function only in case{also}")
+        raise AttributeError(f"module 'korva' has no attribute {name!r}: that property ufunc is now "
+                             f"korva.{_RENAMED[name]} (property, underscore, input pair), renamed so that no "
+                             f"name differs from a worksheet function only in case{also}")
     if name == "outcome":
         # Renamed beside the class korva.Outcome; kept working for existing scripts.
         warnings.warn("korva.outcome is now korva.outcome_of (beside the class korva.Outcome); the old name "
                       "will go", DeprecationWarning, stacklevel=2)
         return outcome_of
     raise AttributeError(f"module 'korva' has no attribute {name!r}")
+
 
 UnitSystem = enum.IntEnum(
     "UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], module=__name__
