@@ -11,15 +11,20 @@ xarray through __array_ufunc__) is the ufunc's own.
 """
 import inspect
 
+import numpy as np
+
 _UFUNC_KEYWORDS = ("out", "where", "casting", "order", "dtype", "subok", "signature", "extobj")
 
 
 def _bound(name, arguments, args, kwargs):
     """The inputs in order and the ufunc's own keywords, or a TypeError in plain words."""
     listed = ", ".join(arguments)
+    # An output array after the inputs, as NumPy takes it, keeps working.
+    if len(args) == len(arguments) + 1 and isinstance(args[-1], np.ndarray) and "out" not in kwargs:
+        args, kwargs = args[:-1], dict(kwargs, out=args[-1])
     if len(args) > len(arguments):
         raise TypeError(f"{name}() takes {len(arguments)} arguments ({listed}) but {len(args)} were given; "
-                        f"give an output array by keyword, out=")
+                        f"an output array goes last, or by keyword, out=")
     for keyword in kwargs:
         if keyword in arguments[: len(args)]:
             raise TypeError(f"{name}() got argument {keyword!r} both by position and by keyword")

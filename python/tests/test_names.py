@@ -6,6 +6,7 @@ import numpy as np
 import pytest
 
 import korva
+from conftest import bits
 
 
 def public_names():
@@ -57,12 +58,12 @@ def test_every_old_ufunc_name_is_refused():
                 getattr(korva, p.name + suffix + pair.code)
 
 
-def test_the_two_families_are_the_workbooks_fixed_solver_and_the_converged_engine():
-    # The pair: 25 °C, 10 bar. The nineteen's HofTP keeps the workbook's number; H_TP is the
-    # engine's, equal to the enthalpy korva.state solves for the same inputs.
-    assert korva.HofTP(25.0, 10.0, 1) == 227.67327315967802
-    assert korva.H_TP(25.0, 10.0, 1) == korva.state(1, T=25.0, P=10.0)["H"]
-    assert korva.H_TP(25.0, 10.0, 1) != korva.HofTP(25.0, 10.0, 1)
+def test_the_two_families_are_the_workbooks_fixed_solver_and_the_converged_engine(addin):
+    # 25 °C, 10 bar: HofTP keeps the add-in's number (227.67327315967802); H_TP is the engine's, as
+    # korva.state solves it, 1.3e-6 kJ/kg away.
+    assert bits(korva.HofTP(25.0, 10.0, 1)) == addin.bits("HofTP", [[25.0], [10.0]], 1)[0]
+    assert bits(korva.H_TP(25.0, 10.0, 1)) == bits(korva.state(1, T=25.0, P=10.0)["H"])
+    assert 1e-7 < abs(korva.H_TP(25.0, 10.0, 1) - korva.HofTP(25.0, 10.0, 1)) < 1e-5
 
 
 def test_property_ufuncs_take_their_arguments_by_name():

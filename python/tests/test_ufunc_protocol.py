@@ -31,8 +31,11 @@ def test_arguments_by_name_give_the_addins_bits(addin):
         by_name = dict(zip(names, values + [1]))
         for got in (function(**by_name), function(**dict(reversed(by_name.items()))), function(*values, units=1)):
             assert np.array_equal(bits(got), expected), f.name
-    out = np.empty(3)
-    assert korva.HofTP(T=states["T"], P=10.0, units=1, out=out) is out
+    # An output array by keyword, or last as NumPy takes it.
+    for call in (lambda out: korva.HofTP(T=states["T"], P=10.0, units=1, out=out),
+                 lambda out: korva.HofTP(states["T"], 10.0, 1, out)):
+        out = np.empty(3)
+        assert call(out) is out and np.array_equal(bits(out), bits(korva.HofTP(states["T"], 10.0, 1)))
 
 
 @pytest.mark.parametrize(
