@@ -249,8 +249,8 @@ def state(units, *, properties=None, **inputs):
 
     Two more entries say what each state is: "phase", one of korva.PHASES
     ("liquid", "vapour", "supercritical", "two-phase", or "none" where no
-    state has the inputs), and "status", the sentence korva.why gives for the
-    state ("ok", extrapolated, or why there is no state). Each is a str for
+    state has the inputs), and "status", the sentence of the state's outcome
+    (korva.outcome_of(...).text: "ok", extrapolated, or why there is no state). Each is a str for
     scalar inputs, otherwise an object array of the broadcast shape, so that
     every entry is an array of one shape (pandas.DataFrame(state(...)) is a
     table of the states).

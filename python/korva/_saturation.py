@@ -41,8 +41,9 @@ def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's let
       korva.properties() but X (D_liquid, H_vapour, Cp_liquid, Mu_vapour,
       ...), each the property function's number at the saturated phase;
     - "status": "ok", or why a row has no numbers (korva.OUTCOMES' sentence):
-      the equilibrium exists from the triple point up to, not including,
-      the critical point.
+      the equilibrium exists from the triple point up to the equation's own
+      critical point (korva.constants().T_critical_equation), a little above
+      the published one.
 
     pandas.DataFrame(korva.saturation(...)) is the table.
     """

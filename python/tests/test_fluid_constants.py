@@ -35,8 +35,9 @@ def test_the_equations_critical_point_lies_just_above_the_published_one():
     assert 5e-6 < c.T_critical_equation - c.T_critical < 5e-5
     assert 0.01 < c.P_critical_equation - c.P_critical < 0.05
     assert -1e-5 < c.D_critical_equation / c.D_critical - 1 < 0
-    # No saturation beyond it: the property functions' own two-phase line ends there.
-    assert np.isnan(korva.saturation(7, T=c.T_critical_equation)["P"])
+    # The equation's own saturation line ends there, at that pressure.
+    end = korva.saturation(7, T=np.array([c.T_critical_equation, c.T_critical_equation + 1e-7]))
+    assert end["P"][0] == pytest.approx(c.P_critical_equation, rel=1e-12) and np.isnan(end["P"][1])
 
 
 @pytest.mark.parametrize("code", range(8))

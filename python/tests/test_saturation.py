@@ -52,8 +52,10 @@ def test_by_pressure_finds_the_temperature_again():
 
 def test_rows_outside_the_saturation_line_are_nan_and_say_why():
     c = korva.constants(7)
-    table = korva.saturation(7, T=np.array([c.T_triple - 0.1, c.T_triple, c.T_critical, 500.0, np.nan]))
-    assert np.isfinite(table["P"][1]) and table["status"][1] == korva.Outcome.OK.text
+    # The line runs from the triple point to the equation's own critical point, past the published one.
+    beyond = c.T_critical_equation + 1e-7
+    table = korva.saturation(7, T=np.array([c.T_triple - 0.1, c.T_triple, beyond, 500.0, np.nan, c.T_critical]))
+    assert np.isfinite(table["P"][[1, 5]]).all() and list(table["status"][[1, 5]]) == [korva.Outcome.OK.text] * 2
     outside = korva.Outcome.OUTSIDE_RANGE.text
     assert list(table["status"][[0, 2, 3]]) == [outside] * 3
     assert table["status"][4] == korva.Outcome.NOT_FINITE.text

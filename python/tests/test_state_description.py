@@ -25,8 +25,8 @@ def test_phase_and_status_of_each_kind_of_state(T, P, X, phase, outcome):
     pair, second = ("TP", P) if X is None else ("TX", X)
     solved = korva.state(1, **{"T": T, pair[1]: second})
     assert (solved["phase"], solved["status"]) == (phase, outcome.text)
-    # The status is what korva.why answers for the state, without solving again.
-    assert solved["status"] == korva.why(pair, T, second, 1)
+    # The status is the state's outcome as korva.outcome_of finds it, without solving again.
+    assert solved["status"] == korva.outcome_of(pair, T, second, 1).text
     if phase in ("liquid", "vapour") and X is None:
         # The side of the workbook's vapour pressure, far from it.
         assert (P > korva.Psat(T, 1)) == (phase == "liquid")
@@ -38,7 +38,7 @@ def test_arrays_of_states_are_one_table():
     solved = korva.state(1, T=T, P=P)
     assert all(np.shape(column) == (5,) for column in solved.values())
     assert list(solved["phase"]) == ["liquid", "vapour", "supercritical", "none", "supercritical"]
-    assert list(solved["status"]) == list(korva.why("TP", T, P, 1))
+    assert list(solved["status"]) == [korva.OUTCOMES[code] for code in korva.outcome_of("TP", T, P, 1)]
     table = pandas.DataFrame(korva.state(1, T=T, P=P, properties=["H", "Cp"]))
     assert list(table.columns) == ["H", "Cp", "phase", "status"] and len(table) == 5
     assert table.loc[table.phase == "liquid", "H"].tolist() == [solved["H"][0]]
