@@ -46,6 +46,7 @@ OUTCOMES = tuple(text for _, text, _ in _outcome_table)
 """The sentence for each outcome, indexed by its code: OUTCOMES[Outcome.NOT_DEFINED]."""
 
 _OUTCOME_TEXTS = np.array(OUTCOMES, dtype=object)
+_HAS_NUMBER = np.array([has_number for _, _, has_number in _outcome_table], dtype=bool)
 
 PHASES = _korva.phase_table()
 """The engine's phases by code, as korva.state's "phase" names them."""
@@ -328,16 +329,26 @@ def outcome_of(inputs, a, b, units, property=None):  # noqa: A002 (the name a us
 
 
 def why(inputs, a, b, units, property=None):  # noqa: A002
-    """Why a property function answers what it answers: the outcome's sentence.
+    """Why a property function answers what it answers, in words.
 
-        korva.why("PH", 10.0, 5000.0, 1, "Cp")   # 'outside the range: ...'
+        korva.why("PX", 18.7, 0.5, 1)      # 'outside the range: the pressure 18.7 bar lies at or above ...'
+        korva.why("TX", 25.0, 0.5, 1, "Cp")  # names the property and why the mixture has none
 
-    Arguments as for korva.outcome_of. A str for scalar arguments, otherwise
-    an object array of the broadcast shape holding the sentences (shared, so
-    a large array costs a pointer an element). "ok" where a number comes; see
-    korva.Outcome for the codes.
+    Arguments as for korva.outcome_of. Where there is no number the sentence
+    names the input or limit at fault, in the call's units, as every host
+    says it; where a number comes, the outcome's sentence ("ok", or why it is
+    extrapolated). A str for scalar arguments, otherwise an object array of
+    the broadcast shape.
     """
     codes = _outcomes("why", inputs, a, b, units, property)
+    output = "T" if property is None else str(property)
     if codes.ndim == 0:
-        return OUTCOMES[int(codes)]
-    return _OUTCOME_TEXTS[codes]
+        if _HAS_NUMBER[int(codes)]:
+            return OUTCOMES[int(codes)]
+        return _korva.reason_of_call(output, str(inputs), float(a), float(b), int(units))
+    texts = _OUTCOME_TEXTS[codes]
+    a, b, units = (np.broadcast_to(x, codes.shape) for x in (a, b, units))
+    for index in zip(*np.nonzero(~_HAS_NUMBER[codes])):
+        texts[index] = _korva.reason_of_call(output, str(inputs), float(a[index]), float(b[index]),
+                                             int(units[index]))
+    return texts

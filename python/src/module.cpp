@@ -242,6 +242,9 @@ PyMethodDef methods[] = {
      "input_pair_table()\n\nThe input pairs: (code, first letter, second letter)."},
     {"outcome_table", outcomeTable, METH_NOARGS,
      "outcome_table()\n\nThe outcomes by code: (name, text, has a number)."},
+    {"reason_of_call", reasonOfCallText, METH_VARARGS,
+     "reason_of_call(output, inputs, a, b, units)\n\nWhy a property function's call answers what it "
+     "answers, naming the input or limit at fault in the call's units; 'ok' where a number comes."},
     {"phase_table", phaseTable, METH_NOARGS,
      "phase_table()\n\nThe engine's phases by code: their texts."},
     {"fluid_constants", fluidConstants, METH_O,

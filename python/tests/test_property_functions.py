@@ -228,7 +228,11 @@ REASONS = [
 def test_outcome_and_why_say_why_a_value_is_nan(pair, a, b, units, name, expected):
     got = korva.outcome_of(pair, a, b, units, name)
     assert got is expected and isinstance(got, korva.Outcome)
-    assert korva.why(pair, a, b, units, name) == expected.text == korva.OUTCOMES[expected]
+    reason = korva.why(pair, a, b, units, name)
+    if expected.has_number:
+        assert reason == expected.text == korva.OUTCOMES[expected]
+    else:
+        assert isinstance(reason, str) and reason not in ("", "ok")
     value = korva.PropertyOf(name or "T", pair[0], a, pair[1], b, units)
     assert np.isnan(value) != expected.has_number
 
@@ -242,8 +246,25 @@ def test_outcome_texts_and_arrays_of_reasons():
     codes = korva.outcome_of("TP", T, 1.0, [1, 7], "Cp")
     assert codes.dtype == np.uint8 and codes.tolist() == [[O.OK, O.NOT_FINITE], [O.OUTSIDE_RANGE, O.EXTRAPOLATED]]
     texts = korva.why("TP", T, 1.0, [1, 7], "Cp")
-    assert texts.shape == (2, 2) and texts[1, 0] == O.OUTSIDE_RANGE.text and texts[0, 0] == "ok"
-    assert texts.dtype == object and texts[0, 1] is korva.OUTCOMES[O.NOT_FINITE]
+    assert texts.shape == (2, 2) and texts.dtype == object and texts[0, 0] == "ok"
+    assert "1500 °C" in texts[1, 0] and "not a finite number" in texts[0, 1]
+    assert texts[1, 1] == O.EXTRAPOLATED.text
+
+
+# The reason names the cause, in the call's units, as korva-host and the add-ins' messages do.
+CAUSES = [
+    (("PX", 18.7, 0.5, 1), O.OUTSIDE_RANGE, ["18.7 bar", "critical pressure"]),
+    (("TX", 300.0, 0.5, 7, "Cp"), O.NOT_DEFINED, ["Cp", "two-phase mixture"]),
+    (("HS", 300.0, -5.0, 7), O.NO_SOLUTION, ["no state", "-5 kJ/(kg·K)"]),
+    (("TP", 1500.0, 100.0, 7), O.OUTSIDE_RANGE, ["1500 K", "1000 K"]),
+]
+
+
+@pytest.mark.parametrize("call, outcome, says", CAUSES)
+def test_why_names_the_cause(call, outcome, says):
+    assert korva.outcome_of(*call) is outcome
+    reason = korva.why(*call)
+    assert all(part in reason for part in says), reason
 
 
 # States whose arithmetic raises floating-point flags on the way (NaNs, zero volumes, overflow).
