@@ -1,0 +1,20 @@
+#pragma once
+
+namespace korva::elementary {
+
+// The elementary functions the engine, the transport correlations and the
+// property functions use, written once in IEEE double arithmetic (+, -, *, /
+// and bit operations; no fused multiply-add, no long double), so that every
+// host that rounds doubles to nearest gets the same bits from them. Each
+// answers within 1 ulp of the exact value and is correctly rounded in all
+// but rare cases (docs/elementary.md has the measured figures); special
+// arguments answer as the C standard's Annex F says.
+double exp(double x);
+double expm1(double x);
+double log(double x);
+double log1p(double x);
+double pow(double x, double y);
+double sin(double x);
+double atan(double x);
+
+}  // namespace korva::elementary
