@@ -1,10 +1,10 @@
 #include <cmath>
 #include <limits>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/newton_stop.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "states/two_phase.h"
@@ -137,16 +137,16 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
 
 // Where the equilibrium's Newton steps start at T: the correlations' densities.
 void startingDensities(double T, double& rhoL, double& rhoV) {
-    rhoL = dLiqOfT(T);
-    rhoV = dVapOfT(T);
+    rhoL = engine::dLiqOfT(T);
+    rhoV = engine::dVapOfT(T);
     if (T > nearCritical_K) {
         // The correlations meet at Tc, too close together for Newton to keep
         // two phases. The equation's coexistence curve is classical, its
         // width squared linear in T: two equilibria further out give its
         // slope and its own critical temperature, a little above Tc.
         const auto outerWidth = [](double T, double& middle, double& width) {
-            double L = dLiqOfT(T);
-            double V = dVapOfT(T);
+            double L = engine::dLiqOfT(T);
+            double V = engine::dVapOfT(T);
             const bool found = equilibriumAtT(temperatureTermsOf(T), L, V);
             middle = 0.5 * (L + V);
             width = L - V;

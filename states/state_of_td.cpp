@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "states/two_phase.h"
@@ -32,9 +32,9 @@ State stateOfTD(double T, double rhoMass) {
     const double rho = rhoMass / Mw;
     Phase phase = Phase::supercritical;
     if (T < Tc) {
-        if (T < solveNearTc_K && rho > dLiqOfT(T) * (1.0 + correlationMargin)) {
+        if (T < solveNearTc_K && rho > engine::dLiqOfT(T) * (1.0 + correlationMargin)) {
             phase = Phase::liquid;
-        } else if (T < solveNearTc_K && rho < dVapOfT(T) * (1.0 - correlationMargin)) {
+        } else if (T < solveNearTc_K && rho < engine::dVapOfT(T) * (1.0 - correlationMargin)) {
             phase = Phase::vapour;
         } else {
             const Saturation sat = saturationOfT(T);

@@ -1,10 +1,10 @@
 #include <cmath>
 #include <limits>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "states/vapour_pressure.h"
@@ -46,7 +46,7 @@ State stateOfTP(double T, double p) {
         phase = Phase::supercritical;
     } else {
         const bool tabulated = T <= VapourPressureTable::Tlast_K;
-        estimate = tabulated ? vapourPressureEstimate(T) : psatOfT(T);
+        estimate = tabulated ? vapourPressureEstimate(T) : engine::psatOfT(T);
         const double margin = tabulated ? VapourPressureTable::estimateMargin : correlationMargin;
         if (p > estimate * (1.0 + margin)) {
             rho = solve(Branch::liquid);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "transport/transport_coefficients.h"
 #include "transport/transport_range.h"
@@ -21,9 +22,9 @@ constexpr double pascalSecondsPerMicro = 1e-6;
 
 double collisionIntegralOf(double Tstar) {
     using namespace CollisionIntegralCoefficients;
-    const double TstarB = std::pow(Tstar, B);
-    return A / TstarB + C / std::exp(D * Tstar) + E / std::exp(F * Tstar) +
-           R * 1e-4 * TstarB * std::sin(S * std::pow(Tstar, W) - P);
+    const double TstarB = elementary::pow(Tstar, B);
+    return A / TstarB + C / elementary::exp(D * Tstar) + E / elementary::exp(F * Tstar) +
+           R * 1e-4 * TstarB * elementary::sin(S * elementary::pow(Tstar, W) - P);
 }
 
 double diluteGasOfT(double T) {
@@ -40,7 +41,7 @@ double initialDensityFactorOfT(double T) {
     const double sigma_m = DiluteGasViscosityCoefficients::sigma * 1e-9;
     double sum = 0.0;
     for (std::size_t i = 0; i < b.size(); ++i) {
-        sum += b[i] * std::pow(Tstar, t[i]);
+        sum += b[i] * elementary::pow(Tstar, t[i]);
     }
     return NA * sigma_m * sigma_m * sigma_m * sum;
 }
@@ -51,7 +52,7 @@ double residualOfTD(double T, double rho) {
     const double delta = rho / (Dc * Mw);
     const double denominator =
         f[0] + f[1] * delta + f[2] * Tr + f[3] * Tr * delta + f[4] * Tr * delta * delta;
-    return std::sqrt(Tr) * std::pow(delta, 2.0 / 3.0) * (e0 + e1 / denominator);
+    return std::sqrt(Tr) * elementary::pow(delta, 2.0 / 3.0) * (e0 + e1 / denominator);
 }
 
 }  // namespace
