@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "worksheet/nearest_rounding.h"
 #include "worksheet/unit_conversions.h"
 
 namespace korva {
@@ -155,6 +156,7 @@ bool needsTransport(Property property) {
 }
 
 SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
+    const NearestRounding nearest;
     const InputPairInfo& info = infoOf(pair);
     const State state = engineState(pair, inputToInternal(info.first, a, units),
                                     inputToInternal(info.second, b, units));
@@ -162,6 +164,7 @@ SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, boo
 }
 
 PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+    const NearestRounding nearest;
     const Outcome outcome = outcomeOfStatus(solved.state.status);
     if (!hasNumber(outcome)) {
         return {notANumber, outcome};
