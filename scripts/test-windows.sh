@@ -155,10 +155,12 @@ echo "test-windows: the Windows add-ins against the native one"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits.csv"); done
 python3 tests/windows/compare_results.py "$results/native.csv" "${csvs[@]}"
-echo "test-windows: the Windows companions against the native one"
+# The property functions use our own elementary functions: the same bits
+# as the native companion, every one.
+echo "test-windows: the Windows companions against the native one, to the bit"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion.csv"); done
-python3 tests/windows/compare_results.py "$results/native-companion.csv" "${csvs[@]}"
+python3 tests/windows/compare_results.py --exact "$results/native-companion.csv" "${csvs[@]}"
 
 # A thousand loads and unloads of each add-in in one process, under each
 # loader (fewer under emulation: scripts/load-cycles.sh says how many).
