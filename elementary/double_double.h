@@ -42,4 +42,12 @@ inline DoubleDouble twoProduct(double a, double b) {
     return {p, e};
 }
 
+// Dekker's product of a with itself: one split instead of two.
+inline DoubleDouble exactSquare(double a) {
+    const double p = a * a;
+    const DoubleDouble as = split(a);
+    const double e = ((as.hi * as.hi - p) + 2.0 * (as.hi * as.lo)) + as.lo * as.lo;
+    return {p, e};
+}
+
 }  // namespace korva::elementary

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elementary/double_double.h"
+
 namespace korva::elementary {
 
 // The elementary functions the engine, the transport correlations and the
@@ -16,5 +18,18 @@ double log1p(double x);
 double pow(double x, double y);
 double sin(double x);
 double atan(double x);
+
+// pow(x, y) for one x and many y, to the same bits as pow: the logarithm of
+// x, which is most of pow's work, formed once.
+class PowersOf {
+public:
+    explicit PowersOf(double x);
+    double operator()(double y) const;
+
+private:
+    double x_;
+    bool positive_;  // finite, above 0 and not 1: pow's common path
+    DoubleDouble logX_{};
+};
 
 }  // namespace korva::elementary

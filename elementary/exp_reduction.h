@@ -22,10 +22,13 @@ inline ExpIndex expIndexOf(double x) {
     return {n, whole >> 7, whole & (expTableSize - 1), x - n * expStepHi};
 }
 
-// exp(r) - 1 - r, |r| <= ln2/256 (a little more is harmless).
+// exp(r) - 1 - r, |r| <= ln2/256 (a little more is harmless), by Estrin's
+// scheme: its shorter chain of dependent operations is what the engine's
+// chains of calls wait on.
 inline double expPolynomial(double r) {
     const auto& c = expCoefficients;
-    return (r * r) * (c[0] + r * (c[1] + r * (c[2] + r * (c[3] + r * c[4]))));
+    const double r2 = r * r;
+    return r2 * ((c[0] + r * c[1]) + r2 * ((c[2] + r * c[3]) + r2 * c[4]));
 }
 
 }  // namespace korva::elementary

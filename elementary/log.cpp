@@ -5,10 +5,14 @@
 // of 256, makes r = m c - 1 with |r| <= 2^-8, exactly (c times the 26-bit head
 // of m and times its tail are both exact); then
 // log x = e ln2 - log c + log(1 + r), with -log c from the table in two
-// doubles and log(1 + r) = r - r^2/2 (in double-double) + r^3 P(r) (Taylor to
-// r^9, the next term below 2^-75 of r). The double-double is within 2^-72 of
-// log x relative; log rounds it once, within 0.5001 ulp.
+// doubles (the first on the grid of e ln2's head, so that their sum is exact)
+// and log(1 + r) = r - r^2/2 + r^3 P(r) (Taylor to r^9, the next term below
+// 2^-75 of r).
+// logExtended carries r^2/2 exactly too: within 2^-72 of log x relative.
+// log keeps only the sum of the large terms exact: the error before its one
+// rounding is below 2^-62 of the answer (2^-70 absolute), within 0.501 ulp.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "elementary/bits.h"
@@ -18,7 +22,16 @@
 
 namespace korva::elementary {
 
-DoubleDouble logExtended(double x) {
+namespace {
+
+// x = 2^e m and m c - 1 = a + b exactly, for a finite x > 0.
+struct LogReduction {
+    double e;
+    int i;  // the table's row
+    DoubleDouble r;
+};
+
+LogReduction logReductionOf(double x) {
     int e = 0;
     if (exponentField(x) == 0) {
         x *= 0x1p54;  // a subnormal made normal, exactly
@@ -34,19 +47,31 @@ DoubleDouble logExtended(double x) {
     }
     const double c = logReciprocal[i];
     const double mHead = withoutLowBits(m, 27);
-    const DoubleDouble r = twoSum(mHead * c - 1.0, (m - mHead) * c);
+    // Where |m c - 1| is below the tail's product the sum is exact, so the
+    // fast form holds either way.
+    return {static_cast<double>(e), i, fastTwoSum(mHead * c - 1.0, (m - mHead) * c)};
+}
 
+// (log(1 + r) - r + r^2/2) / r^3, by Estrin's scheme for a short chain of
+// dependent operations.
+double logPolynomial(double r) {
     const auto& a = logCoefficients;
-    const double rh = r.hi;
-    const double P = a[0] + rh * (a[1] + rh * (a[2] + rh * (a[3] + rh * (a[4] + rh * (a[5] + rh * a[6])))));
-    const DoubleDouble square = twoProduct(rh, rh);
-    const DoubleDouble head = twoSum(rh, -0.5 * square.hi);
-    const double tail = ((r.lo - 0.5 * square.lo) - rh * r.lo) + (rh * square.hi) * P;
+    const double r2 = r * r;
+    return ((a[0] + r * a[1]) + r2 * (a[2] + r * a[3])) + (r2 * r2) * ((a[4] + r * a[5]) + r2 * a[6]);
+}
 
-    const double E = static_cast<double>(e);
-    const DoubleDouble big = twoSum(E * logLn2Hi, logOfReciprocal[2 * i]);
-    const DoubleDouble sum = twoSum(big.hi, head.hi);
-    const double low = ((sum.lo + big.lo) + (E * logLn2Lo + logOfReciprocal[2 * i + 1])) + (head.lo + tail);
+}  // namespace
+
+DoubleDouble logExtended(double x) {
+    const LogReduction red = logReductionOf(x);
+    const double rh = red.r.hi;
+    const DoubleDouble square = exactSquare(rh);
+    const DoubleDouble head = fastTwoSum(rh, -0.5 * square.hi);
+    const double tail = ((red.r.lo - 0.5 * square.lo) - rh * red.r.lo) + (rh * square.hi) * logPolynomial(rh);
+    const double big = red.e * logLn2Hi + logOfReciprocal[2 * red.i];  // exact
+    // |big| >= |head| wherever big is not 0.
+    const DoubleDouble sum = fastTwoSum(big, head.hi);
+    const double low = (sum.lo + (red.e * logLn2Lo + logOfReciprocal[2 * red.i + 1])) + (head.lo + tail);
     return fastTwoSum(sum.hi, low);
 }
 
@@ -63,7 +88,14 @@ double log(double x) {
     if (std::isinf(x)) {
         return x;
     }
-    return logExtended(x).hi;
+    const LogReduction red = logReductionOf(x);
+    const double rh = red.r.hi;
+    const double big = red.e * logLn2Hi + logOfReciprocal[2 * red.i];  // exact
+    const DoubleDouble sum = fastTwoSum(big, rh);
+    const double r2 = rh * rh;
+    const double low = (red.e * logLn2Lo + logOfReciprocal[2 * red.i + 1]) + red.r.lo +
+                       r2 * (rh * logPolynomial(rh) - 0.5);
+    return sum.hi + (sum.lo + low);
 }
 
 }  // namespace korva::elementary

@@ -103,7 +103,10 @@ def log_table():
             centre /= 2
         c = 1.0 if i in (0, n - 1) else keep_bits(1 / centre, 26)
         cs.append(c)
-        logs += split(-mpmath.log(c))
+        # hi on the grid of 2^-42, as e ln2hi is: their sum is exact.
+        value = -mpmath.log(c)
+        hi = float(mpmath.nint(value * mpmath.mpf(2) ** 42) / mpmath.mpf(2) ** 42)
+        logs += [hi, d(value - hi)]
     worst = 0
     for i in range(n):
         lo, hi = 1 + mpmath.mpf(i) / n, 1 + mpmath.mpf(i + 1) / n
@@ -121,7 +124,7 @@ def log_table():
         f"inline constexpr double logLn2Lo = {h(d(ln2 - ln2hi))};",
         "// c, a 26-bit approximation of 1 / m.",
         array("logReciprocal", cs, 4),
-        "// -log(c) as hi + lo.",
+        "// -log(c) as hi + lo, hi a multiple of 2^-42.",
         array("logOfReciprocal", logs),
         "// log(1 + r) - r + r^2/2 = r^3 (1/3 - r/4 + ... + r^6/9).",
         array("logCoefficients", coefficients, 4),

@@ -15,6 +15,25 @@
 
 namespace korva::elementary {
 
+namespace {
+
+// x^y from log x for a finite x > 0 other than 1 and a finite y other than 0.
+double powFromLog(const DoubleDouble& logX, double y) {
+    // |y log x| above 746 over- or underflows whatever the low parts; below it
+    // |y| < 2^63, as |log x| >= 2^-53, so the product splits without overflow.
+    const double estimate = y * logX.hi;
+    if (estimate > 746.0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (estimate < -746.0) {
+        return 0.0;
+    }
+    const DoubleDouble product = twoProduct(y, logX.hi);
+    return expExtended(product.hi, product.lo + y * logX.lo);
+}
+
+}  // namespace
+
 double pow(double x, double y) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     if (y == 0.0 || x == 1.0) {
@@ -54,18 +73,21 @@ double pow(double x, double y) {
         sign = yKind == 1 ? -1.0 : 1.0;
         x = -x;
     }
-    const DoubleDouble logX = logExtended(x);
-    // |y log x| above 746 over- or underflows whatever the low parts; below it
-    // |y| < 2^63, as |log x| >= 2^-53, so the product splits without overflow.
-    const double estimate = y * logX.hi;
-    if (estimate > 746.0) {
-        return sign * inf;
+    return sign * powFromLog(logExtended(x), y);
+}
+
+PowersOf::PowersOf(double x)
+    : x_(x), positive_(x > 0.0 && x < std::numeric_limits<double>::infinity() && x != 1.0) {
+    if (positive_) {
+        logX_ = logExtended(x);
     }
-    if (estimate < -746.0) {
-        return sign * 0.0;
+}
+
+double PowersOf::operator()(double y) const {
+    if (!positive_ || y == 0.0 || !std::isfinite(y)) {
+        return pow(x_, y);
     }
-    const DoubleDouble product = twoProduct(y, logX.hi);
-    return sign * expExtended(product.hi, product.lo + y * logX.lo);
+    return powFromLog(logX_, y);
 }
 
 }  // namespace korva::elementary

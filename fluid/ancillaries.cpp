@@ -13,7 +13,9 @@ using namespace FluidConstants;
 namespace {
 
 struct CLibraryMath {
-    static double pow(double x, double y) { return std::pow(x, y); }
+    static auto powersOf(double x) {
+        return [x](double y) { return std::pow(x, y); };
+    }
     static double exp(double x) { return std::exp(x); }
 };
 

@@ -18,12 +18,15 @@ namespace AncillaryFormulas {
 // Sum of N[i] * theta^e[i], added term by term in table order. The first
 // exponent of the vapour-pressure table is 1, written as a bare theta; pow
 // returns its base exactly for that exponent, so the loop gives the same sum.
+// Math::powersOf(theta) is a function of the exponent giving pow(theta, e)'s
+// bits, so a Math may form what the powers of one base share once.
 template <class Math, std::size_t Rows>
 double correlationSum(double start, double theta, const std::array<double, Rows>& N,
                       const std::array<double, Rows>& e) {
+    const auto power = Math::powersOf(theta);
     double sum = start;
     for (std::size_t i = 0; i < Rows; ++i) {
-        sum += N[i] * Math::pow(theta, e[i]);
+        sum += N[i] * power(e[i]);
     }
     return sum;
 }

@@ -8,7 +8,7 @@ namespace korva::engine {
 namespace {
 
 struct OwnMath {
-    static double pow(double x, double y) { return elementary::pow(x, y); }
+    static elementary::PowersOf powersOf(double x) { return elementary::PowersOf(x); }
     static double exp(double x) { return elementary::exp(x); }
 };
 

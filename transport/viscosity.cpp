@@ -22,9 +22,10 @@ constexpr double pascalSecondsPerMicro = 1e-6;
 
 double collisionIntegralOf(double Tstar) {
     using namespace CollisionIntegralCoefficients;
-    const double TstarB = elementary::pow(Tstar, B);
+    const elementary::PowersOf powerOfTstar(Tstar);  // pow's bits, log T* formed once
+    const double TstarB = powerOfTstar(B);
     return A / TstarB + C / elementary::exp(D * Tstar) + E / elementary::exp(F * Tstar) +
-           R * 1e-4 * TstarB * elementary::sin(S * elementary::pow(Tstar, W) - P);
+           R * 1e-4 * TstarB * elementary::sin(S * powerOfTstar(W) - P);
 }
 
 double diluteGasOfT(double T) {
@@ -39,9 +40,10 @@ double initialDensityFactorOfT(double T) {
     using namespace InitialDensityViscosityCoefficients;
     const double Tstar = T / DiluteGasViscosityCoefficients::epsilonOverK;
     const double sigma_m = DiluteGasViscosityCoefficients::sigma * 1e-9;
+    const elementary::PowersOf powerOfTstar(Tstar);  // pow's bits, log T* formed once
     double sum = 0.0;
     for (std::size_t i = 0; i < b.size(); ++i) {
-        sum += b[i] * elementary::pow(Tstar, t[i]);
+        sum += b[i] * powerOfTstar(t[i]);
     }
     return NA * sigma_m * sigma_m * sigma_m * sum;
 }
