@@ -5,7 +5,7 @@
 // exp(x) - 1 = (2^k T - 1) + 2^k T rh + 2^k (T (rl + q) + Tl (1 + r)),
 // T = 2^(j/128), q = exp(r) - 1 - r: the first two terms exact as
 // double-doubles (the difference 2^k T - 1 cancels without error), so the
-// cancellation near x = 0 costs nothing; within 0.501 ulp.
+// cancellation near x = 0 costs nothing; within 0.51 ulp.
 #include <cmath>
 
 #include "elementary/bits.h"

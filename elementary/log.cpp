@@ -10,7 +10,7 @@
 // 2^-75 of r).
 // logExtended carries r^2/2 exactly too: within 2^-72 of log x relative.
 // log keeps only the sum of the large terms exact: the error before its one
-// rounding is below 2^-62 of the answer (2^-70 absolute), within 0.501 ulp.
+// rounding is below 2^-62 of the answer (2^-70 absolute), within 0.51 ulp.
 #include <cmath>
 #include <cstdint>
 #include <limits>

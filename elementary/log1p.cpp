@@ -1,9 +1,10 @@
 // log1p(x) = log(1 + x), exact near 0.
 //
 // Method: 1 + x as a double-double u + v (exact), then
-// log(u + v) = log u + v/u (the next term, v^2/(2u^2), is below 2^-106 of
-// the answer), log u as a double-double (log.cpp). Within 0.501 ulp; below
-// |x| = 2^-54 the answer is x itself.
+// log(u + v) = log u + d - d^2/2, d = v/u (the next term, d^3/3, is below
+// 2^-150 of the answer; d^2/2 is not, where u is 1 or next to it and the
+// answer is about d), log u as a double-double (log.cpp). Within 0.51 ulp;
+// below |x| = 2^-54 the answer is x itself.
 #include <cmath>
 #include <limits>
 
@@ -29,7 +30,8 @@ double log1p(double x) {
     }
     const DoubleDouble u = twoSum(1.0, x);
     const DoubleDouble logU = logExtended(u.hi);
-    return logU.hi + (logU.lo + u.lo / u.hi);
+    const double d = u.lo / u.hi;
+    return logU.hi + (logU.lo + (d - 0.5 * (d * d)));
 }
 
 }  // namespace korva::elementary

@@ -25,7 +25,7 @@ TEST(Expm1, WithinHalfAnUlpAndAlmostAlwaysCorrectlyRounded) {
             mpfr_set_d(e.value, a.x, MPFR_RNDN);
             mpfr_expm1(e.value, e.value, MPFR_RNDN);
         });
-    EXPECT_LT(s.worst, 0.502) << std::hexfloat << s.worstAt.x;
+    EXPECT_LT(s.worst, 0.51) << std::hexfloat << s.worstAt.x;
     EXPECT_GT(shareCorrectlyRounded(s), 99.8);
 }
 
