@@ -8,6 +8,7 @@
 // polynomial to u^11 (the next term below 2^-87 of u). The error before the
 // last rounding is below 2^-62 of the answer: within 0.501 ulp.
 #include <cmath>
+#include <cstddef>
 
 #include "elementary/atan_table.h"
 #include "elementary/bits.h"
@@ -36,7 +37,7 @@ double atan(double x) {
         const DoubleDouble p = twoProduct(q.hi, t);
         q.lo = ((1.0 - p.hi) - p.lo) / t;
     }
-    const int i = static_cast<int>(q.hi * atanTableSize + 0.5);
+    const int i = static_cast<int>(std::floor(q.hi * atanTableSize + 0.5));
     const double c = static_cast<double>(i) / atanTableSize;
     const double numerator = q.hi - c;
     const double qHead = withoutLowBits(q.hi, 7);
@@ -48,8 +49,9 @@ double atan(double x) {
     const double u2 = uh * uh;
     const auto& a = atanCoefficients;
     const double tail = (uh * u2) * (a[0] + u2 * (a[1] + u2 * (a[2] + u2 * (a[3] + u2 * a[4]))));
-    const double Th = atanOfStep[2 * i];
-    const double Tl = atanOfStep[2 * i + 1];
+    const auto row = 2 * static_cast<std::size_t>(i);
+    const double Th = atanOfStep[row];
+    const double Tl = atanOfStep[row + 1];
     if (!inverted) {
         const DoubleDouble sum = twoSum(Th, uh);
         result = sum.hi + (sum.lo + ((Tl + ul) + tail));

@@ -8,6 +8,7 @@
 // within 0.51 ulp;
 // results that fall below 2^-1022 are rounded once onto the subnormal grid.
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "elementary/bits.h"
@@ -28,8 +29,9 @@ double expExtended(double hi, double lo) {
     const ExpIndex index = expIndexOf(hi);
     const double r = (index.head - index.n * expStepLo) + lo;
     const double p = r + expPolynomial(r);
-    const double Th = expTwoToJ[2 * index.j];
-    const double Tl = expTwoToJ[2 * index.j + 1];
+    const auto row = 2 * static_cast<std::size_t>(index.j);
+    const double Th = expTwoToJ[row];
+    const double Tl = expTwoToJ[row + 1];
     const double tail = (Th * p + Tl) + Tl * p;
     if (index.k > 1020) {
         // 2^k in two steps: the last one exact or an overflow to inf.

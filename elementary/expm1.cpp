@@ -7,6 +7,7 @@
 // double-doubles (the difference 2^k T - 1 cancels without error), so the
 // cancellation near x = 0 costs nothing; within 0.51 ulp.
 #include <cmath>
+#include <cstddef>
 
 #include "elementary/bits.h"
 #include "elementary/double_double.h"
@@ -36,8 +37,9 @@ double expm1(double x) {
     const double rl = -(index.n * expStepLo);
     const double r = rh + rl;
     const double q = expPolynomial(r);
-    const double Th = expTwoToJ[2 * index.j];
-    const double Tl = expTwoToJ[2 * index.j + 1];
+    const auto row = 2 * static_cast<std::size_t>(index.j);
+    const double Th = expTwoToJ[row];
+    const double Tl = expTwoToJ[row + 1];
     const double scale = twoToThe(index.k);
     const DoubleDouble a = twoSum(Th * scale, -1.0);
     const DoubleDouble b = twoProduct(Th, rh);

@@ -12,6 +12,7 @@
 // log keeps only the sum of the large terms exact: the error before its one
 // rounding is below 2^-62 of the answer (2^-70 absolute), within 0.51 ulp.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -27,7 +28,7 @@ namespace {
 // x = 2^e m and m c - 1 = a + b exactly, for a finite x > 0.
 struct LogReduction {
     double e;
-    int i;  // the table's row
+    std::size_t row;  // of -log c in the table, 2i for the table's entry i
     DoubleDouble r;
 };
 
@@ -49,7 +50,7 @@ LogReduction logReductionOf(double x) {
     const double mHead = withoutLowBits(m, 27);
     // Where |m c - 1| is below the tail's product the sum is exact, so the
     // fast form holds either way.
-    return {static_cast<double>(e), i, fastTwoSum(mHead * c - 1.0, (m - mHead) * c)};
+    return {static_cast<double>(e), 2 * static_cast<std::size_t>(i), fastTwoSum(mHead * c - 1.0, (m - mHead) * c)};
 }
 
 // (log(1 + r) - r + r^2/2) / r^3, by Estrin's scheme for a short chain of
@@ -68,10 +69,10 @@ DoubleDouble logExtended(double x) {
     const DoubleDouble square = exactSquare(rh);
     const DoubleDouble head = fastTwoSum(rh, -0.5 * square.hi);
     const double tail = ((red.r.lo - 0.5 * square.lo) - rh * red.r.lo) + (rh * square.hi) * logPolynomial(rh);
-    const double big = red.e * logLn2Hi + logOfReciprocal[2 * red.i];  // exact
+    const double big = red.e * logLn2Hi + logOfReciprocal[red.row];  // exact
     // |big| >= |head| wherever big is not 0.
     const DoubleDouble sum = fastTwoSum(big, head.hi);
-    const double low = (sum.lo + (red.e * logLn2Lo + logOfReciprocal[2 * red.i + 1])) + (head.lo + tail);
+    const double low = (sum.lo + (red.e * logLn2Lo + logOfReciprocal[red.row + 1])) + (head.lo + tail);
     return fastTwoSum(sum.hi, low);
 }
 
@@ -90,10 +91,10 @@ double log(double x) {
     }
     const LogReduction red = logReductionOf(x);
     const double rh = red.r.hi;
-    const double big = red.e * logLn2Hi + logOfReciprocal[2 * red.i];  // exact
+    const double big = red.e * logLn2Hi + logOfReciprocal[red.row];  // exact
     const DoubleDouble sum = fastTwoSum(big, rh);
     const double r2 = rh * rh;
-    const double low = (red.e * logLn2Lo + logOfReciprocal[2 * red.i + 1]) + red.r.lo +
+    const double low = (red.e * logLn2Lo + logOfReciprocal[red.row + 1]) + red.r.lo +
                        r2 * (rh * logPolynomial(rh) - 0.5);
     return sum.hi + (sum.lo + low);
 }

@@ -12,6 +12,7 @@
 // cos(a) rh is formed exactly, so the error before the last rounding is
 // below 2^-60 of the answer: within 0.501 ulp.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "elementary/bits.h"
@@ -96,11 +97,12 @@ double sin(double x) {
     const auto& c = cosCoefficients;
     const double sinTail = (rh * r2) * (s[0] + r2 * (s[1] + r2 * (s[2] + r2 * s[3])));
     const double cosLessOne = r2 * (c[0] + r2 * (c[1] + r2 * (c[2] + r2 * c[3]))) - rh * rl;
-    const double Sh = sinOfStep[2 * reduced.n];
-    const double Sl = sinOfStep[2 * reduced.n + 1];
-    const int cosRow = (reduced.n + 32) & 127;
-    const double Ch = sinOfStep[2 * cosRow];
-    const double Cl = sinOfStep[2 * cosRow + 1];
+    const auto sinRow = 2 * static_cast<std::size_t>(reduced.n);
+    const double Sh = sinOfStep[sinRow];
+    const double Sl = sinOfStep[sinRow + 1];
+    const auto cosRow = 2 * static_cast<std::size_t>((reduced.n + 32) & 127);
+    const double Ch = sinOfStep[cosRow];
+    const double Cl = sinOfStep[cosRow + 1];
     const DoubleDouble product = twoProduct(Ch, rh);
     const DoubleDouble sum = twoSum(Sh, product.hi);
     const double low = ((sum.lo + product.lo) + (Sl + Sh * cosLessOne)) + (Ch * (rl + sinTail) + Cl * rh);
