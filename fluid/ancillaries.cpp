@@ -1,9 +1,8 @@
 #include "fluid/ancillaries.h"
 
 #include <cmath>
-#include <cstddef>
 
-#include "fluid/ancillary_coefficients.h"
+#include "fluid/ancillary_formulas.h"
 #include "fluid/constants.h"
 #include "fluid/fixed_bisection.h"
 
@@ -13,33 +12,16 @@ using namespace FluidConstants;
 
 namespace {
 
-// Sum of N[i] * theta^e[i], added term by term in table order. The first
-// exponent of the vapour-pressure table is 1, written as a bare theta; pow
-// returns its base exactly for that exponent, so the loop gives the same sum.
-template <std::size_t Rows>
-double correlationSum(double start, double theta, const std::array<double, Rows>& N,
-                      const std::array<double, Rows>& e) {
-    double sum = start;
-    for (std::size_t i = 0; i < Rows; ++i) {
-        sum += N[i] * std::pow(theta, e[i]);
+struct CLibraryMath {
+    static auto powersOf(double x) {
+        return [x](double y) { return std::pow(x, y); };
     }
-    return sum;
-}
+    static double exp(double x) { return std::exp(x); }
+};
 
 }  // namespace
 
-double psatOfT(double T) {
-    if (T < Ttp) {
-        return Ptp;
-    }
-    if (T > Tc) {
-        return Pc;
-    }
-    const double theta = 1.0 - T / Tc;
-    const double S = correlationSum(0.0, theta, VapourPressureCoefficients::N,
-                                    VapourPressureCoefficients::k);
-    return Pc * std::exp(S * Tc / T);
-}
+double psatOfT(double T) { return AncillaryFormulas::psatOfT<CLibraryMath>(T); }
 
 double tsatOfP(double p) {
     if (p <= Ptp) {
@@ -52,16 +34,8 @@ double tsatOfP(double p) {
     return bisect32(Ttp, Tc, [p](double T) { return p > psatOfT(T); });
 }
 
-double dLiqOfT(double T) {
-    const double theta = 1.0 - T / Tc;
-    return Dc * correlationSum(1.0, theta, LiquidDensityCoefficients::N,
-                               LiquidDensityCoefficients::t);
-}
+double dLiqOfT(double T) { return AncillaryFormulas::dLiqOfT<CLibraryMath>(T); }
 
-double dVapOfT(double T) {
-    const double theta = 1.0 - T / Tc;
-    return Dc * std::exp(correlationSum(0.0, theta, VapourDensityCoefficients::N,
-                                        VapourDensityCoefficients::t));
-}
+double dVapOfT(double T) { return AncillaryFormulas::dVapOfT<CLibraryMath>(T); }
 
 }  // namespace korva

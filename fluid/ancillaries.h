@@ -2,7 +2,9 @@
 
 namespace korva {
 
-// Explicit saturation correlations that stand beside the equation of state.
+// Explicit saturation correlations that stand beside the equation of state,
+// with the C library's pow and exp: the nineteen functions' (the engine has
+// its own, states/saturation_correlations.h).
 // Temperatures in K, pressures in kPa, densities in mol/dm3.
 
 // Vapour pressure; Ptp below the triple point, Pc above the critical point.

@@ -11,16 +11,16 @@ std::uint64_t callCount = 0;
 std::uint64_t callLimit = std::numeric_limits<std::uint64_t>::max();
 void (*exceeded)() = nullptr;
 
+}  // namespace
+
+namespace korva::WorkMeter {
+
 void count() {
     if (++callCount > callLimit && exceeded != nullptr) {
         exceeded();
         std::abort();
     }
 }
-
-}  // namespace
-
-namespace korva::WorkMeter {
 
 std::uint64_t calls() { return callCount; }
 void reset() { callCount = 0; }
@@ -47,15 +47,15 @@ double __real_exp(double x);
 double __real_log(double x);
 
 double __wrap_pow(double x, double y) {
-    count();
+    WorkMeter::count();
     return __real_pow(x, y);
 }
 double __wrap_exp(double x) {
-    count();
+    WorkMeter::count();
     return __real_exp(x);
 }
 double __wrap_log(double x) {
-    count();
+    WorkMeter::count();
     return __real_log(x);
 }
 }

@@ -8,6 +8,9 @@
 // a measure of work that does not depend on the machine's speed or load.
 namespace korva::WorkMeter {
 
+// One call counted; the wraps of the link call it.
+void count();
+
 std::uint64_t calls();
 void reset();
 

@@ -13,6 +13,8 @@ needs=(
   "/usr/bin/python3 python3"
   # The accuracy tool's high-precision arithmetic, and the lint.
   "/usr/include/mpfr.h libmpfr-dev"
+  # The elementary functions' table generator (elementary/make_tables.py) and its check.
+  "/usr/lib/python3/dist-packages/mpmath/__init__.py python3-mpmath"
   "/usr/bin/clang-tidy clang-tidy"
   # The Python module, its tests, the Dask sweep and the offline wheel install.
   "/usr/lib/python3/dist-packages/numpy/core/include/numpy/arrayobject.h python3-numpy"

@@ -156,10 +156,12 @@ echo "test-windows: the Windows add-ins against the native one"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits.csv"); done
 python3 tests/windows/compare_results.py "$results/native.csv" "${csvs[@]}"
-echo "test-windows: the Windows companions against the native one"
+# The property functions use our own elementary functions: the same bits
+# as the native companion, every one.
+echo "test-windows: the Windows companions against the native one, to the bit"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion.csv"); done
-python3 tests/windows/compare_results.py "$results/native-companion.csv" "${csvs[@]}"
+python3 tests/windows/compare_results.py --exact "$results/native-companion.csv" "${csvs[@]}"
 
 # The companion's calls through korva.dll under each loader, one at a time
 # and as arrays on 1, 2 and 8 threads: every way the same bits, the Windows

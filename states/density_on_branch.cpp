@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 
 namespace korva {
@@ -21,7 +21,7 @@ constexpr int maxIterations = 100;
 double startingDensity(const TemperatureTerms& tt, double p, Branch branch, double vapourPressure) {
     const double idealGas = p / (Rgas * tt.T);
     switch (branch) {
-        case Branch::liquid: return dLiqOfT(tt.T);
+        case Branch::liquid: return engine::dLiqOfT(tt.T);
         case Branch::vapour:
             // Between the ideal gas and the saturated vapour scaled to p (Z
             // falls with p along the isotherm), nearer the latter close to
@@ -31,7 +31,7 @@ double startingDensity(const TemperatureTerms& tt, double p, Branch branch, doub
             }
             return std::fmax(
                 idealGas,
-                dVapOfT(tt.T) * p / (std::isnan(vapourPressure) ? psatOfT(tt.T) : vapourPressure));
+                engine::dVapOfT(tt.T) * p / (std::isnan(vapourPressure) ? engine::psatOfT(tt.T) : vapourPressure));
         case Branch::supercritical: return std::fmin(idealGas, 3.0 * Dc);
     }
     return idealGas;
@@ -44,9 +44,9 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     // no lower, and the vapour no higher, than near the correlations'
     // saturated densities, which leaves every metastable state the callers ask for.
     const bool belowTc = tt.T < Tc;
-    double lo = branch == Branch::liquid && belowTc ? std::fmax(Dc, 0.95 * dLiqOfT(tt.T)) : 0.0;
+    double lo = branch == Branch::liquid && belowTc ? std::fmax(Dc, 0.95 * engine::dLiqOfT(tt.T)) : 0.0;
     double hi =
-        branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * dVapOfT(tt.T)) : densityCeiling;
+        branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * engine::dVapOfT(tt.T)) : densityCeiling;
     double rho = std::fmin(std::fmax(start, lo), hi);
     if (!(rho > lo && rho < hi)) {
         rho = 0.5 * (lo + hi);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/critical_point.h"
 #include "states/density_on_branch.h"
 #include "states/newton_stop.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 #include "states/two_phase.h"
 
@@ -239,8 +239,8 @@ bool onStableBranch(const Point& x, Phase side) {
     if (x.T >= stretchesBelow_K) {
         return true;
     }
-    return side == Phase::liquid ? x.rho >= dLiqOfT(x.T) * (1.0 - 2e-3)
-                                 : x.rho <= dVapOfT(x.T) * (1.0 + 3e-3);
+    return side == Phase::liquid ? x.rho >= engine::dLiqOfT(x.T) * (1.0 - 2e-3)
+                                 : x.rho <= engine::dVapOfT(x.T) * (1.0 + 3e-3);
 }
 
 // Far enough from the two-phase region that the correlations decide the side
@@ -250,8 +250,8 @@ bool onStableBranch(const Point& x, Phase side) {
 bool clearlyOneSide(double p, double value, Caloric given, Point& x, Phase& side) {
     const double T = correlationTsatOfP(p);
     const TemperatureTerms tt = temperatureTermsOf(T);
-    const double rhoL = dLiqOfT(T);
-    const double rhoV = dVapOfT(T);
+    const double rhoL = engine::dLiqOfT(T);
+    const double rhoV = engine::dVapOfT(T);
     const double margin = given == Caloric::enthalpy ? 0.5 : 0.5 / T;
     if (value < caloricOf(given, T, reducedHelmholtzOf(tt, rhoL / Dc)) - margin) {
         x = Point{T, rhoL};

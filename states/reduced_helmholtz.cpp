@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "fluid/helmholtz_terms.h"
 
@@ -18,7 +19,7 @@ TemperatureTerms temperatureTermsOf(double T) {
     tt.T = T;
     tt.tau = FluidConstants::Tc / T;
     const double tau = tt.tau;
-    const double logTau = std::log(tau);
+    const double logTau = elementary::log(tau);
     // One exponential per row, tau^t and the Gaussian's tau factor together;
     // a quarter-integer t of the other rows is a product of fourth roots.
     const double fourthRoot = std::sqrt(std::sqrt(tau));
@@ -32,7 +33,7 @@ TemperatureTerms temperatureTermsOf(double T) {
             }
             tt.factor[k] = power;
         } else {
-            tt.factor[k] = std::exp(t * logTau);
+            tt.factor[k] = elementary::exp(t * logTau);
         }
         tt.first[k] = t;
         tt.second[k] = t * (t - 1.0);
@@ -40,15 +41,15 @@ TemperatureTerms temperatureTermsOf(double T) {
     for (int k = RC::gaussBegin; k < RC::end; ++k) {
         const double t = RC::t[k];
         const double shift = tau - RC::gamma[k];
-        tt.factor[k] = std::exp(t * logTau - RC::beta[k] * (shift * shift));
+        tt.factor[k] = elementary::exp(t * logTau - RC::beta[k] * (shift * shift));
         const double first = t - 2.0 * RC::beta[k] * tau * shift;
         tt.first[k] = first;
         tt.second[k] = first * first - t - 2.0 * RC::beta[k] * (tau * tau);
     }
 
     namespace IC = IdealCoefficients;
-    const double E0 = std::exp(HelmholtzTerms::idealExponent(tau));
-    tt.alpha0LessLogDelta = HelmholtzTerms::ideal(tau, 0.0, logTau, std::log1p(-E0));
+    const double E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
+    tt.alpha0LessLogDelta = HelmholtzTerms::ideal(tau, 0.0, logTau, elementary::log1p(-E0));
     tt.tauAlpha0_t = tau * HelmholtzTerms::ideal_t(tau, E0);
     const double x = IC::u / T;
     const double oneLessE0 = 1.0 - E0;
@@ -59,7 +60,7 @@ TemperatureTerms temperatureTermsOf(double T) {
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
     const std::array<double, 5> power = {1.0, delta, delta * delta, delta * delta * delta,
                                          (delta * delta) * (delta * delta)};
-    const std::array<double, 3> expOfMinusPower = {0.0, std::exp(-power[1]), std::exp(-power[2])};
+    const std::array<double, 3> expOfMinusPower = {0.0, elementary::exp(-power[1]), elementary::exp(-power[2])};
     ReducedHelmholtz r;
     const auto add = [&r, &tt](int k, double value, double first, double second) {
         const double term = value * tt.factor[k];
@@ -87,10 +88,10 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
         const double eta = RC::eta[k];
         const double shift = delta - RC::epsilon[k];
         const double first = d - 2.0 * eta * delta * shift;
-        add(k, RC::n[k] * power[RC::d[k]] * std::exp(-eta * (shift * shift)), first,
+        add(k, RC::n[k] * power[RC::d[k]] * elementary::exp(-eta * (shift * shift)), first,
             first * first - d - 2.0 * eta * power[2]);
     }
-    r.alpha0 = std::log(delta) + tt.alpha0LessLogDelta;
+    r.alpha0 = elementary::log(delta) + tt.alpha0LessLogDelta;
     r.tauAlpha0_t = tt.tauAlpha0_t;
     r.tau2Alpha0_tt = tt.tau2Alpha0_tt;
     return r;

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <limits>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/newton_stop.h"
 #include "states/critical_coexistence.h"
 #include "states/critical_point.h"
 #include "states/near_critical.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "states/two_phase.h"
@@ -146,8 +146,8 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
 // Where the equilibrium's Newton steps start at T: the correlations'
 // densities.
 void startingDensities(double T, double& rhoL, double& rhoV) {
-    rhoL = dLiqOfT(T);
-    rhoV = dVapOfT(T);
+    rhoL = engine::dLiqOfT(T);
+    rhoV = engine::dVapOfT(T);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elementary/elementary.h"
 #include "states/reduced_helmholtz.h"
 #include "states/state.h"
 
@@ -26,7 +27,7 @@ inline double tau2Alpha_tt(const ReducedHelmholtz& r) { return r.tau2Alpha0_tt +
 // equal in two phases at one T: ln delta + alphaR + Z. Phases at one T and p
 // compare, and reach equilibrium, on this.
 inline double reducedGibbsLessIdeal(double delta, const ReducedHelmholtz& r) {
-    return std::log(delta) + r.alphaR + (1.0 + r.deltaAlphaR_d);
+    return elementary::log(delta) + r.alphaR + (1.0 + r.deltaAlphaR_d);
 }
 
 double pressure(double T, double rho, const ReducedHelmholtz& r);  // kPa

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "states/newton_stop.h"
 #include "states/pressure_flash.h"
@@ -40,7 +41,7 @@ State coldEndOf(double s) {
         if (!std::isfinite(step) || !(slope < 0.0)) {
             break;
         }
-        rho *= std::exp(std::fmax(std::fmin(step, 1.0), -1.0));
+        rho *= elementary::exp(std::fmax(std::fmin(step, 1.0), -1.0));
         if (stop.after(std::fabs(step))) {
             return singlePhaseState(tt, rho, liquid ? Phase::liquid : Phase::vapour, Status::ok);
         }
@@ -79,12 +80,12 @@ State stateOfHS(double h, double s) {
     if (bottom.T > EngineRange::Tmax_K || bottom.h > h) {
         return stateWithout(Status::outsideRange);
     }
-    double lo = std::log(lowest);
-    double hi = std::log(EngineRange::pmax_kPa);
+    double lo = elementary::log(lowest);
+    double hi = elementary::log(EngineRange::pmax_kPa);
     const double middle = 0.5 * (lo + hi);
     // The enthalpy is nearly linear in ln p on a vapour's isentrope: start
     // where the two ends' line reaches h.
-    double lnP = std::isnan(bottom.h) ? std::log(100.0)
+    double lnP = std::isnan(bottom.h) ? elementary::log(100.0)
                                       : lo + (hi - lo) * (h - bottom.h) / (top.h - bottom.h);
     // The trial nearest h is the answer where h's own rounding stops the
     // steps: in a liquid h hardly moves with p, and its last ulps leave p
@@ -94,7 +95,7 @@ State stateOfHS(double h, double s) {
     NewtonStop stop;
     bool last = false;  // the steps have converged: this trial is the answer
     for (int i = 0; i < maxIterations; ++i) {
-        const double p = std::exp(lnP);
+        const double p = elementary::exp(lnP);
         // Each trial starts from the last one near it.
         const State trial =
             pressureFlash(p, s, Caloric::entropy, std::isnan(best.T) ? &top : &best);

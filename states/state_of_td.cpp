@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/near_critical.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "states/two_phase.h"
@@ -35,9 +35,9 @@ State stateOfTD(double T, double rhoMass) {
     // Up to the equation's own critical point, a little above Tc, a density
     // between the saturated ones is two-phase.
     if (belowCriticalPoint(T) > 0.0) {
-        if (T < solveNearTc_K && rho > dLiqOfT(T) * (1.0 + correlationMargin)) {
+        if (T < solveNearTc_K && rho > engine::dLiqOfT(T) * (1.0 + correlationMargin)) {
             phase = Phase::liquid;
-        } else if (T < solveNearTc_K && rho < dVapOfT(T) * (1.0 - correlationMargin)) {
+        } else if (T < solveNearTc_K && rho < engine::dVapOfT(T) * (1.0 - correlationMargin)) {
             phase = Phase::vapour;
         } else {
             const Saturation sat = saturationOfT(T);

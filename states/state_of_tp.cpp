@@ -1,12 +1,12 @@
 #include <cmath>
 #include <limits>
 
-#include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
 #include "states/critical_coexistence.h"
 #include "states/near_critical.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "states/vapour_pressure.h"
@@ -93,7 +93,7 @@ State stateOfTP(double T, double p) {
         phase = Phase::supercritical;
     } else {
         const bool tabulated = T <= VapourPressureTable::Tlast_K;
-        estimate = tabulated ? vapourPressureEstimate(T) : psatOfT(T);
+        estimate = tabulated ? vapourPressureEstimate(T) : engine::psatOfT(T);
         const double margin = tabulated ? VapourPressureTable::estimateMargin : correlationMargin;
         if (p > estimate * (1.0 + margin)) {
             rho = solve(Branch::liquid);

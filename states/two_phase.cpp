@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "fluid/ancillaries.h"
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "states/range.h"
+#include "states/saturation_correlations.h"
 
 namespace korva {
 
@@ -37,18 +38,18 @@ State mixtureOf(const Saturation& saturation, double x) {
 double correlationTsatOfP(double p) {
     // ln p is nearly linear in 1/T: start on the line through the triple
     // and critical points.
-    const double slope = (1.0 / Ttp - 1.0 / Tc) / std::log(Pc / Ptp);
-    double invA = 1.0 / Tc + slope * std::log(Pc / p);
+    const double slope = (1.0 / Ttp - 1.0 / Tc) / elementary::log(Pc / Ptp);
+    double invA = 1.0 / Tc + slope * elementary::log(Pc / p);
     double invB = invA * (1.0 + 1e-4);
-    const double target = std::log(p);
-    double fA = std::log(psatOfT(1.0 / invA)) - target;
-    double fB = std::log(psatOfT(1.0 / invB)) - target;
+    const double target = elementary::log(p);
+    double fA = elementary::log(engine::psatOfT(1.0 / invA)) - target;
+    double fB = elementary::log(engine::psatOfT(1.0 / invB)) - target;
     for (int i = 0; i < 8 && fB != fA; ++i) {
         const double next = invB - fB * (invB - invA) / (fB - fA);
         invA = invB;
         fA = fB;
         invB = std::fmin(std::fmax(next, 1.0 / Tc), 1.0 / Ttp);
-        fB = std::log(psatOfT(1.0 / invB)) - target;
+        fB = elementary::log(engine::psatOfT(1.0 / invB)) - target;
         if (std::fabs(invB - invA) <= 1e-12 * invB) {
             break;
         }

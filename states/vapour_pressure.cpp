@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fluid/ancillaries.h"
+#include "elementary/elementary.h"
+#include "states/saturation_correlations.h"
 #include "states/vapour_pressure_table.h"
 
 namespace korva {
@@ -20,7 +21,7 @@ double vapourPressureEstimate(double T) {
     const double a = u - 1.0, b = u - 2.0, c = u - 3.0;
     const double ratio = -y[0] * (a * b * c) / 6.0 + y[1] * (u * b * c) / 2.0 -
                          y[2] * (u * a * c) / 2.0 + y[3] * (u * a * b) / 6.0;
-    return psatOfT(T) * std::exp(ratio);
+    return engine::psatOfT(T) * elementary::exp(ratio);
 }
 
 }  // namespace korva

@@ -1,6 +1,7 @@
 #include "worksheet/property_functions.h"
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -287,6 +288,39 @@ TEST(PropertyFunctions, ByNameIsThePerPropertyFunction) {
         if (hasNumber(direct.outcome)) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(named.value), std::bit_cast<std::uint64_t>(direct.value))
                 << info.name;
+        }
+    }
+}
+
+// A host may leave another rounding mode set: the answers are still those of
+// rounding to nearest, to the bit, and the host has its own mode back after
+// the call.
+TEST(PropertyFunctions, SameBitsInEveryRoundingMode) {
+    struct Call {
+        Property property;
+        const char* pair;
+        double a, b;
+    };
+    const Call calls[] = {
+        {Property::H, "TP", 300.0, 1000.0},      {Property::D, "PH", 1500.0, 350.0},
+        {Property::T, "PS", 2000.0, 1.6},        {Property::Mu, "TP", 350.0, 500.0},
+        {Property::Lambda, "TD", 442.0, 600.0},  {Property::Sigma, "TX", 300.0, 0.0},
+        {Property::Cp, "HS", 400.0, 1.7},        {Property::P, "TX", 430.0, 0.5},
+    };
+    const int modes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    for (const Call& call : calls) {
+        const PropertyResult nearest = propertyOf(call.property, call.pair, call.a, call.b, kelvinKPa);
+        ASSERT_TRUE(hasNumber(nearest.outcome)) << infoOf(call.property).name << "Of " << call.pair;
+        for (const int mode : modes) {
+            ASSERT_EQ(std::fesetround(mode), 0);
+            const PropertyResult result = propertyOf(call.property, call.pair, call.a, call.b, kelvinKPa);
+            const int after = std::fegetround();
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(nearest.value))
+                << infoOf(call.property).name << "Of(" << call.pair << ", " << call.a << ", " << call.b
+                << ") in rounding mode " << mode << ": " << std::setprecision(17) << result.value
+                << " against " << nearest.value << " to nearest";
+            EXPECT_EQ(after, mode);
         }
     }
 }

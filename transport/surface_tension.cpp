@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "transport/transport_coefficients.h"
 
@@ -19,7 +20,7 @@ double surfaceTensionOfT(double T) {
     }
     // Tc - T is exact above Tc/2, where 1 - T/Tc would carry the rounding of
     // T/Tc, magnified nearly a thousandfold within 0.5 K of Tc.
-    return sigma0 * std::pow((Tc - T) / Tc, n);
+    return sigma0 * elementary::pow((Tc - T) / Tc, n);
 }
 
 }  // namespace korva

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "transport/transport_coefficients.h"
 #include "transport/transport_range.h"
@@ -66,14 +67,14 @@ double criticalEnhancementOf(double T, double rho, const EquationOfStateInputs& 
     if (chi <= 0.0) {
         return 0.0;
     }
-    const double xi = xi0 * std::pow(chi / Gamma, nu / gamma);
+    const double xi = xi0 * elementary::pow(chi / Gamma, nu / gamma);
     const double y = qD * xi;
     const double cvOverCp = eos.cv / eos.cp;
-    const double Omega = 2.0 / pi * ((1.0 - cvOverCp) * std::atan(y) + cvOverCp * y);
+    const double Omega = 2.0 / pi * ((1.0 - cvOverCp) * elementary::atan(y) + cvOverCp * y);
     const double rhocOverRho = rhoc / rho;
     // 1 - exp(-z) by expm1: for small y the two Omegas nearly cancel.
     const double Omega0 =
-        -2.0 / pi * std::expm1(-1.0 / (1.0 / y + y * y / 3.0 * rhocOverRho * rhocOverRho));
+        -2.0 / pi * elementary::expm1(-1.0 / (1.0 / y + y * y / 3.0 * rhocOverRho * rhocOverRho));
     return rho * eos.cp * RD * kB * T / (6.0 * pi * eta * xi) * (Omega - Omega0);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "transport/transport_coefficients.h"
 #include "transport/transport_range.h"
@@ -21,9 +22,10 @@ constexpr double pascalSecondsPerMicro = 1e-6;
 
 double collisionIntegralOf(double Tstar) {
     using namespace CollisionIntegralCoefficients;
-    const double TstarB = std::pow(Tstar, B);
-    return A / TstarB + C / std::exp(D * Tstar) + E / std::exp(F * Tstar) +
-           R * 1e-4 * TstarB * std::sin(S * std::pow(Tstar, W) - P);
+    const elementary::PowersOf powerOfTstar(Tstar);  // pow's bits, log T* formed once
+    const double TstarB = powerOfTstar(B);
+    return A / TstarB + C / elementary::exp(D * Tstar) + E / elementary::exp(F * Tstar) +
+           R * 1e-4 * TstarB * elementary::sin(S * powerOfTstar(W) - P);
 }
 
 double diluteGasOfT(double T) {
@@ -38,9 +40,10 @@ double initialDensityFactorOfT(double T) {
     using namespace InitialDensityViscosityCoefficients;
     const double Tstar = T / DiluteGasViscosityCoefficients::epsilonOverK;
     const double sigma_m = DiluteGasViscosityCoefficients::sigma * 1e-9;
+    const elementary::PowersOf powerOfTstar(Tstar);  // pow's bits, log T* formed once
     double sum = 0.0;
     for (std::size_t i = 0; i < b.size(); ++i) {
-        sum += b[i] * std::pow(Tstar, t[i]);
+        sum += b[i] * powerOfTstar(t[i]);
     }
     return NA * sigma_m * sigma_m * sigma_m * sum;
 }
@@ -51,7 +54,7 @@ double residualOfTD(double T, double rho) {
     const double delta = rho / (Dc * Mw);
     const double denominator =
         f[0] + f[1] * delta + f[2] * Tr + f[3] * Tr * delta + f[4] * Tr * delta * delta;
-    return std::sqrt(Tr) * std::pow(delta, 2.0 / 3.0) * (e0 + e1 / denominator);
+    return std::sqrt(Tr) * elementary::pow(delta, 2.0 / 3.0) * (e0 + e1 / denominator);
 }
 
 }  // namespace

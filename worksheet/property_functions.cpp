@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "worksheet/nearest_rounding.h"
 #include "worksheet/outcome_reasons.h"
 #include "worksheet/unit_conversions.h"
 
@@ -157,6 +158,7 @@ bool needsTransport(Property property) {
 }
 
 SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
+    const NearestRounding nearest;
     const InputPairInfo& info = infoOf(pair);
     const double first = inputToInternal(info.first, a, units);
     const double second = inputToInternal(info.second, b, units);
@@ -173,6 +175,7 @@ SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, boo
 }
 
 PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+    const NearestRounding nearest;
     const Outcome outcome = outcomeOfStatus(solved.state.status);
     if (!hasNumber(outcome)) {
         return {notANumber, outcome, solved.cause};

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "fluid/ancillaries.h"
+#include "elementary/elementary.h"
+#include "states/saturation_correlations.h"
 #include "states/state.h"
 #include "states/vapour_pressure.h"
 
@@ -32,7 +33,7 @@ bool tableValues(std::vector<double>& values) {
             std::fprintf(stderr, "write-vapour-pressure-table: no phase equilibrium at %g K\n", T);
             return false;
         }
-        values.push_back(std::log(sat.p / korva::psatOfT(T)));
+        values.push_back(korva::elementary::log(sat.p / korva::engine::psatOfT(T)));
     }
     return true;
 }

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Compares the results of one set of calls from several builds of the add-in.
 
-  compare_results.py REFERENCE.csv OTHER.csv...
+  compare_results.py [--exact] REFERENCE.csv OTHER.csv...
 
 Each file is korva-host's --csv output (call,result). Every other build must
 answer every call of the reference, in the same order, within a relative
-deviation of 1e-12 (the Windows C run-time's pow and exp may differ from the
-native ones in the last bits). A non-finite result, and an error value
-(#VALUE!, #NUM!), must be matched exactly. Prints, for each build, how many
-answers differ from the reference's, the largest deviation and the call that
-showed it.
+deviation of 1e-12: the nineteen functions call the C run-time's pow and exp,
+which differ between Windows and the native build in the last bits. With
+--exact (the property functions, which use our own elementary functions),
+every answer must be the reference's to the bit. A non-finite result, and an
+error value (#VALUE!, #NUM!), must be matched exactly. Prints, for each build,
+how many answers differ from the reference's, the largest deviation and the
+call that showed it.
 """
 import csv
 import math
@@ -42,7 +44,14 @@ def shown(x):
 
 
 def main():
-    reference_path, *others = sys.argv[1:]
+    global TOLERANCE
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--exact"]:
+        TOLERANCE = 0.0
+        arguments = arguments[1:]
+    if len(arguments) < 2:
+        sys.exit("usage: compare_results.py [--exact] REFERENCE.csv OTHER.csv...")
+    reference_path, *others = arguments
     reference = read(reference_path)
     failed = False
     for path in others:
@@ -61,7 +70,8 @@ def main():
             if d > TOLERANCE:
                 bad.append((call, a, b, d))
         for call, a, b, d in bad:
-            print(f"FAIL {path}: {call}: {shown(a)} here {shown(b)}, relative deviation {d:.3g} > {TOLERANCE:g}")
+            print(f"FAIL {path}: {call}: {shown(a)} here {shown(b)}, relative deviation {d:.3g} > {TOLERANCE:g}"
+                  + (" (the bits must be the same)" if TOLERANCE == 0 else ""))
         failed |= bool(bad)
         call, a, b = worst_row
         print(f"{'FAIL' if bad else 'ok  '} {path}: {len(rows)} calls, {identical} identical to the bit"

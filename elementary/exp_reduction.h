@@ -1,0 +1,34 @@
+#pragma once
+
+#include "elementary/exp_table.h"
+
+namespace korva::elementary {
+
+// x = (128 k + j) ln2/128 + r: the index n = 128 k + j nearest to x 128/ln2,
+// by adding and taking away 1.5 * 2^52 (exact for |x| < 2^40; the callers
+// keep |x| below 750), and r's exact head x - n ln2/128 (35 bits of the
+// step, so n times it is exact for |n| < 2^18).
+struct ExpIndex {
+    double n;
+    int k;          // the power of two
+    int j;          // the row of 2^(j/128)
+    double head;    // x - n expStepHi, exact
+};
+
+inline ExpIndex expIndexOf(double x) {
+    constexpr double shifter = 0x1.8p52;
+    const double n = (x * expIndexPerUnit + shifter) - shifter;
+    const int whole = static_cast<int>(n);
+    return {n, whole >> 7, whole & (expTableSize - 1), x - n * expStepHi};
+}
+
+// exp(r) - 1 - r, |r| <= ln2/256 (a little more is harmless), by Estrin's
+// scheme: its shorter chain of dependent operations is what the engine's
+// chains of calls wait on.
+inline double expPolynomial(double r) {
+    const auto& c = expCoefficients;
+    const double r2 = r * r;
+    return r2 * ((c[0] + r * c[1]) + r2 * ((c[2] + r * c[3]) + r2 * c[4]));
+}
+
+}  // namespace korva::elementary
