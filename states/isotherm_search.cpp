@@ -1,0 +1,72 @@
+#include "states/isotherm_search.h"
+
+#include <cmath>
+#include <limits>
+
+#include "fluid/constants.h"
+#include "states/density_on_branch.h"
+#include "states/range.h"
+#include "states/root_in_bracket.h"
+#include "states/single_phase.h"
+
+namespace korva {
+
+using namespace FluidConstants;
+
+Isotherm isothermOf(double T) {
+    Isotherm iso;
+    iso.tt = temperatureTermsOf(T);
+    iso.belowTc = T < Tc;
+    if (iso.belowTc) {
+        iso.saturation = saturationOfT(T);
+    }
+    const Branch dense = iso.belowTc ? Branch::liquid : Branch::supercritical;
+    const Branch dilute = iso.belowTc ? Branch::vapour : Branch::supercritical;
+    iso.rhoHighest = densityOnBranch(iso.tt, EngineRange::pmax_kPa, dense,
+                                     startingDensity(iso.tt, EngineRange::pmax_kPa, dense));
+    iso.rhoLowest = densityOnBranch(iso.tt, EngineRange::pmin_kPa, dilute,
+                                    startingDensity(iso.tt, EngineRange::pmin_kPa, dilute));
+    return iso;
+}
+
+double caloricOnIsotherm(const TemperatureTerms& tt, double rho, Caloric given) {
+    const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+    return given == Caloric::enthalpy ? SinglePhase::enthalpy(tt.T, r) : SinglePhase::entropy(r);
+}
+
+// Newton steps in ln rho: a gas's entropy is nearly linear in it.
+double densityOfCaloric(const TemperatureTerms& tt, double value, Caloric given, double lo,
+                        double hi) {
+    const double atLo = caloricOnIsotherm(tt, lo, given) - value;
+    const double atHi = caloricOnIsotherm(tt, hi, given) - value;
+    if (atLo == 0.0 || atHi == 0.0) {
+        return atLo == 0.0 ? lo : hi;
+    }
+    if (!(atLo * atHi < 0.0)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double lnLo = std::log(lo);
+    const double lnHi = std::log(hi);
+    const auto sample = [&](double lnRho) {
+        const double rho = std::exp(lnRho);
+        const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+        const bool enthalpy = given == Caloric::enthalpy;
+        const double y = enthalpy ? SinglePhase::enthalpy(tt.T, r) : SinglePhase::entropy(r);
+        const double slope = rho * (enthalpy ? SinglePhase::enthalpySlopeRho(tt.T, rho, r)
+                                             : SinglePhase::entropySlopeRho(rho, r));
+        return RootSample{y - value, slope};
+    };
+    const double start = lnLo + (lnHi - lnLo) * atLo / (atLo - atHi);
+    return std::exp(rootInBracket(sample, lnLo, lnHi, atHi > 0.0, start, true));
+}
+
+State stateOnIsotherm(const Isotherm& isotherm, double rho, Phase side) {
+    if (!(rho > 0.0)) {
+        return stateWithout(Status::outsideRange);
+    }
+    State s = singlePhaseState(isotherm.tt, rho, side, Status::ok);
+    s.status = EngineRange::statusOf(s.T, s.p, rho);
+    return s.status == Status::outsideRange ? stateWithout(s.status) : stableOrNone(s);
+}
+
+}  // namespace korva
