@@ -59,6 +59,11 @@ State stateOfTHOn(double T, double h, bool denser) {
     const double least = caloricOnIsotherm(iso.tt, rhoLeast, Caloric::enthalpy);
     const double lowest = caloricOnIsotherm(iso.tt, iso.rhoLowest, Caloric::enthalpy);
     const double highest = caloricOnIsotherm(iso.tt, iso.rhoHighest, Caloric::enthalpy);
+    // An h within rounding below the least (a saturated liquid's h, rounded)
+    // is the least's state.
+    if (h < least && h >= least - 8.0 * std::numeric_limits<double>::epsilon() * std::fabs(least)) {
+        h = least;
+    }
     const bool onFalling = h >= least && h <= lowest;
     const bool onRising = h >= least && h <= highest && rhoLeast < iso.rhoHighest;
     if (!onFalling && !onRising) {
