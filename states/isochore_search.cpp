@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "fluid/constants.h"
+#include "states/pressure_slack.h"
 #include "states/range.h"
 #include "states/root_in_bracket.h"
 
@@ -38,8 +40,19 @@ double slopeOf(const State& s, OnIsochore given) {
     return notANumber;
 }
 
-RootSample sampleAt(double T, double rho, double value, OnIsochore given) {
+// The stable state at (T, rho), or at the top of the range the one-phase
+// state a rounding above it.
+State stableStateAt(double T, double rho) {
     const State s = stateOfTD(T, rho);
+    if (s.status != Status::outsideRange) {
+        return s;
+    }
+    const State top = withinPressureSlack(singlePhaseOfTD(T, rho));
+    return hasNumbers(top) ? top : s;
+}
+
+RootSample sampleAt(double T, double rho, double value, OnIsochore given) {
+    const State s = stableStateAt(T, rho);
     if (hasNumbers(s)) {
         return {valueOf(s, given) - value, slopeOf(s, given)};
     }
@@ -58,7 +71,7 @@ State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, do
     const RootSample low = sampleAt(Tlo, rho, value, given);
     const RootSample high = sampleAt(Thi, rho, value, given);
     if (low.value == 0.0 || high.value == 0.0) {
-        return stateOfTD(low.value == 0.0 ? Tlo : Thi, rho);
+        return stableStateAt(low.value == 0.0 ? Tlo : Thi, rho);
     }
     if (!(low.value < 0.0 && high.value > 0.0)) {
         return stateWithout(Status::outsideRange);
@@ -68,7 +81,7 @@ State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, do
     }
     const double T = rootInBracket(
         [&](double t) { return sampleAt(t, rho, value, given); }, Tlo, Thi, true, Tstart, false);
-    const State s = stateOfTD(T, rho);
+    const State s = stableStateAt(T, rho);
     if (!hasNumbers(s)) {
         return stateWithout(s.status == Status::outsideRange ? s.status : Status::noSolution);
     }
@@ -88,7 +101,8 @@ State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, do
     };
     if (!(miss <= 1e-13 * scale || miss <= 1e-13 * T * std::fabs(slopeOf(s, given)) ||
           rootBetween(T * (1.0 - 1e-12), T * (1.0 + 1e-12)))) {
-        return stateWithout(Status::noSolution);
+        const bool atTheTop = s.p >= EngineRange::pmax_kPa * (1.0 - 1e-9);
+        return stateWithout(atTheTop ? Status::outsideRange : Status::noSolution);
     }
     return s;
 }

@@ -5,6 +5,7 @@
 
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
+#include "states/pressure_slack.h"
 #include "states/range.h"
 #include "states/root_in_bracket.h"
 #include "states/single_phase.h"
@@ -39,8 +40,13 @@ double densityOfCaloric(const TemperatureTerms& tt, double value, Caloric given,
                         double hi) {
     const double atLo = caloricOnIsotherm(tt, lo, given) - value;
     const double atHi = caloricOnIsotherm(tt, hi, given) - value;
-    if (atLo == 0.0 || atHi == 0.0) {
-        return atLo == 0.0 ? lo : hi;
+    // A value within rounding beyond an end (the range's highest pressure,
+    // a saturated phase) is that end's.
+    const auto withinRounding = [value](double miss) {
+        return std::fabs(miss) <= 8.0 * std::numeric_limits<double>::epsilon() * (std::fabs(value) + 1.0);
+    };
+    if (withinRounding(atLo) || withinRounding(atHi)) {
+        return withinRounding(atLo) ? lo : hi;
     }
     if (!(atLo * atHi < 0.0)) {
         return std::numeric_limits<double>::quiet_NaN();
@@ -65,8 +71,7 @@ State stateOnIsotherm(const Isotherm& isotherm, double rho, Phase side) {
         return stateWithout(Status::outsideRange);
     }
     State s = singlePhaseState(isotherm.tt, rho, side, Status::ok);
-    s.status = EngineRange::statusOf(s.T, s.p, rho);
-    return s.status == Status::outsideRange ? stateWithout(s.status) : stableOrNone(s);
+    return withinPressureSlack(s);
 }
 
 }  // namespace korva

@@ -59,10 +59,14 @@ State stateOfTHOn(double T, double h, bool denser) {
     const double least = caloricOnIsotherm(iso.tt, rhoLeast, Caloric::enthalpy);
     const double lowest = caloricOnIsotherm(iso.tt, iso.rhoLowest, Caloric::enthalpy);
     const double highest = caloricOnIsotherm(iso.tt, iso.rhoHighest, Caloric::enthalpy);
-    // An h within rounding below the least (a saturated liquid's h, rounded)
-    // is the least's state.
-    if (h < least && h >= least - 8.0 * std::numeric_limits<double>::epsilon() * std::fabs(least)) {
+    // An h within rounding beyond the least (a saturated liquid's h, rounded)
+    // or beyond the highest pressure's is that state's.
+    const double rounding = 8.0 * std::numeric_limits<double>::epsilon();
+    if (h < least && h >= least - rounding * (std::fabs(least) + 1.0)) {
         h = least;
+    }
+    if (h > highest && h <= highest + rounding * (std::fabs(highest) + 1.0)) {
+        h = highest;
     }
     const bool onFalling = h >= least && h <= lowest;
     const bool onRising = h >= least && h <= highest && rhoLeast < iso.rhoHighest;

@@ -110,7 +110,7 @@ State stateOfTHLike(const State& a) {
 
 // The pairs a user or a closed volume's model starts from, through states of
 // every region: one phase, extrapolated, the mixture and each saturated
-// phase, and one phase a hair from saturation.
+// phase, one phase a hair from saturation, and at the highest pressure.
 std::vector<State> statesOfEveryRegion() {
     std::vector<State> states = gridStates();
     for (double T : {166.0, 230.5, 300.0, 380.25, 430.0, 441.0, 441.8}) {
@@ -121,6 +121,10 @@ std::vector<State> statesOfEveryRegion() {
         for (double nearSaturation : {1.0 + 1e-7, 1.0 - 1e-7}) {
             states.push_back(stateOfTP(T, sat.p * nearSaturation));
         }
+    }
+    // At the top of the range, where a solved pressure may pass it by a rounding.
+    for (double T : {170.0, 270.0, 420.0, 460.0, 850.0}) {
+        states.push_back(stateOfTP(T, 50000.0));
     }
     return states;
 }
