@@ -10,8 +10,8 @@ last bit::
 
 The property functions give any of 23 properties (T, P, D, V, H, S, U, G,
 Cp, Cv, W, Z, X, JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma) from any
-input pair (TP, TD, TV, PH, PS, TX, PX, HS), as a ufunc for each, as the
-spreadsheet's form with the pair's code, and all at once::
+input pair (TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH, DS), as a ufunc
+for each, as the spreadsheet's form with the pair's code, and all at once::
 
     korva.CpOfPH(10.0, 250.0, 1)                 # 10 bar, 250 kJ/kg: kJ/(kg K)
     korva.CpOf("hp", 250.0, 10.0, 1)             # the same: either order, any case

@@ -17,7 +17,7 @@ from property_states import inputs_in_units
 
 NAMES = ["T", "P", "D", "V", "H", "S", "U", "G", "Cp", "Cv", "W", "Z", "X", "JT", "Kappa", "Beta",
          "Gamma", "Mu", "Nu", "Lambda", "Alpha", "Pr", "Sigma"]
-PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"]
+PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS", "TH", "TS", "PD", "DU", "DH", "DS"]
 # The eight codes, then codes that act as 7.
 CODES = list(range(8)) + [8, -1, 2**31 - 1]
 
@@ -160,14 +160,14 @@ BAD_CALLS = [
     (lambda: korva.PropertyOf("Foo", "P", 1.0, "H", 2.0, 1), ValueError, ["PropertyOf", "'Foo'", "Cp", "Sigma"]),
     (lambda: korva.PropertyOf("Cp", "P", 1.0, "Q", 2.0, 1), ValueError, ["PropertyOf", "'P'", "'Q'", "PH"]),
     (lambda: korva.PropertyOf("Cp", "PH", 1.0, "", 2.0, 1), ValueError, ["PropertyOf", "name1", "'PH'"]),
-    (lambda: korva.PropertyOf("Cp", "D", 1.0, "H", 2.0, 1), ValueError, ["'D'", "'H'", "TP, TD"]),
+    (lambda: korva.PropertyOf("Cp", "D", 1.0, "X", 2.0, 1), ValueError, ["'D'", "'X'", "TP, TD"]),
     (lambda: korva.PropertyOf(3, "P", 1.0, "H", 2.0, 1), TypeError, ["PropertyOf", "str", "int"]),
     (lambda: korva.state(1, T=25.0), TypeError, ["state()", "1 inputs (T)", "exactly two"]),
     (lambda: korva.state(1), TypeError, ["0 inputs (none)"]),
     (lambda: korva.state(1, T=25.0, P=1.0, H=2.0), TypeError, ["3 inputs (T, P, H)"]),
     (lambda: korva.state(1, T=25.0, Q=1.0), TypeError, ["unexpected input 'Q'", "T, P, D, V, H, S, X"]),
     (lambda: korva.state(1, t=25.0, p=1.0), TypeError, ["unexpected input 't'"]),
-    (lambda: korva.state(1, D=25.0, H=1.0), ValueError, ["D and H make no input pair", "TP, TD"]),
+    (lambda: korva.state(1, D=25.0, X=1.0), ValueError, ["D and X make no input pair", "TP, TD"]),
     (lambda: korva.state(1, T=25.0, P=1.0, properties=["Cp", "Foo"]), ValueError, ["state()", "'Foo'", "Lambda"]),
     (lambda: korva.state(1, T=25.0, P=1.0, properties=[None]), TypeError, ["state()", "NoneType"]),
     (lambda: korva.state(7.0, T=25.0, P=1.0), TypeError, ["state()", "'units'", "integer", "float64"]),
