@@ -56,12 +56,16 @@ RootSample sampleAt(double T, double rho, double value, OnIsochore given) {
     if (hasNumbers(s)) {
         return {valueOf(s, given) - value, slopeOf(s, given)};
     }
-    // Inside 165-1000 K only the pressure leaves the range, and it rises with
-    // T. The other state without numbers, the unstable sliver just above Tc,
-    // lies below the stable states of its isochore.
-    const bool tooHot =
-        s.status == Status::outsideRange && singlePhaseOfTD(T, rho).p > EngineRange::pmax_kPa;
-    return {tooHot ? infinity : -infinity, notANumber};
+    // The unstable sliver just above Tc has no state, but its one-phase
+    // values still rise with T and lie between the mixture's below Tc and
+    // the stable fluid's above: they guide the steps (a root there is no
+    // state, which the end judges).
+    const State onePhase = singlePhaseOfTD(T, rho);
+    if (s.status == Status::noSolution) {
+        return {valueOf(onePhase, given) - value, slopeOf(onePhase, given)};
+    }
+    // Inside 165-1000 K only the pressure leaves the range, and it rises with T.
+    return {onePhase.p > EngineRange::pmax_kPa ? infinity : -infinity, notANumber};
 }
 
 }  // namespace
@@ -89,7 +93,10 @@ State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, do
     // pressures, or of the unstable sliver, where no stable state has the
     // value. A root misses by what a rounding of T (or of the value's own
     // terms, for a liquid's pressure) makes; at the kink where the isochore
-    // leaves the two-phase region, its neighbours lie on either side.
+    // leaves the two-phase region, its neighbours lie on either side; within
+    // a few mK of Tc, where the mixture's values carry the equilibrium's
+    // rounding noise (some 1e-11 of s at 0.1 mK), neighbours a little
+    // further out.
     const double miss = std::fabs(valueOf(s, given) - value);
     const double scale = std::fabs(value) + (given == OnIsochore::pressure  ? 0.0
                                              : given == OnIsochore::entropy ? 1.0
@@ -100,7 +107,8 @@ State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, do
         return std::isfinite(a) && std::isfinite(b) && a <= 0.0 && b >= 0.0;
     };
     if (!(miss <= 1e-13 * scale || miss <= 1e-13 * T * std::fabs(slopeOf(s, given)) ||
-          rootBetween(T * (1.0 - 1e-12), T * (1.0 + 1e-12)))) {
+          rootBetween(T * (1.0 - 1e-12), T * (1.0 + 1e-12)) ||
+          rootBetween(T * (1.0 - 1e-9), T * (1.0 + 1e-9)))) {
         const bool atTheTop = s.p >= EngineRange::pmax_kPa * (1.0 - 1e-9);
         return stateWithout(atTheTop ? Status::outsideRange : Status::noSolution);
     }

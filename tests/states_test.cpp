@@ -110,7 +110,8 @@ State stateOfTHLike(const State& a) {
 
 // The pairs a user or a closed volume's model starts from, through states of
 // every region: one phase, extrapolated, the mixture and each saturated
-// phase, one phase a hair from saturation, and at the highest pressure.
+// phase, one phase a hair from saturation, around the critical point, and at
+// the highest pressure.
 std::vector<State> statesOfEveryRegion() {
     std::vector<State> states = gridStates();
     for (double T : {166.0, 230.5, 300.0, 380.25, 430.0, 441.0, 441.8}) {
@@ -120,6 +121,14 @@ std::vector<State> statesOfEveryRegion() {
         }
         for (double nearSaturation : {1.0 + 1e-7, 1.0 - 1e-7}) {
             states.push_back(stateOfTP(T, sat.p * nearSaturation));
+        }
+    }
+    // Around the critical point: the mixture 0.1 mK below Tc, whose values
+    // carry the equilibrium's noise, and the fluid just above the sliver
+    // where the equation has no stable state.
+    for (double T : {441.8099, 441.8101, 441.82}) {
+        for (double rho : {500.0, 606.6, 700.0}) {
+            states.push_back(stateOfTD(T, rho));
         }
     }
     // At the top of the range, where a solved pressure may pass it by a rounding.
@@ -145,6 +154,9 @@ TEST(States, TheUsersAndTheClosedVolumesPairsGiveBackTheirState) {
         // and x, from the phases' volumes, (Tc - T)^(-1/2) steep, half that
         // over Tc - T.
         double saturationNoise = 0.0;
+        // And the mixture's h and s with it, through x's lever.
+        double hNoise = 0.0;
+        double sNoise = 0.0;
         if (a.phase == Phase::twoPhase) {
             saturationNoise = 1e-11 / (Tc - a.T);
             const Saturation sat = saturationOfT(a.T);
@@ -156,6 +168,9 @@ TEST(States, TheUsersAndTheClosedVolumesPairsGiveBackTheirState) {
                                    sat.latentHeat / (FluidConstants::Rgas / Mw * a.T));
             xTolerance += 0.5 * a.T * saturationNoise / (Tc - a.T);
             leverDensityTolerance = xTolerance * (sat.vapour.v - sat.liquid.v) / a.v;
+            const double leverNoise = saturationNoise * a.v / (sat.vapour.v - sat.liquid.v);
+            hNoise = leverNoise * sat.latentHeat;
+            sNoise = leverNoise * (sat.vapour.s - sat.liquid.s);
         }
         const struct {
             const char* name;
@@ -187,19 +202,20 @@ TEST(States, TheUsersAndTheClosedVolumesPairsGiveBackTheirState) {
             }
             EXPECT_LE(relative(b.T, a.T), 1e-13 + saturationNoise);
             EXPECT_LE(relative(b.rho, a.rho), densityTolerance + 2 * eps);
-            EXPECT_LE(std::fabs(b.h - a.h), 1e-12 * (std::fabs(a.h) + 1.0));
+            EXPECT_LE(std::fabs(b.h - a.h), 1e-12 * (std::fabs(a.h) + 1.0) + hNoise);
             // What the density's own uncertainty moves s by, (ds/d ln rho)_T = -beta/(kappa rho).
             const double sByDensity =
                 a.phase == Phase::twoPhase ? 0.0 : a.expansivity / (a.compressibility * a.rho);
             EXPECT_LE(std::fabs(b.s - a.s),
-                      1e-12 * (std::fabs(a.s) + 1.0) + densityTolerance * sByDensity);
+                      1e-12 * (std::fabs(a.s) + 1.0) + densityTolerance * sByDensity + sNoise);
             // A dense state's pressure moves with its density and temperature
             // by 1/(p kappa) and T beta/(p kappa) times as much.
             const double condition =
                 a.phase == Phase::twoPhase
                     ? 1.0
                     : 1.0 + (1.0 + a.T * a.expansivity) / (a.p * a.compressibility);
-            EXPECT_LE(relative(b.p, a.p), 1e-11 + (16.0 * eps + densityTolerance) * condition);
+            EXPECT_LE(relative(b.p, a.p),
+                      1e-11 + (16.0 * eps + densityTolerance) * condition + saturationNoise);
             if (a.phase == Phase::twoPhase) {
                 EXPECT_NEAR(b.x, a.x, xTolerance + 4 * eps);
             }
