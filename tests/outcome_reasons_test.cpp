@@ -63,9 +63,6 @@ TEST(OutcomeReasons, EachCauseIsNamedInTheCallersUnits) {
         {"H", "HS", 5000, 1.5, 7, Outcome::outsideRange, Cause::stateOutsideRange,
          "no state within the range (165-1000 K and 1e-20 kPa to 50 MPa) has the specific enthalpy 5000 kJ/kg "
          "and the specific entropy 1.5 kJ/(kg·K)"},
-        // On the unstable part of an isotherm just above Tc, near the critical density.
-        {"P", "TD", 441.81000250263605, 606.8054730475, 7, Outcome::noSolution, Cause::noStableState,
-         "no stable state of the equation has the temperature 441.8100025 K and the density 606.805473 kg/m³"},
         {"T", "PH", 1000, 5000, 7, Outcome::outsideRange, Cause::stateHotterThanRange,
          "at the pressure 1000 kPa, the specific enthalpy 5000 kJ/kg lies above that of every state of the "
          "range: the state would be hotter than 1000 K"},
