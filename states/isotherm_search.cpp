@@ -5,6 +5,7 @@
 
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
+#include "states/near_critical.h"
 #include "states/pressure_slack.h"
 #include "states/range.h"
 #include "states/root_in_bracket.h"
@@ -17,12 +18,12 @@ using namespace FluidConstants;
 Isotherm isothermOf(double T) {
     Isotherm iso;
     iso.tt = temperatureTermsOf(T);
-    iso.belowTc = T < Tc;
-    if (iso.belowTc) {
+    iso.crossesDome = belowCriticalPoint(T) > 0.0;
+    if (iso.crossesDome) {
         iso.saturation = saturationOfT(T);
     }
-    const Branch dense = iso.belowTc ? Branch::liquid : Branch::supercritical;
-    const Branch dilute = iso.belowTc ? Branch::vapour : Branch::supercritical;
+    const Branch dense = T < Tc ? Branch::liquid : Branch::supercritical;
+    const Branch dilute = T < Tc ? Branch::vapour : Branch::supercritical;
     iso.rhoHighest = densityOnBranch(iso.tt, EngineRange::pmax_kPa, dense,
                                      startingDensity(iso.tt, EngineRange::pmax_kPa, dense));
     iso.rhoLowest = densityOnBranch(iso.tt, EngineRange::pmin_kPa, dilute,
@@ -70,7 +71,10 @@ State stateOnIsotherm(const Isotherm& isotherm, double rho, Phase side) {
     if (!(rho > 0.0)) {
         return stateWithout(Status::outsideRange);
     }
-    State s = singlePhaseState(isotherm.tt, rho, side, Status::ok);
+    // At or above Tc a one-phase state is supercritical, in the equation's
+    // small dome's neighbourhood too.
+    const Phase phase = isotherm.tt.T >= Tc ? Phase::supercritical : side;
+    State s = singlePhaseState(isotherm.tt, rho, phase, Status::ok);
     return withinPressureSlack(s);
 }
 

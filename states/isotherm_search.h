@@ -7,13 +7,15 @@
 namespace korva {
 
 // The stable states of one isotherm within the range's pressures. Densities
-// in mol/dm3: from the lowest pressure's to the highest's, and below Tc the
-// phase equilibrium between them (vapour up to its density, the mixture,
+// in mol/dm3: from the lowest pressure's to the highest's, and below the
+// critical point the phase equilibrium between them (vapour up to its density, the mixture,
 // liquid from its density).
 struct Isotherm {
     TemperatureTerms tt;
-    bool belowTc;
-    Saturation saturation;  // below Tc only
+    // Whether the isotherm crosses the equation's dome: up to its own
+    // critical point, about 15 uK above Tc.
+    bool crossesDome;
+    Saturation saturation;  // where it crosses the dome
     double rhoLowest;       // at 1e-20 kPa
     double rhoHighest;      // at 50 MPa
 };

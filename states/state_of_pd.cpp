@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "fluid/constants.h"
+#include "states/critical_point.h"
 #include "states/isochore_search.h"
 #include "states/range.h"
 #include "states/single_phase.h"
@@ -9,7 +9,7 @@
 
 namespace korva {
 
-// Below the critical pressure the phase equilibrium at p decides: between
+// Below the equation's critical pressure the phase equilibrium at p decides: between
 // its densities the state is their mixture, denser the liquid below its
 // temperature, lighter the vapour above it. Elsewhere the isochore is
 // searched over the whole range.
@@ -22,7 +22,7 @@ State stateOfPD(double p, double rho) {
     }
     double Tlo = EngineRange::Tmin_K;
     double Thi = EngineRange::Tmax_K;
-    if (p < FluidConstants::Pc) {
+    if (p < EquationCriticalPoint::p_kPa) {
         const Saturation sat = saturationOfP(p);
         if (sat.status == Status::ok || sat.status == Status::extrapolated) {
             if (rho < sat.liquid.rho && rho > sat.vapour.rho) {

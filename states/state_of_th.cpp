@@ -51,10 +51,10 @@ State stateOfTHOn(double T, double h, bool denser) {
     }
     const Isotherm iso = isothermOf(T);
     const Saturation& sat = iso.saturation;
-    if (iso.belowTc && sat.status != Status::ok && sat.status != Status::extrapolated) {
+    if (iso.crossesDome && sat.status != Status::ok && sat.status != Status::extrapolated) {
         return stateWithout(Status::noSolution);
     }
-    const double rhoLiquid = iso.belowTc ? sat.liquid.rho / Mw : iso.rhoLowest;
+    const double rhoLiquid = iso.crossesDome ? sat.liquid.rho / Mw : iso.rhoLowest;
     const double rhoLeast = leastEnthalpyDensity(iso.tt, rhoLiquid, iso.rhoHighest);
     const double least = caloricOnIsotherm(iso.tt, rhoLeast, Caloric::enthalpy);
     const double lowest = caloricOnIsotherm(iso.tt, iso.rhoLowest, Caloric::enthalpy);
@@ -75,12 +75,12 @@ State stateOfTHOn(double T, double h, bool denser) {
         // would need a pressure beyond the range.
         return stateWithout(h < least ? Status::noSolution : Status::outsideRange);
     }
-    const Phase dense = iso.belowTc ? Phase::liquid : Phase::supercritical;
+    const Phase dense = iso.tt.T < Tc ? Phase::liquid : Phase::supercritical;
     if (onRising && (denser || !onFalling)) {
         return stateOnIsotherm(
             iso, densityOfCaloric(iso.tt, h, Caloric::enthalpy, rhoLeast, iso.rhoHighest), dense);
     }
-    if (!iso.belowTc) {
+    if (!iso.crossesDome) {
         return stateOnIsotherm(
             iso, densityOfCaloric(iso.tt, h, Caloric::enthalpy, iso.rhoLowest, rhoLeast), dense);
     }

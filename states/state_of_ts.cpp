@@ -26,7 +26,7 @@ State stateOfTS(double T, double s) {
     double lo = iso.rhoLowest;
     double hi = iso.rhoHighest;
     Phase side = Phase::supercritical;
-    if (iso.belowTc) {
+    if (iso.crossesDome) {
         const Saturation& sat = iso.saturation;
         if (sat.status != Status::ok && sat.status != Status::extrapolated) {
             return stateWithout(Status::noSolution);
