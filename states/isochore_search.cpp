@@ -56,10 +56,10 @@ RootSample sampleAt(double T, double rho, double value, OnIsochore given) {
     if (hasNumbers(s)) {
         return {valueOf(s, given) - value, slopeOf(s, given)};
     }
-    // The unstable sliver just above Tc has no state, but its one-phase
-    // values still rise with T and lie between the mixture's below Tc and
-    // the stable fluid's above: they guide the steps (a root there is no
-    // state, which the end judges).
+    // Where (T, rho) has no stable state (a one-phase state on a falling
+    // isotherm), its one-phase values still rise with T and lie between the
+    // stable states' on either side: they guide the steps (a root there is
+    // no state, which the end judges).
     const State onePhase = singlePhaseOfTD(T, rho);
     if (s.status == Status::noSolution) {
         return {valueOf(onePhase, given) - value, slopeOf(onePhase, given)};
