@@ -150,10 +150,11 @@ TEST(States, TheUsersAndTheClosedVolumesPairsGiveBackTheirState) {
         // the volume's lever: near the dry end a large lever at low T.
         double xTolerance = 0.0;
         double leverDensityTolerance = 0.0;
-        // Near Tc the saturated states carry the equilibrium's own rounding
-        // noise, some 1e-11 K / (Tc - T) relative (1e-7 at 0.1 mK below Tc),
-        // and x, from the phases' volumes, (Tc - T)^(-1/2) steep, half that
-        // over Tc - T.
+        // Near Tc the saturated states may carry the equilibrium's own
+        // rounding: allowed as 1e-11 K / (Tc - T) relative (1e-7 at 0.1 mK
+        // below Tc, what Newton's steps in double resolved there before the
+        // coexistence series), and x, from the phases' volumes,
+        // (Tc - T)^(-1/2) steep, half that over Tc - T.
         double saturationNoise = 0.0;
         // And the mixture's h and s with it, through x's lever.
         double hNoise = 0.0;
