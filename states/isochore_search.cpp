@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "fluid/constants.h"
 #include "states/pressure_slack.h"
 #include "states/range.h"
 #include "states/root_in_bracket.h"

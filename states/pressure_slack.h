@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fluid/constants.h"
 #include "states/range.h"
 #include "states/single_phase.h"
 #include "states/state.h"
