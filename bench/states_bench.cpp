@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -91,13 +92,88 @@ void printRatios(const std::vector<Pairing>& all, const PerCallReporter::NsPerCa
     }
 }
 
+// The pairs with no worksheet counterpart, against stateOfTP on the same
+// states: each set's (T, p) inputs, and this pair's inputs of the state
+// stateOfTP answers there. (T, h) has both calls on every state: the less
+// dense state is another one for a compressed liquid, at the same cost.
+struct FromTP {
+    const char* engineName;
+    State (*engine)(double, double);
+    double State::*first;
+    double State::*second;
+};
+
+const FromTP fromTP[] = {
+    {"stateOfTH", stateOfTH, &State::T, &State::h},
+    {"denserStateOfTH", denserStateOfTH, &State::T, &State::h},
+    {"stateOfTS", stateOfTS, &State::T, &State::s},
+    {"stateOfPD", stateOfPD, &State::p, &State::rho},
+    {"stateOfDU", stateOfDU, &State::rho, &State::u},
+    {"stateOfDH", stateOfDH, &State::rho, &State::h},
+    {"stateOfDS", stateOfDS, &State::rho, &State::s},
+};
+
+// The pair's inputs of each (T, p) input's state.
+std::vector<StateInput> inputsFromTP(const FromTP& pair, const StateInputSet& set) {
+    std::vector<StateInput> inputs;
+    for (const StateInput& in : set.inputs) {
+        const State tp = stateOfTP(in.a, in.b);
+        inputs.push_back({tp.*pair.first, tp.*pair.second, tp.phase});
+    }
+    return inputs;
+}
+
+// Every input gives a state, in the phase stateOfTP found but for (T, h)'s
+// less dense call.
+bool fromTPSetsHold(const std::vector<StateInputSet>& sets) {
+    bool allHold = true;
+    for (const FromTP& pair : fromTP) {
+        for (const StateInputSet& set : sets) {
+            for (const StateInput& in : inputsFromTP(pair, set)) {
+                const State state = pair.engine(in.a, in.b);
+                const bool stated =
+                    state.status == Status::ok || state.status == Status::extrapolated;
+                if (stated && (state.phase == in.phase || pair.engine == stateOfTH)) {
+                    continue;
+                }
+                std::fprintf(stderr,
+                             "states bench: %s input (%.17g, %.17g) of the %s set answered %s, %s "
+                             "(stateOfTP found %s)\n",
+                             pair.engineName, in.a, in.b, set.name.c_str(),
+                             statusText(state.status), phaseText(state.phase),
+                             phaseText(in.phase));
+                allHold = false;
+            }
+        }
+    }
+    return allHold;
+}
+
+void printFromTPRatios(const std::vector<StateInputSet>& sets,
+                       const PerCallReporter::NsPerCall& nsPerCall) {
+    std::printf("\n| engine | inputs | stateOfTP ns/call | engine ns/call | engine / stateOfTP |\n");
+    std::printf("|---|---|---:|---:|---:|\n");
+    for (const FromTP& pair : fromTP) {
+        for (const StateInputSet& set : sets) {
+            const auto engine = nsPerCall.find(benchmarkName(pair.engineName, set));
+            const auto tp = nsPerCall.find(benchmarkName("stateOfTP", set));
+            if (engine == nsPerCall.end() || tp == nsPerCall.end()) {
+                continue;
+            }
+            std::printf("| %s | %s | %.0f | %.0f | %.2f |\n", pair.engineName, set.name.c_str(),
+                        tp->second, engine->second, engine->second / tp->second);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     static const std::vector<Pairing> all = pairings();
     std::printf("states bench: checking that every input set holds the states it names\n");
     std::fflush(stdout);
-    if (!setsAreWhatTheySay(all)) {
+    static const std::vector<StateInputSet> tpSets = temperaturePressureSets();
+    if (!setsAreWhatTheySay(all) || !fromTPSetsHold(tpSets)) {
         std::fprintf(stderr,
                      "states bench: the inputs above do not give the state their set stands "
                      "for; fix the engine, or the set in bench/state_input_sets.cpp, before "
@@ -129,12 +205,36 @@ int main(int argc, char** argv) {
                 });
         }
     }
+    static std::vector<std::pair<std::string, std::vector<StateInput>>> fromTPInputs;
+    for (const FromTP& pair : fromTP) {
+        for (const StateInputSet& set : tpSets) {
+            fromTPInputs.emplace_back(benchmarkName(pair.engineName, set), inputsFromTP(pair, set));
+        }
+    }
+    std::size_t k = 0;
+    for (const FromTP& pair : fromTP) {
+        for (std::size_t j = 0; j < tpSets.size(); ++j, ++k) {
+            const auto& [name, inputs] = fromTPInputs[k];
+            const auto calls = static_cast<double>(inputs.size());
+            benchmark::RegisterBenchmark(name.c_str(), [&pair, &inputs, calls](benchmark::State& state) {
+                for ([[maybe_unused]] auto _ : state) {
+                    for (const StateInput& in : inputs) {
+                        benchmark::DoNotOptimize(pair.engine(in.a, in.b));
+                    }
+                }
+                state.counters["calls"] = calls;
+            });
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     PerCallReporter reporter(
-        [](const PerCallReporter::NsPerCall& nsPerCall) { printRatios(all, nsPerCall); });
+        [](const PerCallReporter::NsPerCall& nsPerCall) {
+            printRatios(all, nsPerCall);
+            printFromTPRatios(tpSets, nsPerCall);
+        });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

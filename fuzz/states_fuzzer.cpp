@@ -46,7 +46,7 @@ using namespace korva;
 namespace {
 
 // What an argument is: its range, and the span the high bit reads it into.
-enum class Argument { T, p, rho, v, h, s, x };
+enum class Argument { T, p, rho, v, h, s, x, u };
 
 struct Span {
     double lo;
@@ -64,6 +64,7 @@ constexpr Span spanOf(Argument argument) {
         case Argument::h: return {-300.0, 1800.0, false};
         case Argument::s: return {-1.5, 6.0, false};
         case Argument::x: return {-0.1, 1.1, false};
+        case Argument::u: return {-300.0, 1800.0, false};
     }
     return {0.0, 1.0, false};
 }
@@ -95,6 +96,7 @@ struct EngineFunction {
 };
 
 // One row per function; fuzz/make_seeds.py reads the names and arguments.
+// New rows go last: a checked-in input names its function by its index.
 // clang-format off
 constexpr EngineFunction functions[] = {
     {"stateOfTP", Kind::pair, stateOfTP, nullptr, Argument::T, Argument::p, 140},
@@ -108,6 +110,13 @@ constexpr EngineFunction functions[] = {
     {"saturationOfT", Kind::saturation, nullptr, saturationOfT, Argument::T, Argument::T, 120},
     {"saturationOfP", Kind::saturation, nullptr, saturationOfP, Argument::p, Argument::p, 370},
     {"singlePhaseOfTD", Kind::singlePhase, singlePhaseOfTD, nullptr, Argument::T, Argument::rho, 4},
+    {"stateOfTH", Kind::pair, stateOfTH, nullptr, Argument::T, Argument::h, 200},
+    {"denserStateOfTH", Kind::pair, denserStateOfTH, nullptr, Argument::T, Argument::h, 200},
+    {"stateOfTS", Kind::pair, stateOfTS, nullptr, Argument::T, Argument::s, 150},
+    {"stateOfPD", Kind::pair, stateOfPD, nullptr, Argument::p, Argument::rho, 1400},
+    {"stateOfDU", Kind::pair, stateOfDU, nullptr, Argument::rho, Argument::u, 1600},
+    {"stateOfDH", Kind::pair, stateOfDH, nullptr, Argument::rho, Argument::h, 2400},
+    {"stateOfDS", Kind::pair, stateOfDS, nullptr, Argument::rho, Argument::s, 1900},
 };
 // clang-format on
 constexpr std::size_t functionCount = std::size(functions);

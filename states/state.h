@@ -72,6 +72,20 @@ State stateOfPS(double p, double s);
 State stateOfTX(double T, double x);
 State stateOfPX(double p, double x);
 State stateOfHS(double h, double s);
+// (T, s) and (p, rho) have one state each, and so have rho with u, h or s:
+// those rise with T on an isochore, in one phase or two.
+State stateOfTS(double T, double s);
+State stateOfPD(double p, double rho);
+State stateOfDU(double rho, double u);
+State stateOfDH(double rho, double h);
+State stateOfDS(double rho, double s);
+// On an isotherm the enthalpy falls with density, then rises again in the
+// liquid (below Tc) or the dense fluid (above): h may be met twice. stateOfTH
+// answers the less dense state (vapour, the mixture, or liquid on the falling
+// stretch), denserStateOfTH the denser (on the rising stretch); where only one
+// state has (T, h), both answer it.
+State stateOfTH(double T, double h);
+State denserStateOfTH(double T, double h);
 
 // The equation of state's own phase equilibrium: equal pressure and equal
 // Gibbs energy of both phases, at a temperature from 165 K or at a pressure

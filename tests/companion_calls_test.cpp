@@ -169,7 +169,7 @@ TEST_F(CompanionCalls, StatesWithoutTheNumberAnswerTheirErrorValue) {
         {"surface tension above Tc", Property::Sigma, "TP", 500.0, 5000.0, 7, Outcome::notDefined, 36},
         {"a NaN input", Property::H, "TP", notANumber, 1000.0, 7, Outcome::notFinite, 15},
         {"an infinite input", Property::H, "PH", 1000.0, -infinity, 7, Outcome::notFinite, 15},
-        {"a pair the list lacks", Property::H, "TH", 300.0, 200.0, 7, Outcome::unknownInputPair, 15},
+        {"a pair the list lacks", Property::H, "TU", 300.0, 200.0, 7, Outcome::unknownInputPair, 15},
         {"one input twice", Property::H, "TT", 300.0, 300.0, 7, Outcome::unknownInputPair, 15},
     };
     for (const Row& row : rows) {

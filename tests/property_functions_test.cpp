@@ -1,6 +1,7 @@
 #include "worksheet/property_functions.h"
 
 #include <bit>
+#include <cctype>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -135,14 +136,21 @@ TEST(PropertyFunctions, EveryPairReachesTheSameState) {
             const double D0 = independently(Quantity::Density, point.rho, units);
             const auto in = [&](Property p) { return valueOf(p, "TD", T0, D0, units); };
             const double T = in(Property::T), P = in(Property::P), D = in(Property::D), V = in(Property::V),
-                         H = in(Property::H), S = in(Property::S);
+                         H = in(Property::H), S = in(Property::S), U = in(Property::U);
             struct Inputs {
                 const char* code;
                 double a, b;
             };
+            // (T, h) answers the less dense of its states: a liquid's own
+            // only where its enthalpy falls with pressure, as a vapour's does.
+            const bool lessDense = point.rho < 10.0;
             const Inputs pairs[] = {{"TP", T, P}, {"pt", P, T}, {"TV", T, V}, {"Dt", D, T}, {"PH", P, H},
-                                    {"hp", H, P}, {"PS", P, S}, {"SH", S, H}};
+                                    {"hp", H, P}, {"PS", P, S}, {"SH", S, H}, {"st", S, T}, {"PD", P, D},
+                                    {"ud", U, D}, {"DH", D, H}, {"DS", D, S}, {"TH", T, lessDense ? H : NAN}};
             for (const Inputs& pair : pairs) {
+                if (std::isnan(pair.b)) {
+                    continue;
+                }
                 for (const PropertyInfo& info : propertyList) {
                     if (info.property == Property::X || info.property == Property::Sigma) {
                         continue;  // single-phase states have neither
@@ -209,8 +217,9 @@ TEST(PropertyFunctions, CodesAndNames) {
         {"TP", true, InputPair::TP, false}, {"pt", true, InputPair::TP, true}, {" Ph ", true, InputPair::PH, false},
         {"hP", true, InputPair::PH, true},  {"xt", true, InputPair::TX, true}, {"HS", true, InputPair::HS, false},
         {"TD", true, InputPair::TD, false}, {"vt", true, InputPair::TV, true}, {"", false, {}, false},
+        {"DH", true, InputPair::DH, false}, {"ud", true, InputPair::DU, true}, {"hT", true, InputPair::TH, true},
         {"T", false, {}, false},            {"TT", false, {}, false},          {"TPX", false, {}, false},
-        {"T P", false, {}, false},          {"QH", false, {}, false},          {"DH", false, {}, false},
+        {"T P", false, {}, false},          {"QH", false, {}, false},          {"DX", false, {}, false},
         {"\xc3\x9f", false, {}, false},     {std::string("T\0", 2), false, {}, false},
     };
     for (const CodeRow& row : codes) {
@@ -236,6 +245,34 @@ TEST(PropertyFunctions, CodesAndNames) {
         if (property) {
             EXPECT_EQ(*property, row.property) << row.name;
         }
+    }
+}
+
+// The texts a user reads when choosing or mistyping inputs name every pair
+// and every input of the list: they are written out by hand.
+TEST(PropertyFunctions, TextsNameEveryPairAndInput) {
+    const std::string pairHelp = KORVA_PAIR_ARGUMENT_HELP;
+    const std::string inputHelp = KORVA_FIRST_INPUT_ARGUMENT_HELP;
+    const std::string unknownPair = outcomeText(Outcome::unknownInputPair);
+    const auto names = [](const std::string& text, const std::string& code) {
+        // As a word of its own: "PD" in "TP, PD," not in "TPD".
+        for (std::size_t at = text.find(code); at != std::string::npos; at = text.find(code, at + 1)) {
+            const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+            const std::size_t end = at + code.size();
+            if (startsWord && (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end])))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const InputPairInfo& pair : inputPairList) {
+        EXPECT_TRUE(names(pairHelp, pair.code)) << pair.code << " missing from: " << pairHelp;
+        EXPECT_TRUE(names(unknownPair, pair.code)) << pair.code << " missing from: " << unknownPair;
+    }
+    for (const InputInfo& input : inputList) {
+        const std::string letter(1, input.letter);
+        EXPECT_TRUE(names(inputHelp, letter)) << letter << " missing from: " << inputHelp;
+        EXPECT_TRUE(names(unknownPair, letter)) << letter << " missing from: " << unknownPair;
     }
 }
 

@@ -44,9 +44,10 @@ std::vector<Call> calls() {
     for (const Point& point : points) {
         const auto in = [&](Property p) { return propertyOf(p, point.code, point.a, point.b, 7).value; };
         const double T = in(Property::T), P = in(Property::P), D = in(Property::D), V = in(Property::V),
-                     H = in(Property::H), S = in(Property::S), X = in(Property::X);
-        const Point pairs[] = {{"TP", T, P}, {"DT", D, T}, {"TV", T, V}, {"PH", P, H},
-                               {"SP", S, P}, {"HS", H, S}, {"TX", T, X}, {"PX", P, X}};
+                     H = in(Property::H), S = in(Property::S), X = in(Property::X), U = in(Property::U);
+        const Point pairs[] = {{"TP", T, P}, {"DT", D, T}, {"TV", T, V}, {"PH", P, H}, {"SP", S, P},
+                               {"HS", H, S}, {"TX", T, X}, {"PX", P, X}, {"TH", T, H}, {"ST", S, T},
+                               {"PD", P, D}, {"DU", D, U}, {"HD", H, D}, {"DS", D, S}};
         for (const Point& pair : pairs) {
             for (const PropertyInfo& info : propertyList) {
                 calls.push_back({info.property, pair.code, pair.a, pair.b, 7});

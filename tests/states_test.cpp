@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "fluid/ancillaries.h"
@@ -96,6 +97,131 @@ TEST(States, EveryPairGivesBackTheStateItWasMadeFrom) {
         EXPECT_LE(relative(hs.T, a.T), 1e-12);
         const double condition = (std::fabs(a.h) + a.T * std::fabs(a.s)) / (a.p * a.v);
         EXPECT_LE(relative(hs.p, a.p), 8e-15 * condition + 1e-13);
+    }
+}
+
+// Which of (T, h)'s two states a state is: the less dense one where the
+// enthalpy still falls with density (a positive Joule-Thomson coefficient,
+// (dh/d ln rho)_T = -cp muJT / kappa) and in the two-phase region, the denser
+// where it rises again.
+State stateOfTHLike(const State& a) {
+    return a.phase == Phase::twoPhase || a.jouleThomson > 0.0 ? stateOfTH(a.T, a.h)
+                                                              : denserStateOfTH(a.T, a.h);
+}
+
+// The pairs a user or a closed volume's model starts from, through states of
+// every region: one phase, extrapolated, the mixture and each saturated
+// phase, one phase a hair from saturation, around the critical point, and at
+// the highest pressure.
+std::vector<State> statesOfEveryRegion() {
+    std::vector<State> states = gridStates();
+    for (double T : {166.0, 230.5, 300.0, 380.25, 430.0, 441.0, 441.8}) {
+        const Saturation sat = saturationOfT(T);
+        for (double x : {0.0, 1e-6, 0.25, 0.9, 1.0}) {
+            states.push_back(stateOfTX(T, x));
+        }
+        for (double nearSaturation : {1.0 + 1e-7, 1.0 - 1e-7}) {
+            states.push_back(stateOfTP(T, sat.p * nearSaturation));
+        }
+    }
+    // Around the critical point: the mixture 0.1 mK below Tc, whose values
+    // carry the equilibrium's noise, and the fluid just above the sliver
+    // where the equation has no stable state.
+    for (double T : {441.8099, 441.8101, 441.82}) {
+        for (double rho : {500.0, 606.6, 700.0}) {
+            states.push_back(stateOfTD(T, rho));
+        }
+    }
+    // At the top of the range, where a solved pressure may pass it by a rounding.
+    for (double T : {170.0, 270.0, 420.0, 460.0, 850.0}) {
+        states.push_back(stateOfTP(T, 50000.0));
+    }
+    return states;
+}
+
+TEST(States, TheUsersAndTheClosedVolumesPairsGiveBackTheirState) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    for (const State& a : statesOfEveryRegion()) {
+        ASSERT_TRUE(hasNumbers(a));
+        SCOPED_TRACE(testing::Message() << "T " << show(a.T) << " K, p " << show(a.p) << " kPa, rho "
+                                        << show(a.rho) << ", x " << a.x << ", " << phaseText(a.phase));
+        // In the two-phase region x comes from h or s to a few ulps of them
+        // over the saturated phases' difference, and the density from x with
+        // the volume's lever: near the dry end a large lever at low T.
+        double xTolerance = 0.0;
+        double leverDensityTolerance = 0.0;
+        // Near Tc the saturated states may carry the equilibrium's own
+        // rounding: allowed as 1e-11 K / (Tc - T) relative (1e-7 at 0.1 mK
+        // below Tc, what Newton's steps in double resolved there before the
+        // coexistence series), and x, from the phases' volumes,
+        // (Tc - T)^(-1/2) steep, half that over Tc - T.
+        double saturationNoise = 0.0;
+        // And the mixture's h and s with it, through x's lever.
+        double hNoise = 0.0;
+        double sNoise = 0.0;
+        if (a.phase == Phase::twoPhase) {
+            saturationNoise = 1e-11 / (Tc - a.T);
+            const Saturation sat = saturationOfT(a.T);
+            // From a solved T, x moves with the vapour's volume, by
+            // latent / (R T) times as much (Clausius-Clapeyron).
+            xTolerance = 16.0 * eps *
+                         std::fmax(std::fmax((std::fabs(a.h) + 1.0) / sat.latentHeat,
+                                             (std::fabs(a.s) + 1.0) / (sat.vapour.s - sat.liquid.s)),
+                                   sat.latentHeat / (FluidConstants::Rgas / Mw * a.T));
+            xTolerance += 0.5 * a.T * saturationNoise / (Tc - a.T);
+            leverDensityTolerance = xTolerance * (sat.vapour.v - sat.liquid.v) / a.v;
+            const double leverNoise = saturationNoise * a.v / (sat.vapour.v - sat.liquid.v);
+            hNoise = leverNoise * sat.latentHeat;
+            sNoise = leverNoise * (sat.vapour.s - sat.liquid.s);
+        }
+        const struct {
+            const char* name;
+            State b;
+            double densityTolerance;
+        } answers[] = {
+            {"TS", stateOfTS(a.T, a.s), 1e-12 + leverDensityTolerance},
+            {"PD", stateOfPD(a.p, a.rho), 0.0},
+            {"DU", stateOfDU(a.rho, a.u), 0.0},
+            {"DH", stateOfDH(a.rho, a.h), 0.0},
+            {"DS", stateOfDS(a.rho, a.s), 0.0},
+            // h fixes the density only as well as it moves with it, which it
+            // stops doing where the Joule-Thomson coefficient changes sign.
+            {"TH", stateOfTHLike(a),
+             a.phase == Phase::twoPhase ? 1e-12 + leverDensityTolerance
+                                        : 1e-12 + 16.0 * eps * (std::fabs(a.h) + a.T * a.cp) *
+                                                      a.compressibility /
+                                                      std::fabs(a.cp * a.jouleThomson)},
+        };
+        for (const auto& [name, b, densityTolerance] : answers) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(b.status, a.status) << statusText(b.status);
+            // A state on or a hair from the saturation line may come back as
+            // the mixture a rounding away, or the other way round.
+            const bool roundingFromSaturation =
+                std::fmin(b.x, 1.0 - b.x) <= 1e-9 || std::fmin(a.x, 1.0 - a.x) <= 1e-9;
+            if (!roundingFromSaturation) {
+                EXPECT_EQ(b.phase, a.phase);
+            }
+            EXPECT_LE(relative(b.T, a.T), 1e-13 + saturationNoise);
+            EXPECT_LE(relative(b.rho, a.rho), densityTolerance + 2 * eps);
+            EXPECT_LE(std::fabs(b.h - a.h), 1e-12 * (std::fabs(a.h) + 1.0) + hNoise);
+            // What the density's own uncertainty moves s by, (ds/d ln rho)_T = -beta/(kappa rho).
+            const double sByDensity =
+                a.phase == Phase::twoPhase ? 0.0 : a.expansivity / (a.compressibility * a.rho);
+            EXPECT_LE(std::fabs(b.s - a.s),
+                      1e-12 * (std::fabs(a.s) + 1.0) + densityTolerance * sByDensity + sNoise);
+            // A dense state's pressure moves with its density and temperature
+            // by 1/(p kappa) and T beta/(p kappa) times as much.
+            const double condition =
+                a.phase == Phase::twoPhase
+                    ? 1.0
+                    : 1.0 + (1.0 + a.T * a.expansivity) / (a.p * a.compressibility);
+            EXPECT_LE(relative(b.p, a.p),
+                      1e-11 + (16.0 * eps + densityTolerance) * condition + saturationNoise);
+            if (a.phase == Phase::twoPhase) {
+                EXPECT_NEAR(b.x, a.x, xTolerance + 4 * eps);
+            }
+        }
     }
 }
 
@@ -213,6 +339,31 @@ TEST(States, TwoPhaseStatesAreMixtures) {
     EXPECT_LE(relative(stateOfPX(sat.p, 1.0).w, sat.vapour.w), 1e-12);
 }
 
+// Where a liquid's enthalpy rises with pressure, (T, h) also has a compressed
+// liquid beside the mixture: the mixture is answered, the liquid is the
+// denser state.
+TEST(States, TwoStatesShareTAndH) {
+    for (const auto& [T, p] : {std::pair{300.0, 10000.0}, {200.0, 40000.0}, {470.0, 45000.0}}) {
+        SCOPED_TRACE(testing::Message() << "T " << T << " K, p " << p << " kPa");
+        const State dense = stateOfTP(T, p);
+        ASSERT_LT(dense.jouleThomson, 0.0);
+        const State lighter = stateOfTH(T, dense.h);
+        const State denser = denserStateOfTH(T, dense.h);
+        EXPECT_LE(relative(denser.p, p), 1e-9);
+        EXPECT_LT(lighter.rho, dense.rho);
+        EXPECT_LT(lighter.p, p);
+        EXPECT_TRUE(lighter.phase == Phase::twoPhase || lighter.jouleThomson > 0.0);
+        for (const State* s : {&lighter, &denser}) {
+            EXPECT_LE(std::fabs(s->h - dense.h), 1e-12 * std::fabs(dense.h));
+            EXPECT_EQ(s->T, T);
+        }
+    }
+    EXPECT_EQ(stateOfTH(300.0, stateOfTP(300.0, 10000.0).h).phase, Phase::twoPhase);
+    // A vapour's enthalpy falls with pressure: it has one state.
+    const State vapour = stateOfTP(300.0, 1.0);
+    EXPECT_EQ(denserStateOfTH(300.0, vapour.h).rho, stateOfTH(300.0, vapour.h).rho);
+}
+
 // Every pair's answer to hostile and out-of-range inputs: a status, and NaN
 // in every number unless the status comes with numbers.
 TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
@@ -253,6 +404,26 @@ TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
         {"PX", stateOfPX, 1e-5, 0.5, Status::outsideRange},
         {"HS", stateOfHS, 1e6, 1.0, Status::outsideRange},
         {"HS", stateOfHS, 300, nan, Status::notFinite},
+        {"TH", stateOfTH, 300, nan, Status::notFinite},
+        {"TH", stateOfTH, 164.9, 300, Status::outsideRange},
+        {"TH", stateOfTH, 300, 1e9, Status::outsideRange},  // beyond even 50 MPa's enthalpy
+        {"TH", stateOfTH, 300, -1e9, Status::noSolution},   // below the isotherm's least
+        {"TH", denserStateOfTH, 300, -1e9, Status::noSolution},
+        {"TS", stateOfTS, 300, 1e3, Status::outsideRange},   // below 1e-20 kPa
+        {"TS", stateOfTS, 300, -1e3, Status::outsideRange},  // above 50 MPa
+        {"TS", stateOfTS, 1000.1, 1, Status::outsideRange},
+        {"PD", stateOfPD, 100, -1, Status::outsideRange},
+        {"PD", stateOfPD, 100, 1e6, Status::outsideRange},  // denser than the liquid at 165 K
+        {"PD", stateOfPD, 100, 1e-9, Status::outsideRange},  // hotter than 1000 K
+        {"PD", stateOfPD, 1e-21, 1e-12, Status::outsideRange},
+        {"PD", stateOfPD, inf, 1, Status::notFinite},
+        {"DU", stateOfDU, 1, 1e6, Status::outsideRange},
+        {"DU", stateOfDU, 1, -1e6, Status::outsideRange},
+        {"DU", stateOfDU, 0.0, 300, Status::outsideRange},
+        {"DU", stateOfDU, 1e-320, 300, Status::outsideRange},  // its volume overflows
+        {"DH", stateOfDH, 1900, 1e4, Status::outsideRange},      // past 50 MPa first
+        {"DH", stateOfDH, nan, 300, Status::notFinite},
+        {"DS", stateOfDS, 10, -1e3, Status::outsideRange},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message()

@@ -89,8 +89,8 @@ std::string describe(const Answer& answer) {
 
 // Every input pair over liquid, vapour, supercritical, near-critical,
 // extrapolated and two-phase states, the phase equilibrium over its range,
-// and inputs each function refuses. The (p, h), (p, s) and (h, s) inputs are
-// those of the (T, p) states and of mixtures on the saturation line.
+// and inputs each function refuses. The inputs of the other pairs are those
+// of the (T, p) states and of mixtures on the saturation line.
 std::vector<Call> callsOfEveryPair() {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const std::initializer_list<double> temperatures = {165.0, 200.0, 300.0, 400.0, 440.0,
@@ -106,6 +106,13 @@ std::vector<Call> callsOfEveryPair() {
         calls.push_back({"stateOfPH", stateOfPH, nullptr, s.p, s.h});
         calls.push_back({"stateOfPS", stateOfPS, nullptr, s.p, s.s});
         calls.push_back({"stateOfHS", stateOfHS, nullptr, s.h, s.s});
+        calls.push_back({"stateOfTH", stateOfTH, nullptr, s.T, s.h});
+        calls.push_back({"denserStateOfTH", denserStateOfTH, nullptr, s.T, s.h});
+        calls.push_back({"stateOfTS", stateOfTS, nullptr, s.T, s.s});
+        calls.push_back({"stateOfPD", stateOfPD, nullptr, s.p, s.rho});
+        calls.push_back({"stateOfDU", stateOfDU, nullptr, s.rho, s.u});
+        calls.push_back({"stateOfDH", stateOfDH, nullptr, s.rho, s.h});
+        calls.push_back({"stateOfDS", stateOfDS, nullptr, s.rho, s.s});
     };
     for (const double T : temperatures) {
         for (const double p : pressures) {

@@ -162,6 +162,19 @@ TEST(TransportOfState, StatusPropagates) {
         << transportText(t);
 }
 
+// The saturation from the vapour pressure at 165 K is solved to a
+// temperature a few ulps either side of 165 K, and answered with numbers
+// either way: its surface tension is one too.
+TEST(TransportOfState, SaturationAtTheColdEndHasASurfaceTension) {
+    const double p = saturationOfT(165.0).p;
+    for (const State& s : {stateOfPX(p, 0.5), stateOfPX(p, 0.0), stateOfPX(p, 1.0)}) {
+        ASSERT_EQ(s.status, Status::ok);
+        const Transport t = transportOf(s);
+        EXPECT_LE(std::fabs(t.sigma - surfaceTensionOfT(165.0)), 1e-12 * surfaceTensionOfT(165.0))
+            << "T " << show(s.T) << ": " << transportText(t);
+    }
+}
+
 // Inside the two-phase region only the surface tension at the mixture's T;
 // on either saturation line every number; in one phase no surface tension.
 TEST(TransportOfState, PhasesAndTheSaturationLine) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fluid/constants.h"
 #include "transport/surface_tension.h"
 #include "transport/thermal_conductivity.h"
 #include "transport/viscosity.h"
@@ -27,8 +28,12 @@ Transport transportOf(const State& state) {
     if (!hasNumbers(state.status)) {
         return {nan, nan, nan, nan, nan, nan};
     }
-    const double sigma =
-        isSaturated(state) || isInsideTwoPhase(state) ? surfaceTensionOfT(state.T) : nan;
+    // A solved saturation temperature may lie below 165 K by its last ulps
+    // (the saturation from the vapour pressure at 165 K does), and the state
+    // is still answered: its surface tension is the fit's at 165 K.
+    const double sigma = isSaturated(state) || isInsideTwoPhase(state)
+                             ? surfaceTensionOfT(std::fmax(state.T, FluidConstants::Ttp))
+                             : nan;
     if (isInsideTwoPhase(state)) {
         return {nan, nan, sigma, nan, nan, nan};
     }

@@ -110,8 +110,8 @@ const char* outcomeText(Outcome outcome) {
             return "unknown property name: use a property function's name without Of, such as T, H, "
                    "Cp, Mu or Lambda (the function reference lists them all)";
         case Outcome::unknownInputPair:
-            return "unknown input pair: use two of T, P, D, V, H, S, X as TP, TD, TV, PH, PS, TX, PX "
-                   "or HS, in either order";
+            return "unknown input pair: use two of T, P, D, V, H, S, X, U as TP, TD, TV, PH, PS, TX, "
+                   "PX, HS, TH, TS, PD, DU, DH or DS, in either order";
     }
     return "unknown outcome";
 }

@@ -22,7 +22,9 @@
 //   INPUT(letter, help, quantity)
 //
 // Each input pair names two inputs; its text code is their letters, in
-// either order (the arguments follow the code's order), in any case.
+// either order (the arguments follow the code's order), in any case. Where
+// (T, H) has two states, the pair answers the less dense one (see
+// docs/states.md).
 //
 //   PAIR(first, second, state function)
 // clang-format off
@@ -80,7 +82,8 @@
     INPUT(V, "specific volume", Volume)                                                                   \
     INPUT(H, "specific enthalpy", Enthalpy)                                                               \
     INPUT(S, "specific entropy", Entropy)                                                                 \
-    INPUT(X, "vapor mass fraction (0-1)", Fraction)
+    INPUT(X, "vapor mass fraction (0-1)", Fraction)                                                       \
+    INPUT(U, "specific internal energy", Enthalpy)
 
 #define KORVA_INPUT_PAIRS(PAIR)                                                                           \
     PAIR(T, P, stateOfTP)                                                                                 \
@@ -90,7 +93,13 @@
     PAIR(P, S, stateOfPS)                                                                                 \
     PAIR(T, X, stateOfTX)                                                                                 \
     PAIR(P, X, stateOfPX)                                                                                 \
-    PAIR(H, S, stateOfHS)
+    PAIR(H, S, stateOfHS)                                                                                 \
+    PAIR(T, H, stateOfTH)                                                                                 \
+    PAIR(T, S, stateOfTS)                                                                                 \
+    PAIR(P, D, stateOfPD)                                                                                 \
+    PAIR(D, U, stateOfDU)                                                                                 \
+    PAIR(D, H, stateOfDH)                                                                                 \
+    PAIR(D, S, stateOfDS)
 // clang-format on
 
 // The function that takes the output and both inputs by name, and the
@@ -100,7 +109,7 @@
 #define KORVA_GENERAL_FUNCTION_HELP "any property from two named inputs"
 #define KORVA_PROPERTY_FUNCTION_SUFFIX "Of"
 #define KORVA_PAIR_ARGUMENT_NAME "inputs"
-#define KORVA_PAIR_ARGUMENT_HELP "input pair: TP, TD, TV, PH, PS, TX, PX or HS, either order"
+#define KORVA_PAIR_ARGUMENT_HELP "input pair: TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH or DS, either order"
 #define KORVA_FIRST_ARGUMENT_NAME "a"
 #define KORVA_FIRST_ARGUMENT_HELP "first input, as the pair names it"
 #define KORVA_SECOND_ARGUMENT_NAME "b"
@@ -108,7 +117,7 @@
 #define KORVA_OUTPUT_ARGUMENT_NAME "output"
 #define KORVA_OUTPUT_ARGUMENT_HELP "property to answer, by name: a property function's name without Of, e.g. Cp"
 #define KORVA_FIRST_INPUT_ARGUMENT_NAME "input1"
-#define KORVA_FIRST_INPUT_ARGUMENT_HELP "first input's letter: T, P, D, V, H, S or X"
+#define KORVA_FIRST_INPUT_ARGUMENT_HELP "first input's letter: T, P, D, V, H, S, X or U"
 #define KORVA_FIRST_VALUE_ARGUMENT_NAME "value1"
 #define KORVA_FIRST_VALUE_ARGUMENT_HELP "value of the first input"
 #define KORVA_SECOND_INPUT_ARGUMENT_NAME "input2"

@@ -166,7 +166,7 @@ def PropertyOf(output, name1, value1, name2, value2, units):  # noqa: N802 (the 
 
     `output` is a property's name (T, P, D, V, H, S, U, G, Cp, Cv, W, Z, X,
     JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma; any case); `name1`
-    and `name2` are the letters of two inputs (T, P, D, V, H, S, X) that
+    and `name2` are the letters of two inputs (T, P, D, V, H, S, X, U) that
     make an input pair in either order. The values and the unit code are as
     for the ufuncs, which this calls: the same bits, NaN where no number.
     A name that is not in the list is a ValueError.
@@ -233,10 +233,12 @@ def state(units, *, properties=None, **inputs):
         korva.state(korva.DEGC_BAR_KJ, T=25.0, P=10.0)["Cp"]
         s = korva.state(7, P=p_array, H=h_array, properties=["T", "Cp", "Mu"])
 
-    Give exactly two of the inputs T, P, D, V, H, S, X (density, specific
-    volume, ..., vapour mass fraction) by keyword, as numbers or arrays that
-    broadcast with each other and with `units`; together they must make one
-    of the input pairs TP, TD, TV, PH, PS, TX, PX, HS, in either order.
+    Give exactly two of the inputs T, P, D, V, H, S, X, U (density, specific
+    volume, ..., vapour mass fraction, internal energy) by keyword, as numbers
+    or arrays that broadcast with each other and with `units`; together they
+    must make one of the input pairs TP, TD, TV, PH, PS, TX, PX, HS, TH, TS,
+    PD, DU, DH, DS, in either order. (T, H) answers the less dense of its two
+    states where it has two (docs/states.md).
 
     Returns a dict from each property's name (T, P, D, V, H, S, U, G, Cp,
     Cv, W, Z, X, JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma; all

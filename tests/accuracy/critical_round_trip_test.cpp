@@ -278,6 +278,63 @@ TEST(CriticalRoundTrips, EveryPairGivesBackTheStableStateAroundTheCriticalPoint)
 
 namespace {
 
+// The pairs a user starts from with T, and a closed volume's, over the same
+// grid: each answer is the state's phase (either side within rounding of the
+// dome's edge or the critical pressure), stable, ok, and gives back its own
+// inputs: the one it holds exactly (T or rho, p for (p, rho)) as given, the
+// other to 16 roundings of evaluating it (u's terms are among h's).
+TEST(CriticalRoundTrips, TheUsersAndTheClosedVolumesPairsAroundTheCriticalPoint) {
+    const double rhoC = EquationCriticalPoint::rho_kgPerM3;
+    int answers = 0;
+    for (double T : gridTemperatures()) {
+        const Noise n = noiseOnIsotherm(T, rhoC * 0.995, rhoC * 1.005);
+        for (int j = -50; j <= 50; ++j) {
+            const double rho = rhoC * (1.0 + 0.005 * j / 50.0);
+            const State made = stateOfTD(T, rho);
+            ASSERT_EQ(made.status, Status::ok) << "TD(" << T << ", " << rho << ")";
+            const bool mixture = made.phase == Phase::twoPhase;
+            // (T, h) answers the less dense state where h falls with density.
+            const bool lessDense = mixture || made.jouleThomson > 0.0 || std::isnan(made.jouleThomson);
+            const struct {
+                const char* pair;
+                State answer;
+            } cases[] = {
+                {"TS", stateOfTS(T, made.s)},
+                {"TH", lessDense ? stateOfTH(T, made.h) : denserStateOfTH(T, made.h)},
+                {"PD", stateOfPD(made.p, rho)},
+                {"DU", stateOfDU(rho, made.u)},
+                {"DH", stateOfDH(rho, made.h)},
+                {"DS", stateOfDS(rho, made.s)},
+            };
+            for (const auto& c : cases) {
+                const State& a = c.answer;
+                const bool back =
+                    c.pair[0] == 'T'   ? a.T == T && (c.pair[1] == 'S' ? near(a.s, made.s, roundings * n.s)
+                                                                       : near(a.h, made.h, roundings * n.h))
+                    : c.pair[0] == 'P' ? a.p == made.p && near(a.rho, rho, 4 * u * rho)
+                                       : near(a.rho, rho, 4 * u * rho) &&
+                                       (c.pair[1] == 'S'   ? near(a.s, made.s, roundings * n.s)
+                                        : c.pair[1] == 'H' ? near(a.h, made.h, roundings * n.h)
+                                                           : near(a.u, made.u, roundings * n.h));
+                const bool atTheEdge = std::fmin(made.x, 1.0 - made.x) <= 1e-6 ||
+                                       std::fmin(a.x, 1.0 - a.x) <= 1e-6 ||
+                                       std::fabs(made.p - EquationCriticalPoint::p_kPa) <= roundings * n.p;
+                const bool phaseAgrees = (a.phase == Phase::twoPhase) == mixture || atTheEdge;
+                const bool stable = a.phase == Phase::twoPhase || a.dRhoDp > 0.0 ||
+                                    (std::isnan(a.dRhoDp) && a.T > EquationCriticalPoint::T_K);
+                ++answers;
+                EXPECT_TRUE(a.status == Status::ok && phaseAgrees && stable && back)
+                    << show(made, Case{c.pair, a, back, Allowed{0.0, 0.0}});
+            }
+        }
+    }
+    EXPECT_GE(answers, 60000);
+}
+
+}  // namespace
+
+namespace {
+
 // The saturated densities and pressure against the equation's equilibrium
 // solved at 256 bits, from a picokelvin to 20 mK below the critical point
 // (the series of critical_coexistence.h, then Newton's steps in double): to

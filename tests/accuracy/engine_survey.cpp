@@ -290,7 +290,17 @@ PairResult comparePair(InputPair pair, const PointResult& at) {
     return r;
 }
 
-bool pairApplies(InputPair pair, const GridPoint& point) {
+bool pairApplies(InputPair pair, const GridPoint& point, const ReferenceState& reference) {
+    // (T, h) is answered as the less dense state where h falls with density
+    // (a positive Joule-Thomson coefficient, and the mixture), by the denser
+    // call where it rises.
+    if (pair == InputPair::TH || pair == InputPair::THdenser) {
+        const bool rising = reference.phase != Phase::twoPhase &&
+                            reference[Property::jouleThomson] < Precise(0.0);
+        if ((pair == InputPair::THdenser) != rising) {
+            return false;
+        }
+    }
     const bool byFraction = pair == InputPair::TX || pair == InputPair::PX;
     if (point.kind == GridPoint::Kind::singlePhase) {
         return !byFraction;
@@ -314,7 +324,7 @@ PointResult measureAt(const GridPoint& point) {
     result.region = regionOf(point, result.state->reference);
     for (int i = 0; i < inputPairCount; ++i) {
         const auto pair = static_cast<InputPair>(i);
-        if (pairApplies(pair, point)) {
+        if (pairApplies(pair, point, result.state->reference)) {
             result.pairs.push_back(comparePair(pair, result));
         }
     }
@@ -330,14 +340,18 @@ Precise scaledMagnitudeOf(const Precise& value, double scale) {
 
 Precise largerOf(const Precise& a, const Precise& b) { return a < b ? b : a; }
 
-// The size of one rounding of an input as the engine meets it: an enthalpy
-// or entropy it must match is computed as a sum of larger terms; every other
-// input is used as given.
+// The size of one rounding of an input as the engine meets it: an enthalpy,
+// internal energy or entropy it must match is computed as a sum of larger
+// terms (u's are among h's); every other input is used as given.
 Precise inputWeightOf(InputPair pair, int which, const Precise& value, const ReferenceState& at,
                       const PreciseGridState& grid) {
-    const bool enthalpy =
-        (pair == InputPair::PH && which == 1) || (pair == InputPair::HS && which == 0);
-    const bool entropy = (pair == InputPair::PS || pair == InputPair::HS) && which == 1;
+    const bool secondIsCaloric = pair != InputPair::TP && pair != InputPair::TD &&
+                                 pair != InputPair::TV && pair != InputPair::TX &&
+                                 pair != InputPair::PX && pair != InputPair::PD;
+    const bool entropy = which == 1 && (pair == InputPair::PS || pair == InputPair::HS ||
+                                        pair == InputPair::TS || pair == InputPair::DS);
+    const bool enthalpy = (pair == InputPair::HS && which == 0) ||
+                          (which == 1 && secondIsCaloric && !entropy);
     if (!enthalpy && !entropy) {
         return fabs(value);
     }
@@ -389,8 +403,9 @@ double conditionOf(const PointResult& at, const PairResult& pair, Property prope
     }
     // Where the engine computes p from a density (it is no input), p is a sum
     // of terms far larger than itself in a liquid; Z and w^2 rho / p follow it.
-    const bool pressureComputed =
-        pair.pair == InputPair::TD || pair.pair == InputPair::TV || pair.pair == InputPair::HS;
+    const bool pressureComputed = pair.pair != InputPair::TP && pair.pair != InputPair::PH &&
+                                  pair.pair != InputPair::PS && pair.pair != InputPair::PX &&
+                                  pair.pair != InputPair::PD && pair.pair != InputPair::TX;
     const bool followsPressure = property == Property::p || property == Property::Z ||
                                  property == Property::isentropicExponent;
     // On the saturation line the engine may answer the phase, where the

@@ -75,7 +75,7 @@ ReferenceState referenceOfMixture(const PhaseEquilibrium<Precise>& eq, const Pre
 
 namespace {
 
-enum class Quantity { T, p, rho, v, h, s };
+enum class Quantity { T, p, rho, v, h, s, u };
 
 struct PairQuantities {
     Quantity a, b;
@@ -89,6 +89,13 @@ PairQuantities quantitiesOf(InputPair pair) {
         case InputPair::PH: return {Quantity::p, Quantity::h};
         case InputPair::PS: return {Quantity::p, Quantity::s};
         case InputPair::HS: return {Quantity::h, Quantity::s};
+        case InputPair::TH:
+        case InputPair::THdenser: return {Quantity::T, Quantity::h};
+        case InputPair::TS: return {Quantity::T, Quantity::s};
+        case InputPair::PD: return {Quantity::p, Quantity::rho};
+        case InputPair::DU: return {Quantity::rho, Quantity::u};
+        case InputPair::DH: return {Quantity::rho, Quantity::h};
+        case InputPair::DS: return {Quantity::rho, Quantity::s};
         case InputPair::TX:
         case InputPair::PX: break;
     }
@@ -113,6 +120,7 @@ Partials partialsOf(Quantity q, const PreciseState<Precise>& st, const Precise& 
             return {st.h, st.cv + st.dPdT / massDensityOf(st.rho),
                     (st.rho * st.dPdRho - T * st.dPdT) / rho2Mw};
         case Quantity::s: return {st.s, st.cv / T, -(st.dPdT / rho2Mw)};
+        case Quantity::u: return {st.u, st.cv, (st.p - T * st.dPdT) / rho2Mw};
     }
     return {zero, zero, zero};
 }
@@ -155,13 +163,33 @@ Precise leverOf(const Precise& value, const Precise& liquid, const Precise& vapo
     return (value - liquid) / (vapour - liquid);
 }
 
-// (h, s) inside the dome: the temperature at which both lever rules give the
-// same vapour fraction, by secant steps from the grid state's temperature.
-std::optional<ReferenceState> mixtureOfHS(const Precise& h, const Precise& s,
-                                          const PhaseEquilibrium<Precise>& near,
-                                          const EquilibriumOffsets<Precise>& offsets) {
+// The vapour fraction the lever rule gives a quantity's value at an
+// equilibrium; the density by its volume.
+Precise leverAt(Quantity q, const Precise& value, const PhaseEquilibrium<Precise>& eq) {
+    switch (q) {
+        case Quantity::rho:
+        case Quantity::v:
+            return leverOf(q == Quantity::rho ? one / value : value,
+                           one / massDensityOf(eq.liquid.rho), one / massDensityOf(eq.vapour.rho));
+        case Quantity::h: return leverOf(value, eq.liquid.h, eq.vapour.h);
+        case Quantity::s: return leverOf(value, eq.liquid.s, eq.vapour.s);
+        case Quantity::u: return leverOf(value, eq.liquid.u, eq.vapour.u);
+        case Quantity::T:
+        case Quantity::p: break;
+    }
+    return Precise(NAN);
+}
+
+// Two quantities neither of which fixes the equilibrium ((h, s), or the
+// density with u, h or s) inside the dome: the temperature at which both
+// lever rules give the same vapour fraction, by secant steps from the grid
+// state's temperature.
+std::optional<ReferenceState> mixtureOfTwo(InputPair pair, const Precise& a, const Precise& b,
+                                           const PhaseEquilibrium<Precise>& near,
+                                           const EquilibriumOffsets<Precise>& offsets) {
+    const PairQuantities q = quantitiesOf(pair);
     const auto mismatchAt = [&](const PhaseEquilibrium<Precise>& eq) {
-        return leverOf(h, eq.liquid.h, eq.vapour.h) - leverOf(s, eq.liquid.s, eq.vapour.s);
+        return leverAt(q.a, a, eq) - leverAt(q.b, b, eq);
     };
     auto eqA = phaseEquilibriumNear(near.T, near, offsets);
     auto eqB = phaseEquilibriumNear(near.T * Precise(1.0 + 1e-9), near, offsets);
@@ -186,7 +214,7 @@ std::optional<ReferenceState> mixtureOfHS(const Precise& h, const Precise& s,
     if (!(smallest < 1e-27)) {
         return std::nullopt;
     }
-    return referenceOfMixture(*eqB, leverOf(h, eqB->liquid.h, eqB->vapour.h));
+    return referenceOfMixture(*eqB, leverAt(q.b, b, *eqB));
 }
 
 // Inputs beside the saturation line: the mixture if the lever rule puts them
@@ -242,6 +270,13 @@ std::array<double, 2> inputsOf(InputPair pair, const ReferenceState& r) {
         case InputPair::TX: return {at(Property::T), at(Property::x)};
         case InputPair::PX: return {at(Property::p), at(Property::x)};
         case InputPair::HS: return {at(Property::h), at(Property::s)};
+        case InputPair::TH:
+        case InputPair::THdenser: return {at(Property::T), at(Property::h)};
+        case InputPair::TS: return {at(Property::T), at(Property::s)};
+        case InputPair::PD: return {at(Property::p), at(Property::rho)};
+        case InputPair::DU: return {at(Property::rho), at(Property::u)};
+        case InputPair::DH: return {at(Property::rho), at(Property::h)};
+        case InputPair::DS: return {at(Property::rho), at(Property::s)};
     }
     return {NAN, NAN};
 }
@@ -288,8 +323,32 @@ std::optional<ReferenceState> referenceAtInputs(InputPair pair, const Precise& a
                                                     : leverOf(b, eq->liquid.s, eq->vapour.s);
             return besideSaturation(pair, a, b, *eq, x);
         }
+        case InputPair::TH:
+        case InputPair::THdenser:
+        case InputPair::TS: {
+            const auto eq = phaseEquilibriumNear(a, nearEq, offsets);
+            if (!eq) {
+                return std::nullopt;
+            }
+            // The denser (T, h) state lies on the liquid's rising stretch, even
+            // where the mixture has the same h.
+            if (pair == InputPair::THdenser) {
+                return singlePhaseAt(pair, a, b, eq->T, eq->liquid.rho, Phase::liquid);
+            }
+            return besideSaturation(pair, a, b, *eq, leverAt(quantitiesOf(pair).b, b, *eq));
+        }
+        case InputPair::PD: {
+            const auto eq = phaseEquilibriumNearAtP(a, nearEq, offsets);
+            if (!eq) {
+                return std::nullopt;
+            }
+            return besideSaturation(pair, a, b, *eq, leverAt(Quantity::rho, b, *eq));
+        }
+        case InputPair::DU:
+        case InputPair::DH:
+        case InputPair::DS:
         case InputPair::HS: {
-            const auto mixture = mixtureOfHS(a, b, nearEq, offsets);
+            const auto mixture = mixtureOfTwo(pair, a, b, nearEq, offsets);
             if (!mixture) {
                 return std::nullopt;
             }
@@ -315,6 +374,13 @@ State engineStateOf(InputPair pair, double a, double b) {
         case InputPair::TX: return stateOfTX(a, b);
         case InputPair::PX: return stateOfPX(a, b);
         case InputPair::HS: return stateOfHS(a, b);
+        case InputPair::TH: return stateOfTH(a, b);
+        case InputPair::THdenser: return denserStateOfTH(a, b);
+        case InputPair::TS: return stateOfTS(a, b);
+        case InputPair::PD: return stateOfPD(a, b);
+        case InputPair::DU: return stateOfDU(a, b);
+        case InputPair::DH: return stateOfDH(a, b);
+        case InputPair::DS: return stateOfDS(a, b);
     }
     return State{};
 }

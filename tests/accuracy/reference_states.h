@@ -14,10 +14,12 @@ namespace korva {
 // nearby precise state, two phases by the precise phase equilibrium and the
 // lever rule.
 
-enum class InputPair { TP, TD, TV, PH, PS, TX, PX, HS };
-inline constexpr int inputPairCount = 8;
-inline constexpr std::array<const char*, inputPairCount> inputPairNames = {"TP", "TD", "TV", "PH",
-                                                                           "PS", "TX", "PX", "HS"};
+// (T, h) where it has two states comes twice: TH for the less dense one
+// (stateOfTH), THdenser for the denser (denserStateOfTH).
+enum class InputPair { TP, TD, TV, PH, PS, TX, PX, HS, TH, THdenser, TS, PD, DU, DH, DS };
+inline constexpr int inputPairCount = 15;
+inline constexpr std::array<const char*, inputPairCount> inputPairNames = {
+    "TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS", "TH", "TH, denser", "TS", "PD", "DU", "DH", "DS"};
 
 // What the engine reports of a state, in its units.
 enum class Property {

@@ -116,6 +116,18 @@ PAIR_STATES = {
            [(500, 0.4), (100, 0.0), (1800, 1.0), (12.46, 0.7)]),
     "HS": ("liquid, two-phase, vapour, supercritical",
            [(229.7, 1.1), (300, 1.3), (400, 1.7), (500, 1.8)]),
+    "TH": ("vapour, two-phase, the mixture where a compressed liquid shares (T, h), supercritical",
+           [(350, 365), (300, 300), (300, 232.4), (500, 500)]),
+    "TS": ("liquid, two-phase, vapour, supercritical",
+           [(300, 1.1), (300, 1.3), (350, 1.7), (500, 1.8)]),
+    "PD": ("liquid, two-phase, vapour, beyond the published range",
+           [(1000, 1600), (500, 100), (100, 10), (5000, 300)]),
+    "DU": ("liquid, two-phase, vapour, supercritical",
+           [(1600, 229.1), (100, 280), (3, 380), (300, 450)]),
+    "DH": ("liquid, two-phase, vapour, beyond the published range",
+           [(1600, 229.7), (100, 300), (3, 400), (300, 500)]),
+    "DS": ("liquid, two-phase, vapour, beyond the published range",
+           [(1600, 1.1), (100, 1.3), (3, 1.7), (300, 1.8)]),
 }
 
 # Calls whose answer is an error value, by what makes it one.
