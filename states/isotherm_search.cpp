@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
 #include "states/near_critical.h"
@@ -52,10 +53,10 @@ double densityOfCaloric(const TemperatureTerms& tt, double value, Caloric given,
     if (!(atLo * atHi < 0.0)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const double lnLo = std::log(lo);
-    const double lnHi = std::log(hi);
+    const double lnLo = elementary::log(lo);
+    const double lnHi = elementary::log(hi);
     const auto sample = [&](double lnRho) {
-        const double rho = std::exp(lnRho);
+        const double rho = elementary::exp(lnRho);
         const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
         const bool enthalpy = given == Caloric::enthalpy;
         const double y = enthalpy ? SinglePhase::enthalpy(tt.T, r) : SinglePhase::entropy(r);
@@ -64,7 +65,7 @@ double densityOfCaloric(const TemperatureTerms& tt, double value, Caloric given,
         return RootSample{y - value, slope};
     };
     const double start = lnLo + (lnHi - lnLo) * atLo / (atLo - atHi);
-    return std::exp(rootInBracket(sample, lnLo, lnHi, atHi > 0.0, start, true));
+    return elementary::exp(rootInBracket(sample, lnLo, lnHi, atHi > 0.0, start, true));
 }
 
 State stateOnIsotherm(const Isotherm& isotherm, double rho, Phase side) {

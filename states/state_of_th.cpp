@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "states/isotherm_search.h"
 #include "states/range.h"
@@ -23,21 +24,21 @@ namespace {
 // rises from there, `hi` if it falls all the way.
 double leastEnthalpyDensity(const TemperatureTerms& tt, double lo, double hi) {
     const auto slope = [&tt](double lnRho) {
-        const double rho = std::exp(lnRho);
+        const double rho = elementary::exp(lnRho);
         const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
         // Scaled by rho / (R T): the bracket's sign is all that matters.
         return RootSample{r.deltaAlphaR_d + r.delta2AlphaR_dd + r.deltaTauAlphaR_dt,
                           std::numeric_limits<double>::quiet_NaN()};
     };
-    const double lnLo = std::log(lo);
-    const double lnHi = std::log(hi);
+    const double lnLo = elementary::log(lo);
+    const double lnHi = elementary::log(hi);
     if (!(slope(lnLo).value < 0.0)) {
         return lo;
     }
     if (!(slope(lnHi).value > 0.0)) {
         return hi;
     }
-    return std::exp(rootInBracket(slope, lnLo, lnHi, true, 0.5 * (lnLo + lnHi), true));
+    return elementary::exp(rootInBracket(slope, lnLo, lnHi, true, 0.5 * (lnLo + lnHi), true));
 }
 
 // Where (T, h) has two states, the less dense (on the enthalpy's falling
