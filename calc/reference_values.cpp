@@ -244,7 +244,7 @@ int printInputs() {
         if (fields != 4 || (code != "TP" && code != "TX")) {
             std::fprintf(stderr,
                          "korva-calc-reference: line %d is not \"UNITS TP|TX A B\" (A in K, B in "
-                         "kPa or a vapor mass fraction): %s",
+                         "kPa or a vapour mass fraction): %s",
                          lineNumber, line);
             return 1;
         }

@@ -40,7 +40,7 @@ TEST(OutcomeReasons, EachCauseIsNamedInTheCallersUnits) {
         {"H", "TX", 450, 0.5, 7, Outcome::outsideRange, Cause::temperatureNotBelowCritical,
          "the temperature 450 K lies at or above the critical temperature 441.81 K"},
         {"H", "PX", 1e-5, 0.5, 7, Outcome::outsideRange, Cause::pressureBelowTriplePoint,
-         "the pressure 1e-05 kPa lies below the vapor pressure at 165 K, 0.000231453 kPa"},
+         "the pressure 1e-05 kPa lies below the vapour pressure at 165 K, 0.000231453 kPa"},
         {"H", "TP", 100, 1000, 7, Outcome::outsideRange, Cause::temperatureBelowRange,
          "the temperature 100 K lies below 165 K, the lowest temperature of the range"},
         {"H", "TP", -120, 10, 1, Outcome::outsideRange, Cause::temperatureBelowRange,
@@ -52,7 +52,7 @@ TEST(OutcomeReasons, EachCauseIsNamedInTheCallersUnits) {
         {"H", "TP", 30, 600, 1, Outcome::outsideRange, Cause::pressureAboveRange,
          "the pressure 600 bar lies above 500 bar, the highest pressure"},
         {"H", "TX", 300, 1.5, 7, Outcome::outsideRange, Cause::fractionOutside,
-         "the vapor mass fraction 1.5 lies outside 0 to 1"},
+         "the vapour mass fraction 1.5 lies outside 0 to 1"},
         {"H", "TD", 300, -1, 7, Outcome::outsideRange, Cause::densityNotPositive, "the density -1 kg/m³ is not above zero"},
         {"H", "VT", 0, 300, 7, Outcome::outsideRange, Cause::densityNotPositive,
          "the specific volume 0 m³/kg is not above zero"},
@@ -82,7 +82,7 @@ TEST(OutcomeReasons, EachCauseIsNamedInTheCallersUnits) {
         {"Mu", "PX", 500, 0.5, 7, Outcome::notDefined, Cause::twoPhaseMixture,
          "transport properties belong to one phase; ask at x = 0 or x = 1"},
         {"X", "TP", 300, 1000, 7, Outcome::notDefined, Cause::notOnSaturation,
-         "X (vapor mass fraction) is defined on the saturation line and in the two-phase region only; the "
+         "X (vapour mass fraction) is defined on the saturation line and in the two-phase region only; the "
          "temperature 300 K and the pressure 1000 kPa give a liquid state"},
         {"Sigma", "TP", 480, 1000, 7, Outcome::notDefined, Cause::notOnSaturation, "give a supercritical state"},
         {"H", "TP", 300, 1000, 7, Outcome::ok, Cause::none, "ok"},

@@ -183,7 +183,7 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
         case Cause::pressureAboveRange:
             return named('P') + " lies above " + limitIn(Quantity::Pressure, EngineRange::pmax_kPa, units) +
                    ", the highest pressure of the range (" + rangeText + ")";
-        case Cause::fractionOutside: return named('X') + " lies outside 0 to 1 (0 saturated liquid, 1 saturated vapor)";
+        case Cause::fractionOutside: return named('X') + " lies outside 0 to 1 (0 saturated liquid, 1 saturated vapour)";
         case Cause::densityNotPositive:
             return (inputs[0]->letter == 'D' || inputs[1]->letter == 'D' ? named('D') : named('V')) +
                    " is not above zero (or so small that its inverse overflows)";
@@ -194,7 +194,7 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
             return named('P') + " lies at or above the critical pressure " +
                    limitIn(Quantity::Pressure, FluidConstants::Pc, units) + ": no saturation there";
         case Cause::pressureBelowTriplePoint:
-            return named('P') + " lies below the vapor pressure at 165 K, " +
+            return named('P') + " lies below the vapour pressure at 165 K, " +
                    limitIn(Quantity::Pressure, FluidConstants::Ptp, units) + ": no saturation within the range";
         case Cause::statePressureAboveRange:
         case Cause::statePressureBelowRange:

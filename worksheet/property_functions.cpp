@@ -99,12 +99,12 @@ const char* outcomeText(Outcome outcome) {
         case Outcome::notFinite: return "an input is not a finite number";
         case Outcome::outsideRange:
             return "outside the range: an input, or the state the two inputs give, lies outside 165-1000 K "
-                   "and 1e-20 kPa to 50 MPa, a vapor mass fraction outside 0 to 1, or saturation was "
+                   "and 1e-20 kPa to 50 MPa, a vapour mass fraction outside 0 to 1, or saturation was "
                    "asked at or above the critical point";
         case Outcome::noSolution: return "no state of the fluid has these two inputs";
         case Outcome::notDefined:
             return "not defined at this state: heat capacities, speed of sound and transport "
-                   "properties need a single phase or a saturated phase, the vapor mass fraction "
+                   "properties need a single phase or a saturated phase, the vapour mass fraction "
                    "and the surface tension need the saturation line or the two-phase region";
         case Outcome::unknownProperty:
             return "unknown property name: use a property function's name without Of, such as T, H, "

@@ -48,7 +48,7 @@
              SpeedOfSound, state.w)                                                                        \
     PROPERTY(Z, "compressibility factor", "Compressibility factor Z = p v / (R T); single phase or a "      \
              "saturated phase only.", Compressibility, state.Z)                                            \
-    PROPERTY(X, "vapor mass fraction", "Vapour mass fraction (quality), 0 to 1; on the saturation line "   \
+    PROPERTY(X, "vapour mass fraction", "Vapour mass fraction (quality), 0 to 1; on the saturation line "   \
              "and in the two-phase region only.", Fraction, state.x)                                       \
     PROPERTY(JT, "Joule-Thomson coefficient", "Joule-Thomson coefficient (dT/dp) at constant h, in "       \
              "temperature difference per pressure unit; single phase or a saturated phase only.",          \
@@ -82,7 +82,7 @@
     INPUT(V, "specific volume", Volume)                                                                   \
     INPUT(H, "specific enthalpy", Enthalpy)                                                               \
     INPUT(S, "specific entropy", Entropy)                                                                 \
-    INPUT(X, "vapor mass fraction (0-1)", Fraction)                                                       \
+    INPUT(X, "vapour mass fraction (0-1)", Fraction)                                                       \
     INPUT(U, "specific internal energy", Enthalpy)
 
 #define KORVA_INPUT_PAIRS(PAIR)                                                                           \

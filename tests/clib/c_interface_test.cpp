@@ -182,7 +182,7 @@ TEST(CInterface, ListsAndConstants) {
     EXPECT_STREQ(korva_property_unit(KORVA_PROPERTY_Mu, 5), "kg/(m·h)");
     EXPECT_STREQ(korva_property_unit(KORVA_PROPERTY_Z, 1), "");
     EXPECT_STREQ(korva_input_pair_unit(KORVA_PAIR_PH, 1, 0), "Btu/lb");
-    EXPECT_STREQ(korva_input_pair_help(KORVA_PAIR_TX, 1), "vapor mass fraction (0-1)");
+    EXPECT_STREQ(korva_input_pair_help(KORVA_PAIR_TX, 1), "vapour mass fraction (0-1)");
     EXPECT_STREQ(korva_unit_system_name(1), "°C, bar, m³/kg, kJ/kg");
     EXPECT_STREQ(korva_unit_system_name(100), korva_unit_system_name(7));
     EXPECT_EQ(korva_unit_system_count(), 8);
