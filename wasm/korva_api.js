@@ -1,0 +1,255 @@
+// KORVA-583 property functions in WebAssembly: the JavaScript API.
+//
+// The build puts this text after the module's loader (createKorvaEngine)
+// twice: as the ES module korva.mjs and as the classic script korva.js, for
+// pages opened from a file (wasm/write_api_files.mjs).
+//
+//   import Korva from "./korva.mjs";    (or <script src="korva.js"> and the global Korva)
+//   const korva = await Korva.load();
+//   korva.propertyOf("Cp", "PH", 10, 250, 1)  // {value, outcome, reason, error}
+//   korva.state("PH", 10, 250, 1)             // {T, P, D, ..., phase, outcome, reason, error}
+//
+// Every answer comes from the same core as the spreadsheet add-ins', so the
+// numbers and outcomes are theirs. The lists (properties, inputs, pairs,
+// unit systems, outcomes) are read from the module, which has them from the
+// one property list. docs/wasm.md describes the whole API.
+const encoder = new TextEncoder();
+const firstTextCapacity = 256;
+
+function requireText(x, what) {
+  if (typeof x !== "string") {
+    throw new TypeError(`${what} must be a string, such as ${examples[what] ?? '"T"'}; got ${describe(x)}`);
+  }
+}
+
+function requireNumber(x, what) {
+  if (typeof x !== "number") {
+    throw new TypeError(`${what} must be a number; got ${describe(x)} (convert text with Number() first)`);
+  }
+}
+
+function requireUnits(units) {
+  if (typeof units !== "number" || !Number.isInteger(units) || units < -2147483648 || units > 2147483647) {
+    throw new RangeError(
+      `units must be a unit-system code, a whole number 0-7 (korva.unitSystems lists them; ` +
+        `other whole numbers act as ${fallbackUnits}); got ${describe(units)}`,
+    );
+  }
+}
+
+const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"' };
+let fallbackUnits = 7;
+
+function describe(x) {
+  return typeof x === "string" ? JSON.stringify(x) : typeof x === "number" ? String(x) : `a ${typeof x}`;
+}
+
+class Korva {
+  #engine;
+  #text;
+  #textCapacity;
+  #value;
+  #values;
+  #outcomes;
+  #phase;
+  #outcomeList;
+  #phaseTexts;
+
+  // Compiles and starts the module; the same in Node and in a browser.
+  static async load() {
+    return new Korva(await createKorvaEngine());
+  }
+
+  constructor(engine) {
+    this.#engine = engine;
+    const count = engine._korva_property_count();
+    this.#textCapacity = firstTextCapacity;
+    this.#text = this.#allocate(this.#textCapacity);
+    this.#value = this.#allocate(8);
+    this.#values = this.#allocate(8 * count);
+    this.#outcomes = this.#allocate(count + 1);
+    this.#phase = this.#outcomes + count;
+    fallbackUnits = engine._korva_fallback_unit_system();
+    this.#readLists();
+    Object.freeze(this);
+  }
+
+  // One property at two inputs: what the spreadsheet's <Name>Of(pair, a, b,
+  // units) answers. name: "Cp" (any case); pair: "PH" or "HP" (any case, the
+  // arguments in the code's order); units: a unit-system code.
+  propertyOf(name, pair, a, b, units) {
+    requireText(name, "name");
+    requireText(pair, "pair");
+    requireNumber(a, "a");
+    requireNumber(b, "b");
+    requireUnits(units);
+    const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
+    const outcome = this.#engine._korva_property_of(n, nLength, p, pLength, a, b, units, this.#value);
+    return this.#result(this.#heapF64()[this.#value / 8], outcome);
+  }
+
+  // The output and both inputs by name: PropertyOf("Cp", "P", 10, "H", 250, 1).
+  propertyByName(output, input1, value1, input2, value2, units) {
+    requireText(output, "output");
+    requireText(input1, "input");
+    requireNumber(value1, "value1");
+    requireText(input2, "input");
+    requireNumber(value2, "value2");
+    requireUnits(units);
+    const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
+    const outcome = this.#engine._korva_property_by_name(
+      o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
+    return this.#result(this.#heapF64()[this.#value / 8], outcome);
+  }
+
+  // Every property of one state, solved once: {T, P, D, ..., Sigma, phase,
+  // outcome, reason, error}. A property the state does not have (cp of a
+  // mixture) is NaN; propertyOf says why.
+  state(pair, a, b, units) {
+    requireText(pair, "pair");
+    requireNumber(a, "a");
+    requireNumber(b, "b");
+    requireUnits(units);
+    const [p, pLength] = this.#writeTexts(pair);
+    const outcome = this.#engine._korva_state(p, pLength, a, b, units, this.#values, this.#outcomes, this.#phase);
+    const values = this.#heapF64();
+    const state = {};
+    const first = this.#values / 8;
+    for (let k = 0; k < this.properties.length; ++k) {
+      state[this.properties[k].name] = values[first + k];
+    }
+    state.phase = this.#phaseTexts[this.#engine.HEAPU8[this.#phase]];
+    const about = this.#outcomeList[outcome];
+    state.outcome = about.name;
+    state.reason = about.reason;
+    state.error = about.error;
+    return state;
+  }
+
+  // Both saturated phases at each temperature (input "T") or pressure ("P")
+  // of values: [{liquid, vapour}], each a state() at x = 0 and x = 1.
+  saturationTable(input, values, units) {
+    requireText(input, "input");
+    const letter = input.trim().toUpperCase();
+    if (letter !== "T" && letter !== "P") {
+      throw new RangeError(`input must be "T" or "P" (the saturation temperature or pressure); got ${describe(input)}`);
+    }
+    if (values === null || typeof values !== "object" || typeof values.length !== "number") {
+      throw new TypeError(`values must be an array of numbers; got ${describe(values)}`);
+    }
+    return Array.from(values, (x) => ({
+      liquid: this.state(`${letter}X`, x, 0, units),
+      vapour: this.state(`${letter}X`, x, 1, units),
+    }));
+  }
+
+  #result(value, outcome) {
+    const about = this.#outcomeList[outcome];
+    return { value, outcome: about.name, reason: about.reason, error: about.error };
+  }
+
+  #heapF64() {
+    return this.#engine.HEAPF64;
+  }
+
+  #allocate(bytes) {
+    const at = this.#engine._malloc(bytes);
+    if (at === 0) {
+      throw new RangeError(`the module could not set aside ${bytes} bytes for a call; pass shorter texts`);
+    }
+    return at;
+  }
+
+  // The texts as UTF-8, one after another in the module's memory: [address,
+  // length] of each. The texts go to the core as they are, so any text a
+  // spreadsheet cell could hold gets the add-in's answer.
+  #writeTexts(...texts) {
+    for (;;) {
+      const places = [];
+      let used = 0;
+      let fits = true;
+      for (const text of texts) {
+        const room = this.#engine.HEAPU8.subarray(this.#text + used, this.#text + this.#textCapacity);
+        const { read, written } = encoder.encodeInto(text, room);
+        if (read < text.length) {
+          fits = false;
+          break;
+        }
+        places.push(this.#text + used, written);
+        used += written;
+      }
+      if (fits) {
+        return places;
+      }
+      const needed = texts.reduce((sum, text) => sum + 3 * text.length, 0);
+      this.#engine._free(this.#text);
+      this.#text = 0;
+      this.#text = this.#allocate(needed);
+      this.#textCapacity = needed;
+    }
+  }
+
+  #readLists() {
+    const e = this.#engine;
+    const text = (address) => e.UTF8ToString(address);
+    const unitCount = e._korva_unit_system_count();
+    const symbols = (quantity) => Object.freeze(Array.from({ length: unitCount }, (_, units) => text(e._korva_unit_symbol(quantity, units))));
+    const properties = [];
+    for (let k = 0; k < e._korva_property_count(); ++k) {
+      const name = text(e._korva_property_name(k));
+      properties.push(Object.freeze({
+        name,
+        functionName: `${name}Of`,
+        help: text(e._korva_property_help(k)),
+        description: text(e._korva_property_description(k)),
+        units: symbols(e._korva_property_quantity(k)),
+      }));
+    }
+    const inputs = [];
+    for (let k = 0; k < e._korva_input_count(); ++k) {
+      inputs.push(Object.freeze({
+        letter: String.fromCharCode(e._korva_input_letter(k)),
+        help: text(e._korva_input_help(k)),
+        units: symbols(e._korva_input_quantity(k)),
+      }));
+    }
+    const pairs = [];
+    for (let k = 0; k < e._korva_pair_count(); ++k) {
+      const code = text(e._korva_pair_code(k));
+      pairs.push(Object.freeze({ code, first: code[0], second: code[1] }));
+    }
+    const stateQuantities = ["temperature", "pressure", "volume", "enthalpy", "entropy"];
+    const unitSystems = [];
+    for (let units = 0; units < unitCount; ++units) {
+      const system = { code: units };
+      stateQuantities.forEach((key, k) => {
+        system[key] = text(e._korva_unit_symbol(e._korva_state_quantity(k), units));
+      });
+      system.text = stateQuantities.map((key) => system[key]).join(", ");
+      unitSystems.push(Object.freeze(system));
+    }
+    const outcomes = [];
+    for (let k = 0; e._korva_outcome_name(k) !== 0; ++k) {
+      const error = text(e._korva_outcome_error_value(k));
+      outcomes.push(Object.freeze({
+        name: text(e._korva_outcome_name(k)),
+        reason: text(e._korva_outcome_text(k)),
+        error: error === "" ? null : error,
+      }));
+    }
+    const phases = [];
+    for (let k = 0; e._korva_phase_text(k) !== 0; ++k) {
+      phases.push(text(e._korva_phase_text(k)));
+    }
+    // The lists, each frozen, in the property list's order.
+    this.properties = Object.freeze(properties);
+    this.inputs = Object.freeze(inputs);
+    this.pairs = Object.freeze(pairs);
+    this.unitSystems = Object.freeze(unitSystems);
+    this.fallbackUnitSystem = fallbackUnits;
+    this.outcomes = Object.freeze(outcomes);
+    this.phases = Object.freeze(phases);
+    this.#outcomeList = outcomes;
+    this.#phaseTexts = phases;
+  }
+}
