@@ -45,6 +45,13 @@ needs=(
   "/usr/src/googletest/CMakeLists.txt googletest"
   "/usr/lib/wine/wine64 wine64"
   "/usr/lib/wine/wine wine32:i386"
+  # The WebAssembly module: Debian's emscripten, Node and npm for its tests,
+  # Chromium to run them in a browser, tsc to check its declarations.
+  "/usr/bin/emcc emscripten"
+  "/usr/bin/node nodejs"
+  "/usr/bin/npm npm"
+  "/usr/bin/chromium chromium"
+  "/usr/bin/tsc node-typescript"
 )
 
 export DEBIAN_FRONTEND=noninteractive
@@ -110,4 +117,14 @@ fi
 if [ "$I386_MODE" != none ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "setup: the 32-bit Wine loader does not start: /usr/lib/wine/wine --version failed" >&2
   exit 1
+fi
+
+# The module's browser tests drive Debian's Chromium with playwright-core, the
+# version wasm/package-lock.json pins (it downloads no browser); again after
+# the lock changes.
+wasm_dir="$(dirname "$0")/../wasm"
+if [ ! -f "$wasm_dir/node_modules/playwright-core/package.json" ] ||
+   [ "$wasm_dir/package-lock.json" -nt "$wasm_dir/node_modules/.package-lock.json" ]; then
+  echo "setup: installing wasm/'s npm packages (npm ci)"
+  (cd "$wasm_dir" && npm ci --no-audit --no-fund)
 fi

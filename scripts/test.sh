@@ -8,6 +8,8 @@ bash scripts/setup.sh
 bash scripts/build.sh build/release -DKORVA_TESTS=ON
 ctest --test-dir build/release --output-on-failure -j2
 bash scripts/test-python.sh build/release
+# The WebAssembly module against the native companion, in Node and Chromium.
+bash scripts/test-wasm.sh build/release
 # clang-tidy over what ships and our host (checks in .clang-tidy).
 bash scripts/lint.sh fluid solvers states transport worksheet addin host
 bash scripts/test-windows.sh build/release

@@ -8,7 +8,7 @@
 // OUTDIR/korva.js   the same as a classic script defining the global Korva,
 //                   for pages opened from a file, where browsers refuse to
 //                   load ES modules
-// OUTDIR/korva.d.ts the declarations
+// OUTDIR/korva.d.mts the declarations
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -143,6 +143,6 @@ export declare class Korva {
 }
 export default Korva;
 `;
-fs.writeFileSync(path.join(outDir, "korva.d.ts"), declarations);
-console.log(`write_api_files: korva.mjs, korva.js and korva.d.ts in ${outDir} (${korva.properties.length} properties, ` +
+fs.writeFileSync(path.join(outDir, "korva.d.mts"), declarations);
+console.log(`write_api_files: korva.mjs, korva.js and korva.d.mts in ${outDir} (${korva.properties.length} properties, ` +
   `${korva.pairs.length} pairs, ${korva.unitSystems.length} unit systems)`);
