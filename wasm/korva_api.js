@@ -54,6 +54,8 @@ class Korva {
   #phase;
   #outcomeList;
   #phaseTexts;
+  #u8;
+  #f64;
 
   // Compiles and starts the module; the same in Node and in a browser.
   static async load() {
@@ -62,6 +64,10 @@ class Korva {
 
   constructor(engine) {
     this.#engine = engine;
+    // The module's memory never grows (it is linked without growth), so these
+    // views stay valid for its life.
+    this.#u8 = engine.HEAPU8;
+    this.#f64 = engine.HEAPF64;
     const count = engine._korva_property_count();
     this.#textCapacity = firstTextCapacity;
     this.#text = this.#allocate(this.#textCapacity);
@@ -85,7 +91,7 @@ class Korva {
     requireUnits(units);
     const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
     const outcome = this.#engine._korva_property_of(n, nLength, p, pLength, a, b, units, this.#value);
-    return this.#result(this.#heapF64()[this.#value / 8], outcome);
+    return this.#result(this.#f64[this.#value / 8], outcome);
   }
 
   // The output and both inputs by name: PropertyOf("Cp", "P", 10, "H", 250, 1).
@@ -99,7 +105,7 @@ class Korva {
     const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
     const outcome = this.#engine._korva_property_by_name(
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
-    return this.#result(this.#heapF64()[this.#value / 8], outcome);
+    return this.#result(this.#f64[this.#value / 8], outcome);
   }
 
   // Every property of one state, solved once: {T, P, D, ..., Sigma, phase,
@@ -112,13 +118,9 @@ class Korva {
     requireUnits(units);
     const [p, pLength] = this.#writeTexts(pair);
     const outcome = this.#engine._korva_state(p, pLength, a, b, units, this.#values, this.#outcomes, this.#phase);
-    const values = this.#heapF64();
-    const state = {};
-    const first = this.#values / 8;
-    for (let k = 0; k < this.properties.length; ++k) {
-      state[this.properties[k].name] = values[first + k];
-    }
-    state.phase = this.#phaseTexts[this.#engine.HEAPU8[this.#phase]];
+    // One object literal of the list's properties (written by the build).
+    const state = stateFromValues(this.#f64, this.#values / 8);
+    state.phase = this.#phaseTexts[this.#u8[this.#phase]];
     const about = this.#outcomeList[outcome];
     state.outcome = about.name;
     state.reason = about.reason;
@@ -148,10 +150,6 @@ class Korva {
     return { value, outcome: about.name, reason: about.reason, error: about.error };
   }
 
-  #heapF64() {
-    return this.#engine.HEAPF64;
-  }
-
   #allocate(bytes) {
     const at = this.#engine._malloc(bytes);
     if (at === 0) {
@@ -167,18 +165,15 @@ class Korva {
     for (;;) {
       const places = [];
       let used = 0;
-      let fits = true;
       for (const text of texts) {
-        const room = this.#engine.HEAPU8.subarray(this.#text + used, this.#text + this.#textCapacity);
-        const { read, written } = encoder.encodeInto(text, room);
-        if (read < text.length) {
-          fits = false;
+        const written = this.#writeText(text, this.#text + used, this.#textCapacity - used);
+        if (written < 0) {
           break;
         }
         places.push(this.#text + used, written);
         used += written;
       }
-      if (fits) {
+      if (places.length === 2 * texts.length) {
         return places;
       }
       const needed = texts.reduce((sum, text) => sum + 3 * text.length, 0);
@@ -187,6 +182,26 @@ class Korva {
       this.#text = this.#allocate(needed);
       this.#textCapacity = needed;
     }
+  }
+
+  // The bytes written, or -1 when the text does not fit in room bytes. Names
+  // and codes are short ASCII: those are copied directly, the rest encoded.
+  #writeText(text, at, room) {
+    if (text.length <= room) {
+      let k = 0;
+      for (; k < text.length; ++k) {
+        const c = text.charCodeAt(k);
+        if (c >= 0x80) {
+          break;
+        }
+        this.#u8[at + k] = c;
+      }
+      if (k === text.length) {
+        return k;
+      }
+    }
+    const { read, written } = encoder.encodeInto(text, this.#u8.subarray(at, at + room));
+    return read < text.length ? -1 : written;
   }
 
   #readLists() {

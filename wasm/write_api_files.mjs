@@ -25,10 +25,32 @@ if (!/\bvar createKorvaEngine\b/.test(engine) || !/^class Korva \{/m.test(api)) 
     `without EXPORT_ES6) and ${apiPath} the class Korva`);
   process.exit(1);
 }
+// The property names, from the module itself, for the one literal that
+// makes a state object: an object of fixed shape is several times quicker to
+// make than one filled key by key.
+const createKorvaEngine = new Function(`${engine}\nreturn createKorvaEngine;`)();
+const bare = await createKorvaEngine();
+const names = Array.from({ length: bare._korva_property_count() }, (_, k) => bare.UTF8ToString(bare._korva_property_name(k)));
+if (!names.every((name) => /^[A-Za-z]\w*$/.test(name))) {
+  console.error(`write_api_files: the property names ${names.join(", ")} are not all JavaScript names`);
+  process.exit(1);
+}
+const stateLiteral = `// Every property of a state from values[first...], in the property list's order.
+function stateFromValues(values, first) {
+  return {
+${names.map((name, k) => `    ${name}: values[first + ${k}],`).join("\n")}
+    phase: "",
+    outcome: "",
+    reason: "",
+    error: null,
+  };
+}
+`;
 const header = "// KORVA-583 property functions in WebAssembly, written by wasm/write_api_files.mjs: the module's loader, then its API.\n";
-fs.writeFileSync(path.join(outDir, "korva.mjs"), `${header}${engine}\n${api}\nexport { Korva };\nexport default Korva;\n`);
+fs.writeFileSync(path.join(outDir, "korva.mjs"),
+  `${header}${engine}\n${stateLiteral}\n${api}\nexport { Korva };\nexport default Korva;\n`);
 fs.writeFileSync(path.join(outDir, "korva.js"),
-  `${header}(function (global) {\n"use strict";\n${engine}\n${api}\nglobal.Korva = Korva;\n})(globalThis);\n`);
+  `${header}(function (global) {\n"use strict";\n${engine}\n${stateLiteral}\n${api}\nglobal.Korva = Korva;\n})(globalThis);\n`);
 
 const { Korva } = await import(pathToFileURL(path.join(outDir, "korva.mjs")).href);
 const korva = await Korva.load();
