@@ -3,7 +3,8 @@
 // through the module's state export called directly, through the API's
 // korva.state(), and natively through the same export compiled for this
 // machine (korva_module_timer). The rounds alternate native and WebAssembly,
-// so both see the same machine; the medians' ratio is reported.
+// so both see the same machine; the ratios of the medians and of the fastest
+// passes are reported (on a busy machine the fastest pass is the steadier).
 //
 //   node wasm/bench/state_bench.mjs [NATIVE_TIMER] [MODULE_DIR]
 //     defaults: build/release/wasm/korva_module_timer, build/wasm/wasm
@@ -22,7 +23,7 @@ for (const [file, how] of [[timer, "cmake --build build/release --target korva_m
   }
 }
 
-const rounds = 7;
+const rounds = 15;
 const passesPerRound = 3;
 // Each pass goes over its set this many times (some milliseconds a pass).
 const sweeps = 40;
@@ -96,10 +97,12 @@ for (const [name, states] of Object.entries(sets)) {
     times.api.push(...wasmPasses(apiCall, states));
     process.stderr.write(`state_bench: ${name} round ${round + 1} of ${rounds}\r`);
   }
-  const native = median(times.native);
-  const viaExport = median(times.export);
-  const viaApi = median(times.api);
-  console.log(`state_bench: ${name}: native ${native.toFixed(0)} ns per state; WebAssembly ` +
-    `${viaExport.toFixed(0)} ns through the export (${(viaExport / native).toFixed(2)}x native), ` +
-    `${viaApi.toFixed(0)} ns through korva.state() (${(viaApi / native).toFixed(2)}x native)`);
+  for (const [how, pick] of [["median", median], ["fastest", (xs) => Math.min(...xs)]]) {
+    const native = pick(times.native);
+    const viaExport = pick(times.export);
+    const viaApi = pick(times.api);
+    console.log(`state_bench: ${name}, ${how} pass: native ${native.toFixed(0)} ns per state; WebAssembly ` +
+      `${viaExport.toFixed(0)} ns through the export (${(viaExport / native).toFixed(2)}x native), ` +
+      `${viaApi.toFixed(0)} ns through korva.state() (${(viaApi / native).toFixed(2)}x native)`);
+  }
 }
