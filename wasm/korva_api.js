@@ -176,10 +176,13 @@ class Korva {
       if (places.length === 2 * texts.length) {
         return places;
       }
+      // At most 3 bytes per UTF-16 unit. The old buffer goes only once the
+      // new one is there: a text too long for the memory throws and leaves
+      // the module as it was.
       const needed = texts.reduce((sum, text) => sum + 3 * text.length, 0);
+      const grown = this.#allocate(needed);
       this.#engine._free(this.#text);
-      this.#text = 0;
-      this.#text = this.#allocate(needed);
+      this.#text = grown;
       this.#textCapacity = needed;
     }
   }

@@ -114,6 +114,14 @@ test("texts reach the core as they are: case, order, spaces, long and foreign te
   assert.deepEqual(korva.propertyByName("Cp", "P", 10, "H", 250, 1), expected);
 });
 
+test("a text longer than the module's memory throws and leaves the module answering", () => {
+  const huge = "C".repeat(8_000_000); // 24 MB of room asked for; the memory is 16 MiB
+  assert.throws(() => korva.propertyOf(huge, "PH", 10, 250, 1), (e) => e instanceof RangeError && /shorter texts/.test(e.message));
+  assert.deepEqual(korva.propertyOf("Cp", "PH", 10, 250, 1), korva.propertyOf("cp", "hp", 250, 10, 1));
+  assert.equal(korva.propertyOf(`Cp${" ".repeat(2000)}`, "PH", 10, 250, 1).outcome, "ok");
+  assert.equal(korva.state("PH", 10, 250, 1).outcome, "ok");
+});
+
 test("the lists name every function the companion's checked calls use, and nothing else", () => {
   const used = new Set(readCalls(callsFile).map((call) => call.name));
   const listed = new Set([...korva.properties.map((p) => p.functionName), "PropertyOf"]);
