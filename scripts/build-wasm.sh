@@ -17,7 +17,7 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-echo "build-wasm: configuring $tree with emscripten ($(em++ --version | head -1 | sed 's/ (.*//'))"
+echo "build-wasm: configuring $tree with emscripten $(em++ --version | head -1 | grep -o '[0-9]*\.[0-9]*\.[0-9]*' | head -1)"
 emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVA_TESTS=OFF "${launcher[@]}" >/dev/null
 echo "build-wasm: compiling the property core and linking the module"
 cmake --build "$tree" -j2 --target korva_wasm

@@ -11,7 +11,7 @@ bash scripts/test-python.sh build/release
 # The WebAssembly module against the native companion, in Node and Chromium.
 bash scripts/test-wasm.sh build/release
 # clang-tidy over what ships and our host (checks in .clang-tidy).
-bash scripts/lint.sh fluid solvers states transport worksheet addin host
+bash scripts/lint.sh fluid solvers states transport worksheet addin host wasm
 bash scripts/test-windows.sh build/release
 
 bash scripts/build.sh build/sanitize -DKORVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -20,8 +20,9 @@ int answered(PropertyResult result, double* value) {
 
 }  // namespace
 
-int korva_property_of(const char* name, std::size_t nameLength, const char* code, std::size_t codeLength,
-                      double a, double b, std::int32_t units, double* value) {
+int korva_property_of(const char* name, std::size_t nameLength, const char* code,
+                      std::size_t codeLength, double a, double b, std::int32_t units,
+                      double* value) {
     const std::optional<Property> property = propertyNamed(textOf(name, nameLength));
     if (!property) {
         *value = std::numeric_limits<double>::quiet_NaN();
@@ -32,9 +33,10 @@ int korva_property_of(const char* name, std::size_t nameLength, const char* code
 
 int korva_property_by_name(const char* output, std::size_t outputLength, const char* firstName,
                            std::size_t firstLength, double first, const char* secondName,
-                           std::size_t secondLength, double second, std::int32_t units, double* value) {
-    return answered(propertyByName(textOf(output, outputLength), textOf(firstName, firstLength), first,
-                                   textOf(secondName, secondLength), second, units),
+                           std::size_t secondLength, double second, std::int32_t units,
+                           double* value) {
+    return answered(propertyByName(textOf(output, outputLength), textOf(firstName, firstLength),
+                                   first, textOf(secondName, secondLength), second, units),
                     value);
 }
 
@@ -49,8 +51,8 @@ int korva_state(const char* code, std::size_t codeLength, double a, double b, st
         *phase = static_cast<std::uint8_t>(Phase::none);
         return static_cast<int>(Outcome::unknownInputPair);
     }
-    const SolvedState solved =
-        pair->reversed ? solveState(pair->pair, b, a, units, true) : solveState(pair->pair, a, b, units, true);
+    const SolvedState solved = pair->reversed ? solveState(pair->pair, b, a, units, true)
+                                              : solveState(pair->pair, a, b, units, true);
     for (std::size_t k = 0; k < propertyList.size(); ++k) {
         const PropertyResult result = propertyOfState(solved, propertyList[k].property, units);
         values[k] = result.value;

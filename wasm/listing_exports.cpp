@@ -38,22 +38,32 @@ bool inside(const List& list, int k) {
 }  // namespace
 
 int korva_property_count() { return static_cast<int>(propertyList.size()); }
-const char* korva_property_name(int k) { return inside(propertyList, k) ? propertyList[k].name : ""; }
-const char* korva_property_help(int k) { return inside(propertyList, k) ? propertyList[k].help : ""; }
-const char* korva_property_description(int k) {
-    return inside(propertyList, k) ? propertyList[k].description : "";
+const char* korva_property_name(int property) {
+    return inside(propertyList, property) ? propertyList[property].name : "";
 }
-int korva_property_quantity(int k) {
-    return inside(propertyList, k) ? static_cast<int>(propertyList[k].quantity) : -1;
+const char* korva_property_help(int property) {
+    return inside(propertyList, property) ? propertyList[property].help : "";
+}
+const char* korva_property_description(int property) {
+    return inside(propertyList, property) ? propertyList[property].description : "";
+}
+int korva_property_quantity(int property) {
+    return inside(propertyList, property) ? static_cast<int>(propertyList[property].quantity) : -1;
 }
 
 int korva_input_count() { return static_cast<int>(inputList.size()); }
-int korva_input_letter(int k) { return inside(inputList, k) ? inputList[k].letter : 0; }
-const char* korva_input_help(int k) { return inside(inputList, k) ? inputList[k].help : ""; }
-int korva_input_quantity(int k) { return inside(inputList, k) ? static_cast<int>(inputList[k].quantity) : -1; }
+int korva_input_letter(int input) { return inside(inputList, input) ? inputList[input].letter : 0; }
+const char* korva_input_help(int input) {
+    return inside(inputList, input) ? inputList[input].help : "";
+}
+int korva_input_quantity(int input) {
+    return inside(inputList, input) ? static_cast<int>(inputList[input].quantity) : -1;
+}
 
 int korva_pair_count() { return static_cast<int>(inputPairList.size()); }
-const char* korva_pair_code(int k) { return inside(inputPairList, k) ? inputPairList[k].code : ""; }
+const char* korva_pair_code(int pair) {
+    return inside(inputPairList, pair) ? inputPairList[pair].code : "";
+}
 
 int korva_unit_system_count() { return unitSystemCount; }
 int korva_fallback_unit_system() { return fallbackUnitSystem; }

@@ -55,16 +55,20 @@ KORVA_MODULE_EXPORT const char* korva_phase_text(int phase);
 // One property at two inputs, the pair as its text code (either order, any
 // case), as the companion's <Name>Of answers it; the property by name. The
 // value goes to *value (NaN without a number), the outcome is returned.
-KORVA_MODULE_EXPORT int korva_property_of(const char* name, std::size_t nameLength, const char* code, std::size_t codeLength,
-                      double a, double b, std::int32_t units, double* value);
+KORVA_MODULE_EXPORT int korva_property_of(const char* name, std::size_t nameLength,
+                                          const char* code, std::size_t codeLength, double a,
+                                          double b, std::int32_t units, double* value);
 // PropertyOf: the output and both inputs by name.
-KORVA_MODULE_EXPORT int korva_property_by_name(const char* output, std::size_t outputLength, const char* firstName,
-                           std::size_t firstLength, double first, const char* secondName,
-                           std::size_t secondLength, double second, std::int32_t units, double* value);
+KORVA_MODULE_EXPORT int korva_property_by_name(const char* output, std::size_t outputLength,
+                                               const char* firstName, std::size_t firstLength,
+                                               double first, const char* secondName,
+                                               std::size_t secondLength, double second,
+                                               std::int32_t units, double* value);
 // Every property of one state, solved once: values[k] and outcomes[k] in the
 // list's order (korva_property_count() of each), the phase to *phase. The
 // state's own outcome is returned: unknownInputPair for an unknown code, else
 // what the temperature answers (ok, extrapolated, or why there is no state).
-KORVA_MODULE_EXPORT int korva_state(const char* code, std::size_t codeLength, double a, double b, std::int32_t units,
-                double* values, std::uint8_t* outcomes, std::uint8_t* phase);
+KORVA_MODULE_EXPORT int korva_state(const char* code, std::size_t codeLength, double a, double b,
+                                    std::int32_t units, double* values, std::uint8_t* outcomes,
+                                    std::uint8_t* phase);
 }

@@ -30,7 +30,8 @@ struct Input {
 int main(int argc, char** argv) {
     const int passes = argc > 1 ? std::atoi(argv[1]) : 0;
     if (passes <= 0) {
-        std::cerr << "usage: korva_module_timer PASSES < STATES (one \"CODE a b units\" line each)\n";
+        std::cerr
+            << "usage: korva_module_timer PASSES < STATES (one \"CODE a b units\" line each)\n";
         return 2;
     }
     std::vector<Input> inputs;
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     }
     if (inputs.empty() || !std::cin.eof()) {
         std::cerr << "korva_module_timer: read " << inputs.size()
-                  << " states and then a line that is not \"CODE a b units\"; give one such line per state\n";
+                  << " states and then a line that is not \"CODE a b units\"; give one such line "
+                     "per state\n";
         return 2;
     }
     std::vector<double> values(static_cast<std::size_t>(korva_property_count()));
@@ -50,16 +52,17 @@ int main(int argc, char** argv) {
     for (int pass = 0; pass < passes; ++pass) {
         const auto start = std::chrono::steady_clock::now();
         for (const Input& in : inputs) {
-            korva_state(in.code.data(), in.code.size(), in.a, in.b, in.units, values.data(), outcomes.data(),
-                        &phase);
+            korva_state(in.code.data(), in.code.size(), in.a, in.b, in.units, values.data(),
+                        outcomes.data(), &phase);
             checksum += values[0];
         }
-        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::nano> elapsed =
+            std::chrono::steady_clock::now() - start;
         std::printf("%.1f\n", elapsed.count() / static_cast<double>(inputs.size()));
         std::fflush(stdout);
     }
     // Read, so no pass can be left out.
-    std::fprintf(stderr, "korva_module_timer: %zu states, %d passes, checksum %.17g\n", inputs.size(), passes,
-                 checksum);
+    std::fprintf(stderr, "korva_module_timer: %zu states, %d passes, checksum %.17g\n",
+                 inputs.size(), passes, checksum);
     return 0;
 }
