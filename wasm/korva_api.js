@@ -28,17 +28,18 @@ function requireNumber(x, what) {
   }
 }
 
-function requireUnits(units) {
+// The unit code goes to the core as the spreadsheet's 32-bit whole number;
+// the host refuses anything else, and so does the API.
+function requireUnits(units, fallback) {
   if (typeof units !== "number" || !Number.isInteger(units) || units < -2147483648 || units > 2147483647) {
     throw new RangeError(
       `units must be a unit-system code, a whole number 0-7 (korva.unitSystems lists them; ` +
-        `other whole numbers act as ${fallbackUnits}); got ${describe(units)}`,
+        `other whole numbers act as ${fallback}); got ${describe(units)}`,
     );
   }
 }
 
 const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"' };
-let fallbackUnits = 7;
 
 function describe(x) {
   return typeof x === "string" ? JSON.stringify(x) : typeof x === "number" ? String(x) : `a ${typeof x}`;
@@ -75,7 +76,6 @@ class Korva {
     this.#values = this.#allocate(8 * count);
     this.#outcomes = this.#allocate(count + 1);
     this.#phase = this.#outcomes + count;
-    fallbackUnits = engine._korva_fallback_unit_system();
     this.#readLists();
     Object.freeze(this);
   }
@@ -88,7 +88,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units);
+    requireUnits(units, this.fallbackUnitSystem);
     const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
     const outcome = this.#engine._korva_property_of(n, nLength, p, pLength, a, b, units, this.#value);
     return this.#result(this.#f64[this.#value / 8], outcome);
@@ -101,7 +101,7 @@ class Korva {
     requireNumber(value1, "value1");
     requireText(input2, "input");
     requireNumber(value2, "value2");
-    requireUnits(units);
+    requireUnits(units, this.fallbackUnitSystem);
     const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
     const outcome = this.#engine._korva_property_by_name(
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
@@ -115,7 +115,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units);
+    requireUnits(units, this.fallbackUnitSystem);
     const [p, pLength] = this.#writeTexts(pair);
     const outcome = this.#engine._korva_state(p, pLength, a, b, units, this.#values, this.#outcomes, this.#phase);
     // One object literal of the list's properties (written by the build).
@@ -264,7 +264,7 @@ class Korva {
     this.inputs = Object.freeze(inputs);
     this.pairs = Object.freeze(pairs);
     this.unitSystems = Object.freeze(unitSystems);
-    this.fallbackUnitSystem = fallbackUnits;
+    this.fallbackUnitSystem = e._korva_fallback_unit_system();
     this.outcomes = Object.freeze(outcomes);
     this.phases = Object.freeze(phases);
     this.#outcomeList = outcomes;

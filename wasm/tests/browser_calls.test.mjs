@@ -36,6 +36,21 @@ after(async () => {
   if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
 });
 
+// One state from each pair, as Node's module answers it: the state object
+// and the lists come out of the page the same.
+const states = [["TP", 300, 1000, 7], ["TD", 26.85, 1600, 1], ["TV", 350, 0.3, 3], ["PH", 10, 250, 1],
+  ["SP", 1.1, 1000, 4], ["TX", 80, 0.4, 0], ["PX", 500, 1, 5], ["HS", 250, 1.1, 6]];
+
+async function expectNodeStates(page) {
+  const { Korva } = await import(pathToFileURL(path.join(moduleDir, "korva.mjs")).href);
+  const korva = await Korva.load();
+  const inPage = await page.evaluate((list) => list.map(([p, a, b, u]) => globalThis.korva.state(p, a, b, u)), states);
+  const inNode = states.map(([p, a, b, u]) => korva.state(p, a, b, u));
+  // Playwright carries NaN and -0 across; deepEqual tells them apart.
+  assert.deepEqual(inPage, inNode);
+  assert.deepEqual(await page.evaluate(() => globalThis.korva.properties), korva.properties);
+}
+
 async function answersIn(page, url) {
   const problems = [];
   page.on("pageerror", (e) => problems.push(e.message));
@@ -61,7 +76,9 @@ test("a page opened from a file loads korva.js and answers the native bits", asy
   fs.writeFileSync(page, `<!doctype html><meta charset="utf-8"><title>korva</title>
 <script src="${pathToFileURL(path.join(moduleDir, "korva.js")).href}"></script>
 <script>Korva.load().then((k) => { globalThis.korva = k; }, (e) => { globalThis.korvaFailed = String(e); });</script>`);
-  expectNativeBits("chromium, file:// page, korva.js", await answersIn(await context.newPage(), pathToFileURL(page).href));
+  const tab = await context.newPage();
+  expectNativeBits("chromium, file:// page, korva.js", await answersIn(tab, pathToFileURL(page).href));
+  await expectNodeStates(tab);
 });
 
 test("a page served over http imports korva.mjs and answers the native bits", async () => {
@@ -82,4 +99,5 @@ Korva.load().then((k) => { globalThis.korva = k; }, (e) => { globalThis.korvaFai
     return file ? route.fulfill({ contentType: file[0], body: file[1] }) : route.abort();
   });
   expectNativeBits("chromium, http page, korva.mjs", await answersIn(page, `${origin}/page.html`));
+  await expectNodeStates(page);
 });
