@@ -58,7 +58,14 @@ const union = (names) => [...new Set(names)].map((n) => JSON.stringify(n)).join(
 const comment = (text, indent = "") => `${indent}/** ${text.replace(/\*\//g, "* /")} */\n`;
 const codes = korva.pairs.flatMap((p) => [p.code, p.second + p.first]);
 const errors = korva.outcomes.map((o) => o.error).filter((e) => e !== null);
-const stateFields = korva.properties.map((p) => comment(`${p.description} Units: korva.properties.`, "  ") +
+// "°F in units 0, 2; °C in 1, 4, 5, 6; K in 3, 7", or nothing for a pure number.
+const unitsText = (symbols) => {
+  const codes = new Map();
+  symbols.forEach((symbol, code) => codes.set(symbol, [...(codes.get(symbol) ?? []), code]));
+  return codes.has("") ? "" : ` ${[...codes].map(([symbol, list]) => `${symbol} in ${list.join(", ")}`).join("; ")}` +
+    " (by unit system).";
+};
+const stateFields = korva.properties.map((p) => comment(`${p.description}${unitsText(p.units)}`, "  ") +
   `  ${p.name}: number;\n`).join("");
 
 const declarations = `// KORVA-583 property functions in WebAssembly: declarations of korva.mjs.
