@@ -42,7 +42,10 @@ function requireUnits(units, fallback) {
 const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"' };
 
 function describe(x) {
-  return typeof x === "string" ? JSON.stringify(x) : typeof x === "number" ? String(x) : `a ${typeof x}`;
+  if (typeof x === "string") {
+    return JSON.stringify(x);
+  }
+  return typeof x === "number" || x === null || x === undefined ? String(x) : `a value of type ${typeof x}`;
 }
 
 class Korva {
