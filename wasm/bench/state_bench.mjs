@@ -3,8 +3,9 @@
 // through the module's state export called directly, through the API's
 // korva.state(), and natively through the same export compiled for this
 // machine (korva_module_timer). The rounds alternate native and WebAssembly,
-// so both see the same machine; the ratios of the medians and of the fastest
-// passes are reported (on a busy machine the fastest pass is the steadier).
+// so both see the same machine; reported are the median of the rounds' own
+// ratios and the ratio of the fastest passes (on a busy machine the steadier
+// figures).
 //
 //   node wasm/bench/state_bench.mjs [NATIVE_TIMER] [MODULE_DIR]
 //     defaults: build/release/wasm/korva_module_timer, build/wasm/wasm
@@ -91,18 +92,26 @@ for (const [name, states] of Object.entries(sets)) {
   wasmPasses(exportCall, states);
   wasmPasses(apiCall, states);
   const times = { native: [], export: [], api: [] };
+  const ratios = { export: [], api: [] };
   for (let round = 0; round < rounds; ++round) {
-    times.native.push(...nativePasses(states));
-    times.export.push(...wasmPasses(exportCall, states));
-    times.api.push(...wasmPasses(apiCall, states));
+    const native = nativePasses(states);
+    const viaExport = wasmPasses(exportCall, states);
+    const viaApi = wasmPasses(apiCall, states);
+    times.native.push(...native);
+    times.export.push(...viaExport);
+    times.api.push(...viaApi);
+    // Each round's own ratio: the load of a shared machine drifts less within a round.
+    ratios.export.push(median(viaExport) / median(native));
+    ratios.api.push(median(viaApi) / median(native));
     process.stderr.write(`state_bench: ${name} round ${round + 1} of ${rounds}\r`);
   }
-  for (const [how, pick] of [["median", median], ["fastest", (xs) => Math.min(...xs)]]) {
-    const native = pick(times.native);
-    const viaExport = pick(times.export);
-    const viaApi = pick(times.api);
-    console.log(`state_bench: ${name}, ${how} pass: native ${native.toFixed(0)} ns per state; WebAssembly ` +
-      `${viaExport.toFixed(0)} ns through the export (${(viaExport / native).toFixed(2)}x native), ` +
-      `${viaApi.toFixed(0)} ns through korva.state() (${(viaApi / native).toFixed(2)}x native)`);
-  }
+  const ns = (xs, pick) => `${pick(xs).toFixed(0)} ns`;
+  const fastest = (xs) => Math.min(...xs);
+  console.log(`state_bench: ${name}: native ${ns(times.native, median)} per state (fastest pass ${ns(times.native, fastest)}); ` +
+    `WebAssembly through the export ${ns(times.export, median)} (${ns(times.export, fastest)}), ` +
+    `through korva.state() ${ns(times.api, median)} (${ns(times.api, fastest)})`);
+  console.log(`state_bench: ${name}: WebAssembly/native, the median of the rounds' ratios: ` +
+    `${median(ratios.export).toFixed(2)} through the export, ${median(ratios.api).toFixed(2)} through korva.state(); ` +
+    `of the fastest passes: ${(fastest(times.export) / fastest(times.native)).toFixed(2)} and ` +
+    `${(fastest(times.api) / fastest(times.native)).toFixed(2)}`);
 }
