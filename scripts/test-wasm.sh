@@ -10,6 +10,10 @@ cd "$(dirname "$0")/.."
 native=${1:-build/release}
 wasm_tree=build/wasm
 
+if ! command -v tsc >/dev/null; then
+  echo "test-wasm: no tsc here to check the TypeScript declarations; install node-typescript (scripts/setup.sh)" >&2
+  exit 1
+fi
 if [ ! -d wasm/node_modules/playwright-core ]; then
   echo "test-wasm: wasm/node_modules lacks playwright-core; run scripts/setup.sh (it runs npm ci in wasm/)" >&2
   exit 1
