@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the WebAssembly module and tests it: test-wasm.sh [NATIVE_TREE]
-# (default build/release, built here with only korva-host and the companion
-# if it lacks them). The companion's checked calls must answer the native
+# (default build/release; korva-host and the companion are brought up to
+# date there). The companion's checked calls must answer the native
 # add-in's bits in Node and in headless Chromium, error values included;
 # then the API's own tests and the TypeScript declarations. About a minute
 # on two cores, most of it the module's compilation when ccache is cold.
@@ -18,11 +18,10 @@ if [ ! -d wasm/node_modules/playwright-core ]; then
   echo "test-wasm: wasm/node_modules lacks playwright-core; run scripts/setup.sh (it runs npm ci in wasm/)" >&2
   exit 1
 fi
-if [ ! -x "$native/dist/korva-host" ] || [ ! -f "$native/dist/KORVAX64.so" ]; then
-  echo "test-wasm: building korva-host and the companion in $native"
-  [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DKORVA_TESTS=OFF >/dev/null
-  cmake --build "$native" -j2 --target korva-host KORVAX64 XLCall32
-fi
+# The native side from the same sources (nothing to do after the release build).
+echo "test-wasm: korva-host and the companion in $native"
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DKORVA_TESTS=OFF >/dev/null
+cmake --build "$native" -j2 --target korva-host KORVAX64 XLCall32 >/dev/null
 bash scripts/build-wasm.sh "$wasm_tree"
 
 results=$(mktemp -d)
