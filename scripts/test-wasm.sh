@@ -21,7 +21,7 @@ fi
 # The native side from the same sources (nothing to do after the release build).
 echo "test-wasm: korva-host and the companion in $native"
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DKORVA_TESTS=OFF >/dev/null
-cmake --build "$native" -j2 --target korva-host KORVAX64 XLCall32 >/dev/null
+cmake --build "$native" -j2 --target korva-host KORVAX64 XLCall32
 bash scripts/build-wasm.sh "$wasm_tree"
 
 results=$(mktemp -d)
