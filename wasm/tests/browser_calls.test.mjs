@@ -79,6 +79,9 @@ test("a page opened from a file loads korva.js and answers the native bits", asy
   const tab = await context.newPage();
   expectNativeBits("chromium, file:// page, korva.js", await answersIn(tab, pathToFileURL(page).href));
   await expectNodeStates(tab);
+  // The script adds Korva to the page and nothing else it is made of.
+  assert.deepEqual(await tab.evaluate(() => [typeof Korva, typeof createKorvaEngine, typeof stateFromValues]),
+    ["function", "undefined", "undefined"]);
 });
 
 test("a page served over http imports korva.mjs and answers the native bits", async () => {
