@@ -31,8 +31,8 @@ echo "test-wasm: the native companion evaluates tests/windows/companion_calls.tx
   >"$results/native-companion.csv" 2>"$results/native-companion.reasons"
 
 echo "test-wasm: the module in Node and in headless Chromium"
-(cd wasm && KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_WASM_DIR="../$wasm_tree/wasm" \
-  node --test tests/)
+(cd wasm && KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_NATIVE_REASONS="$results/native-companion.reasons" \
+  KORVA_WASM_DIR="../$wasm_tree/wasm" node --test tests/)
 
 echo "test-wasm: the TypeScript declarations against a typed caller (tsc --strict)"
 cp wasm/tests/typed_use.mts "$wasm_tree/wasm/"

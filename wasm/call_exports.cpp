@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "wasm/module_exports.h"
+#include "worksheet/outcome_reasons.h"
 #include "worksheet/property_functions.h"
 
 using namespace korva;
@@ -11,6 +14,11 @@ namespace {
 
 std::string_view textOf(const char* bytes, std::size_t length) {
     return length == 0 ? std::string_view{} : std::string_view(bytes, length);
+}
+
+std::size_t copied(const std::string& reason, char* text, std::size_t capacity) {
+    std::copy_n(reason.data(), std::min(reason.size(), capacity), text);
+    return reason.size();
 }
 
 int answered(PropertyResult result, double* value) {
@@ -38,6 +46,23 @@ int korva_property_by_name(const char* output, std::size_t outputLength, const c
     return answered(propertyByName(textOf(output, outputLength), textOf(firstName, firstLength),
                                    first, textOf(secondName, secondLength), second, units),
                     value);
+}
+
+std::size_t korva_reason_of_call(const char* name, std::size_t nameLength, const char* code,
+                                 std::size_t codeLength, double a, double b, std::int32_t units,
+                                 char* text, std::size_t capacity) {
+    return copied(reasonOfCall(textOf(name, nameLength), textOf(code, codeLength), a, b, units),
+                  text, capacity);
+}
+
+std::size_t korva_reason_of_named_call(const char* output, std::size_t outputLength,
+                                       const char* firstName, std::size_t firstLength, double first,
+                                       const char* secondName, std::size_t secondLength,
+                                       double second, std::int32_t units, char* text,
+                                       std::size_t capacity) {
+    return copied(reasonOfNamedCall(textOf(output, outputLength), textOf(firstName, firstLength),
+                                    first, textOf(secondName, secondLength), second, units),
+                  text, capacity);
 }
 
 int korva_state(const char* code, std::size_t codeLength, double a, double b, std::int32_t units,

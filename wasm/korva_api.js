@@ -14,7 +14,13 @@
 // unit systems, outcomes) are read from the module, which has them from the
 // one property list. docs/wasm.md describes the whole API.
 const encoder = new TextEncoder();
+const decoder = new TextDecoder();
 const firstTextCapacity = 256;
+const firstReasonCapacity = 1024;
+// Texts up to this many bytes in all are quoted in a reason, as the hosts
+// quote them; longer ones (no cell holds them) get the outcome's sentence,
+// since quoting them could ask more memory than the module has.
+const quotedTextLimit = 4096;
 
 function requireText(x, what) {
   if (typeof x !== "string") {
@@ -60,6 +66,10 @@ class Korva {
   #phaseTexts;
   #u8;
   #f64;
+  #textBytes = 0;
+  #temperatureName;
+  #reasonText;
+  #reasonCapacity;
 
   // Compiles and starts the module; the same in Node and in a browser.
   static async load() {
@@ -79,7 +89,11 @@ class Korva {
     this.#values = this.#allocate(8 * count);
     this.#outcomes = this.#allocate(count + 1);
     this.#phase = this.#outcomes + count;
+    this.#reasonCapacity = firstReasonCapacity;
+    this.#reasonText = this.#allocate(this.#reasonCapacity);
     this.#readLists();
+    // The module's own "T", as the state's reason asks for it.
+    this.#temperatureName = engine._korva_property_name(this.properties.findIndex((p) => p.name === "T"));
     Object.freeze(this);
   }
 
@@ -94,7 +108,8 @@ class Korva {
     requireUnits(units, this.fallbackUnitSystem);
     const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
     const outcome = this.#engine._korva_property_of(n, nLength, p, pLength, a, b, units, this.#value);
-    return this.#result(this.#f64[this.#value / 8], outcome);
+    return this.#result(outcome, (text, capacity) =>
+      this.#engine._korva_reason_of_call(n, nLength, p, pLength, a, b, units, text, capacity));
   }
 
   // The output and both inputs by name: PropertyOf("Cp", "P", 10, "H", 250, 1).
@@ -108,7 +123,8 @@ class Korva {
     const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
     const outcome = this.#engine._korva_property_by_name(
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
-    return this.#result(this.#f64[this.#value / 8], outcome);
+    return this.#result(outcome, (text, capacity) =>
+      this.#engine._korva_reason_of_named_call(o, oLength, f, fLength, value1, s, sLength, value2, units, text, capacity));
   }
 
   // Every property of one state, solved once: {T, P, D, ..., Sigma, phase,
@@ -126,7 +142,9 @@ class Korva {
     state.phase = this.#phaseTexts[this.#u8[this.#phase]];
     const about = this.#outcomeList[outcome];
     state.outcome = about.name;
-    state.reason = about.reason;
+    // The state's reason is its temperature's: the one property every state has.
+    state.reason = this.#reasonOf(outcome, (text, capacity) =>
+      this.#engine._korva_reason_of_call(this.#temperatureName, 1, p, pLength, a, b, units, text, capacity));
     state.error = about.error;
     return state;
   }
@@ -148,9 +166,34 @@ class Korva {
     }));
   }
 
-  #result(value, outcome) {
+  #result(outcome, askReason) {
     const about = this.#outcomeList[outcome];
-    return { value, outcome: about.name, reason: about.reason, error: about.error };
+    return {
+      value: this.#f64[this.#value / 8],
+      outcome: about.name,
+      reason: this.#reasonOf(outcome, askReason),
+      error: about.error,
+    };
+  }
+
+  // The hosts' sentence for an outcome without a number, naming the input or
+  // limit at fault (the module works it out again, so only a failing call
+  // pays); with a number, the outcome's own sentence.
+  #reasonOf(outcome, askReason) {
+    const about = this.#outcomeList[outcome];
+    if (about.error === null || this.#textBytes > quotedTextLimit) {
+      return about.reason;
+    }
+    for (;;) {
+      const length = askReason(this.#reasonText, this.#reasonCapacity);
+      if (length <= this.#reasonCapacity) {
+        return decoder.decode(this.#u8.subarray(this.#reasonText, this.#reasonText + length));
+      }
+      const grown = this.#allocate(length);
+      this.#engine._free(this.#reasonText);
+      this.#reasonText = grown;
+      this.#reasonCapacity = length;
+    }
   }
 
   #allocate(bytes) {
@@ -177,6 +220,7 @@ class Korva {
         used += written;
       }
       if (places.length === 2 * texts.length) {
+        this.#textBytes = used;
         return places;
       }
       // At most 3 bytes per UTF-16 unit. The old buffer goes only once the

@@ -64,6 +64,18 @@ KORVA_MODULE_EXPORT int korva_property_by_name(const char* output, std::size_t o
                                                double first, const char* secondName,
                                                std::size_t secondLength, double second,
                                                std::int32_t units, double* value);
+// The sentence every host shows for a call without a number
+// (worksheet/outcome_reasons.h): the input or the limit at fault, in the
+// caller's units. Written to text, at most capacity bytes and no NUL; its
+// whole length is returned, so a caller with too little room asks again.
+KORVA_MODULE_EXPORT std::size_t korva_reason_of_call(const char* name, std::size_t nameLength,
+                                                     const char* code, std::size_t codeLength,
+                                                     double a, double b, std::int32_t units,
+                                                     char* text, std::size_t capacity);
+KORVA_MODULE_EXPORT std::size_t korva_reason_of_named_call(
+    const char* output, std::size_t outputLength, const char* firstName, std::size_t firstLength,
+    double first, const char* secondName, std::size_t secondLength, double second,
+    std::int32_t units, char* text, std::size_t capacity);
 // Every property of one state, solved once: values[k] and outcomes[k] in the
 // list's order (korva_property_count() of each), the phase to *phase. The
 // state's own outcome is returned: unknownInputPair for an unknown code, else

@@ -139,7 +139,7 @@ test("the lists name every function the companion's checked calls use, and nothi
   assert.ok(Object.isFrozen(korva.properties) && Object.isFrozen(korva.properties[0]));
 });
 
-test("the saturation table: both phases at one pressure, x 0 and 1; none at or above Tc", () => {
+test("the saturation table: both phases at one pressure, x 0 and 1; none above Tc, and why", () => {
   const rows = korva.saturationTable("T", [200, 300, 440], 7);
   for (const { liquid, vapour } of rows) {
     assert.equal(liquid.outcome, "ok");
@@ -149,6 +149,7 @@ test("the saturation table: both phases at one pressure, x 0 and 1; none at or a
   }
   const [byPressure] = korva.saturationTable("P", new Float64Array([rows[1].liquid.P]), 7);
   assert.ok(Math.abs(byPressure.liquid.T - 300) < 1e-9, `${byPressure.liquid.T}`);
-  const [critical] = korva.saturationTable("T", [441.81], 7);
-  assert.deepEqual([critical.liquid.outcome, critical.liquid.error], ["outsideRange", "#NUM!"]);
+  const [above] = korva.saturationTable("T", [441.82], 7);
+  assert.deepEqual([above.liquid.outcome, above.liquid.error], ["outsideRange", "#NUM!"]);
+  assert.match(above.liquid.reason, /441\.82 K .*critical temperature/);
 });

@@ -12,15 +12,18 @@ import { pathToFileURL } from "node:url";
 
 import { chromium } from "playwright-core";
 
-import { compareResults, describeSummary, evaluateCalls, readCalls, readNativeResults } from "./companion_calls.mjs";
-import { callsFile, moduleDir, nativeResults } from "./paths.mjs";
+import {
+  compareResults, describeSummary, evaluateCalls, otherReasons, readCalls, readNativeReasons, readNativeResults,
+} from "./companion_calls.mjs";
+import { callsFile, moduleDir, nativeReasons, nativeResults } from "./paths.mjs";
 
 const chromiumPath = process.env.KORVA_CHROMIUM ?? "/usr/bin/chromium";
 let context;
 let scratch;
 
 before(async () => {
-  assert.ok(nativeResults, "set KORVA_NATIVE_CSV to korva-host's --csv results of the calls (scripts/test-wasm.sh does)");
+  assert.ok(nativeResults && nativeReasons,
+    "set KORVA_NATIVE_CSV and KORVA_NATIVE_REASONS to korva-host's --csv output and stderr (scripts/test-wasm.sh does)");
   assert.ok(fs.existsSync(chromiumPath), `no Chromium at ${chromiumPath}: install Debian's chromium (scripts/setup.sh)`);
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korva-chromium-"));
   context = await chromium.launchPersistentContext(path.join(scratch, "profile"), {
@@ -69,6 +72,8 @@ function expectNativeBits(where, { calls, answers }) {
   const summary = compareResults(calls, answers, readNativeResults(nativeResults));
   console.log(describeSummary(where, summary));
   assert.equal(summary.differ.length, 0, describeSummary(where, summary));
+  const differ = otherReasons(calls, answers, readNativeReasons(nativeReasons));
+  assert.equal(differ.length, 0, `${where}: reasons other than korva-host's:\n${differ.join("\n")}`);
 }
 
 test("a page opened from a file loads korva.js and answers the native bits", async () => {

@@ -41,10 +41,12 @@ export function parseCall(line) {
   return { text: line.replace(/\s*#.*$/, "").trim(), name, args };
 }
 
+// The calls, each with its line number in the file.
 export function readCalls(path) {
   return fs.readFileSync(path, "utf8").split("\n")
-    .filter((line) => line.trim() !== "" && !line.trimStart().startsWith("#"))
-    .map(parseCall);
+    .map((text, k) => ({ text, line: k + 1 }))
+    .filter(({ text }) => text.trim() !== "" && !text.trimStart().startsWith("#"))
+    .map(({ text, line }) => ({ ...parseCall(text), line }));
 }
 
 // korva-host --csv: "call",result per line after the header.
@@ -61,18 +63,43 @@ export function readNativeResults(path) {
   });
 }
 
+// korva-host's reasons (its stderr with --csv), "korva-host: FILE:LINE:
+// CALL: #ERROR!: REASON" (a long call shortened), by line of the calls file.
+export function readNativeReasons(path) {
+  const reasons = new Map();
+  for (const line of fs.readFileSync(path, "utf8").split("\n").filter((l) => l !== "")) {
+    const match = /^korva-host: [^:]*:(\d+): .*?: (#VALUE!|#NUM!): (.*)$/.exec(line);
+    if (!match) throw new Error(`${path}: cannot read the reason line ${JSON.stringify(line)}`);
+    reasons.set(Number(match[1]), match[3]);
+  }
+  return reasons;
+}
+
 // Runs where the module is: in Node, or in a page through Playwright, which
 // sends this function's text, so it refers to nothing outside itself. Each
-// answer is the error value or the double's 64 bits in hex.
+// answer is [the error value or the double's 64 bits in hex, the reason].
 export function evaluateCalls(calls, korva = globalThis.korva) {
   const bits = new DataView(new ArrayBuffer(8));
   return calls.map(({ name, args }) => {
     const answer = name === "PropertyOf" ? korva.propertyByName(...args)
       : korva.propertyOf(name.replace(/Of$/, ""), ...args);
-    if (answer.error !== null) return answer.error;
+    if (answer.error !== null) return [answer.error, answer.reason];
     bits.setFloat64(0, answer.value);
-    return bits.getBigUint64(0).toString(16).padStart(16, "0");
+    return [bits.getBigUint64(0).toString(16).padStart(16, "0"), answer.reason];
   });
+}
+
+// The calls whose error value comes with another reason than korva-host
+// printed for it.
+export function otherReasons(calls, answers, nativeReasons) {
+  const differ = [];
+  calls.forEach((call, k) => {
+    const [answer, reason] = answers[k];
+    if (answer.startsWith("#") && nativeReasons.get(call.line) !== reason) {
+      differ.push(`  line ${call.line}, ${call.text}: korva-host "${nativeReasons.get(call.line)}", here "${reason}"`);
+    }
+  });
+  return differ;
 }
 
 function bitsOf(x) {
@@ -94,7 +121,7 @@ export function compareResults(calls, answers, native) {
       throw new Error(`call ${k + 1} is ${call.text} here but ${native[k].call} in the native results: make them again`);
     }
     const expected = native[k].result;
-    const here = answers[k];
+    const [here] = answers[k];
     if (typeof expected === "string" || here.startsWith("#")) {
       if (expected === here) {
         ++summary.identical;

@@ -9,3 +9,5 @@ export const moduleDir = path.resolve(process.env.KORVA_WASM_DIR ?? path.join(re
 export const callsFile = path.join(repository, "tests/windows/companion_calls.txt");
 // korva-host build/release/dist/KORVAX64.so --file tests/windows/companion_calls.txt --csv
 export const nativeResults = process.env.KORVA_NATIVE_CSV;
+// ... and its stderr: the reasons of the error values.
+export const nativeReasons = process.env.KORVA_NATIVE_REASONS;
