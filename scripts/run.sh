@@ -13,6 +13,10 @@ bash scripts/build-python.sh build/release
 bash scripts/build-charts.sh build/release
 cp build/release/calc/korva-calc.oxt dist/  # the Calc extension
 cp build/release/capi/include/korva.h dist/  # the C library's header, beside libkorva.so
+# The WebAssembly module: korva.mjs for Node and pages, korva.js for pages opened from a file.
+bash scripts/build-wasm.sh build/wasm
+mkdir -p dist/wasm
+cp build/wasm/wasm/korva.mjs build/wasm/wasm/korva.js build/wasm/wasm/korva.d.mts dist/wasm/
 # The Windows add-ins beside the native files; our Windows host and its
 # stand-in XLCall32.dll go in a folder per bitness, as the two cannot share one.
 bash scripts/build-windows.sh

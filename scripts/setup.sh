@@ -55,6 +55,13 @@ needs=(
   "/usr/bin/octave-cli octave"
   "/usr/bin/mkoctfile liboctave-dev"
   "/usr/bin/pkg-config pkgconf"
+  # The WebAssembly module: Debian's emscripten, Node and npm for its tests,
+  # Chromium to run them in a browser, tsc to check its declarations.
+  "/usr/bin/emcc emscripten"
+  "/usr/bin/node nodejs"
+  "/usr/bin/npm npm"
+  "/usr/bin/chromium chromium"
+  "/usr/bin/tsc node-typescript"
 )
 
 export DEBIAN_FRONTEND=noninteractive
@@ -120,4 +127,14 @@ fi
 if [ "$I386_MODE" != none ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "setup: the 32-bit Wine loader does not start: /usr/lib/wine/wine --version failed" >&2
   exit 1
+fi
+
+# The module's browser tests drive Debian's Chromium with playwright-core, the
+# version wasm/package-lock.json pins (it downloads no browser); again after
+# the lock changes.
+wasm_dir="$(dirname "$0")/../wasm"
+if [ ! -f "$wasm_dir/node_modules/playwright-core/package.json" ] ||
+   [ "$wasm_dir/package-lock.json" -nt "$wasm_dir/node_modules/.package-lock.json" ]; then
+  echo "setup: installing wasm/'s npm packages (npm ci)"
+  (cd "$wasm_dir" && npm ci --no-audit --no-fund)
 fi

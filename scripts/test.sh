@@ -8,8 +8,10 @@ bash scripts/setup.sh
 bash scripts/build.sh build/release -DKORVA_TESTS=ON
 ctest --test-dir build/release --output-on-failure -j2
 bash scripts/test-python.sh build/release
+# The WebAssembly module against the native companion, in Node and Chromium.
+bash scripts/test-wasm.sh build/release
 # clang-tidy over what ships (the C library too) and our host (checks in .clang-tidy).
-bash scripts/lint.sh elementary fluid solvers states transport worksheet addin host capi
+bash scripts/lint.sh elementary fluid solvers states transport worksheet addin host capi wasm
 bash scripts/test-windows.sh build/release
 
 bash scripts/build.sh build/sanitize -DKORVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the WebAssembly module and tests it: test-wasm.sh [NATIVE_TREE]
+# (default build/release; korva-host and the companion are brought up to
+# date there). The companion's checked calls must answer the native
+# add-in's bits in Node and in headless Chromium, error values included;
+# then the API's own tests and the TypeScript declarations. About a minute
+# on two cores, most of it the module's compilation when ccache is cold.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native=${1:-build/release}
+wasm_tree=build/wasm
+
+if ! command -v tsc >/dev/null; then
+  echo "test-wasm: no tsc here to check the TypeScript declarations; install node-typescript (scripts/setup.sh)" >&2
+  exit 1
+fi
+if [ ! -d wasm/node_modules/playwright-core ]; then
+  echo "test-wasm: wasm/node_modules lacks playwright-core; run scripts/setup.sh (it runs npm ci in wasm/)" >&2
+  exit 1
+fi
+# The native side from the same sources (nothing to do after the release build).
+echo "test-wasm: korva-host and the companion in $native"
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DKORVA_TESTS=OFF >/dev/null
+cmake --build "$native" -j2 --target korva-host KORVAX64 XLCall32
+bash scripts/build-wasm.sh "$wasm_tree"
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+echo "test-wasm: the native companion evaluates tests/windows/companion_calls.txt"
+"$native/dist/korva-host" "$native/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
+  >"$results/native-companion.csv" 2>"$results/native-companion.reasons"
+
+echo "test-wasm: the module in Node and in headless Chromium"
+(cd wasm && KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_NATIVE_REASONS="$results/native-companion.reasons" \
+  KORVA_WASM_DIR="../$wasm_tree/wasm" node --test tests/)
+
+echo "test-wasm: the TypeScript declarations against a typed caller (tsc --strict)"
+cp wasm/tests/typed_use.mts "$wasm_tree/wasm/"
+tsc --strict --noEmit --target es2022 --module node16 --moduleResolution node16 "$wasm_tree/wasm/typed_use.mts"
+echo "test-wasm: the declarations type-check"
