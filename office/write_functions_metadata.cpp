@@ -3,7 +3,11 @@
 // and help text is the one the native companion registers, and a new property
 // or input pair reaches the Office add-in with no hand edit.
 //
-//   write-office-metadata OUTPUT.json
+//   write-office-metadata FOLDER
+//
+// writes FOLDER/functions.json and FOLDER/function_ids.mjs, the property
+// behind each function id, which functions.js binds at load (Excel reads the
+// bindings as the script finishes loading, before the core is ready).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -70,13 +74,29 @@ struct Writer {
     bool firstParameter = true;
 };
 
+bool writeFile(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::fprintf(stderr, "write-office-metadata: cannot write %s; does its folder exist?\n", path.c_str());
+        return false;
+    }
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        std::fprintf(stderr, "write-office-metadata: writing %s failed (disk full?)\n", path.c_str());
+    }
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: write-office-metadata OUTPUT.json (the custom functions' metadata)\n");
+        std::fprintf(stderr, "usage: write-office-metadata FOLDER (writes functions.json and function_ids.mjs)\n");
         return 2;
     }
+    const std::string folder = argv[1];
     Writer out;
     // The table: a head row, its argument rows, an empty row; an empty head ends it.
     constexpr auto table = korva::companionTableOf();
@@ -99,17 +119,11 @@ int main(int argc, char** argv) {
     }
     out.json += "\n  ]\n}\n";
 
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (file == nullptr) {
-        std::perror(argv[1]);
-        std::fprintf(stderr, "write-office-metadata: cannot write %s; does its folder exist?\n", argv[1]);
-        return 1;
+    std::string ids = "// Written by write-office-metadata from the companion's registration table.\n"
+                      "export const propertyFunctionIds = [\n";
+    for (const korva::PropertyExport& f : korva::propertyExports) {
+        ids += "  [" + jsonText(idOf(f.name)) + ", " + jsonText(korva::infoOf(f.property).name) + "],\n";
     }
-    bool written = std::fwrite(out.json.data(), 1, out.json.size(), file) == out.json.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        std::fprintf(stderr, "write-office-metadata: writing %s failed (disk full?)\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    ids += "];\nexport const generalFunctionId = " + jsonText(idOf(korva::generalFunctionName)) + ";\n";
+    return writeFile(folder + "/functions.json", out.json) && writeFile(folder + "/function_ids.mjs", ids) ? 0 : 1;
 }
