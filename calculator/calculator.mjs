@@ -100,7 +100,7 @@ function computeState(korva) {
       unit.textContent = p.units[units] ?? p.units[korva.fallbackUnitSystem];
     }
   }
-  const status = state.outcome === "extrapolated" ? `extrapolated: ${state.reason}` : "ok";
+  const status = state.outcome === "extrapolated" ? state.reason : "ok";
   say("status", `Phase: ${state.phase}. Status: ${status}.`, false);
   return state;
 }
