@@ -62,6 +62,9 @@ async function bundle(entry, outfile, plugin) {
     minify: true,
     legalComments: "none",
     logLevel: "warning",
+    // The core's loader also exports itself for CommonJS, which an ES module
+    // bundle never uses.
+    logOverride: { "commonjs-variable-in-esm": "silent" },
     // The core's own loader looks for a file beside itself only when it has
     // no data inside; it has, so the address it would start from is unused.
     define: { "import.meta.url": "undefined" },
