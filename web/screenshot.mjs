@@ -27,7 +27,7 @@ try {
   await page.waitForFunction(() => document.getElementById("status").textContent.includes("vapour"));
   // The form, the state's properties and both charts; the table below them is left out.
   const bottom = await page.evaluate(() => document.querySelector(".charts").getBoundingClientRect().bottom + window.scrollY);
-  await page.screenshot({ path: out, clip: { x: 0, y: 0, width: 1000, height: Math.ceil(bottom) + 16 } });
+  await page.screenshot({ path: out, fullPage: true, clip: { x: 0, y: 0, width: 1000, height: Math.ceil(bottom) + 16 } });
   console.log(`screenshot: ${out}`);
 } finally {
   await browser.close();
