@@ -36,6 +36,7 @@
 
 #include "fluid/constants.h"
 #include "fuzz/work_meter.h"
+#include "states/critical_point.h"
 #include "states/state.h"
 #include "transport/transport.h"
 #include "tests/state_fields.h"
@@ -202,11 +203,16 @@ void checkTransport(const State& s) {
     WorkMeter::limitTo(transportEvaluations * evaluationCost, transportOverBudget);
     const Transport t = transportOf(s);
     WorkMeter::unlimit();
-    const double bulk[] = {t.eta, t.lambda, t.prandtl, t.kinematicViscosity, t.thermalDiffusivity};
+    const double bulk[] = {t.eta, t.kinematicViscosity, t.lambda, t.prandtl, t.thermalDiffusivity};
     const bool stateGiven = stated(s.status);
     const bool mixture = s.x > 0.0 && s.x < 1.0;
-    for (const double value : bulk) {
-        const bool expected = stateGiven && !mixture;
+    for (std::size_t k = 0; k < std::size(bulk); ++k) {
+        const double value = bulk[k];
+        // Where (dp/drho)_T rounds to zero, a few ulps above the critical
+        // point, cp is NaN, and so are lambda's critical enhancement and
+        // what is formed from lambda.
+        const bool needsCp = k >= 2;
+        const bool expected = stateGiven && !mixture && !(needsCp && std::isnan(s.cp));
         if (expected ? !(std::isfinite(value) && value > 0.0) : !std::isnan(value)) {
             failOn(s, expected ? "a transport property not finite and positive at a state"
                                : "a transport property where the state has none");
@@ -285,7 +291,9 @@ void checkSaturation(const Saturation& sat) {
         }
         return;
     }
-    const bool holds = sat.T >= 165.0 * (1.0 - 1e-12) && sat.T < Tc && sat.p > 0.0 && std::isfinite(sat.p) &&
+    // Saturation reaches the equation's own critical point, a little above Tc.
+    const bool holds = sat.T >= 165.0 * (1.0 - 1e-12) && sat.T <= EquationCriticalPoint::T_K &&
+                       sat.p > 0.0 && std::isfinite(sat.p) &&
                        std::isfinite(sat.latentHeat) && sat.latentHeat >= 0.0 &&
                        stated(sat.liquid.status) && stated(sat.vapour.status) &&
                        sat.liquid.x == 0.0 && sat.vapour.x == 1.0 &&
@@ -296,7 +304,7 @@ void checkSaturation(const Saturation& sat) {
                      sat.latentHeat);
         printState("liquid", sat.liquid);
         printState("vapour", sat.vapour);
-        fail("a phase equilibrium outside 165 K to Tc, or without a denser liquid at x = 0 and "
+        fail("a phase equilibrium outside 165 K to the critical point, or without a denser liquid at x = 0 and "
              "a vapour at x = 1");
     }
 }

@@ -106,7 +106,33 @@ std::string openingOf(std::string_view text) {
     return text.size() <= shown ? std::string(text) : std::string(text.substr(0, shown)) + "...";
 }
 
+// Where the parenthesis that opens `text` closes, quotes and nested
+// parentheses skipped; npos when it never does.
+std::size_t closingParenthesis(std::string_view text) {
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == '(') {
+            ++depth;
+        } else if (!quoted && c == ')' && --depth == 0) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
+
+std::string shownText(std::string_view text) {
+    constexpr std::size_t shown = 60;
+    if (text.size() <= shown) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, shown)) + "... (" + std::to_string(text.size()) + " characters)";
+}
 
 CallParse parseCall(std::string_view text) {
     text = trimmed(text);
@@ -125,14 +151,25 @@ CallParse parseCall(std::string_view text) {
     }
     CallParse parse;
     parse.call.name = std::string(text.substr(0, at));
+    const std::string name = openingOf(parse.call.name);
     std::string_view rest = trimmed(text.substr(at));
     if (rest.empty() || rest.front() != '(') {
-        return failed("missing '(' after " + parse.call.name);
+        return failed("missing '(' after " + name);
     }
-    if (rest.back() != ')') {
-        return failed("missing ')' at the end of the call to " + parse.call.name);
+    // A text left open swallows the parentheses after it: the call then ends
+    // at its last one, and the argument says which quote is missing.
+    std::size_t close = closingParenthesis(rest);
+    if (close == std::string_view::npos && rest.back() == ')') {
+        close = rest.size() - 1;
     }
-    std::string_view inside = trimmed(rest.substr(1, rest.size() - 2));
+    if (close == std::string_view::npos) {
+        return failed("missing ')' at the end of the call to " + name);
+    }
+    if (const std::string_view after = trimmed(rest.substr(close + 1)); !after.empty()) {
+        return failed("one call per line, no arithmetic: '" + openingOf(after) + "' follows the call to " + name +
+                      "; write the call alone, e.g. HofTP(25, 10, 1), and work with its result");
+    }
+    std::string_view inside = trimmed(rest.substr(1, close - 1));
     if (inside.empty()) {
         parse.ok = true;
         return parse;
@@ -140,7 +177,7 @@ CallParse parseCall(std::string_view text) {
     while (true) {
         const std::string position = std::to_string(parse.call.arguments.size() + 1);
         if (parse.call.arguments.size() == maxCallArguments) {
-            return failed("too many arguments in the call to " + parse.call.name);
+            return failed("too many arguments in the call to " + name);
         }
         inside = trimmed(inside);
         std::size_t comma = 0;
@@ -148,19 +185,19 @@ CallParse parseCall(std::string_view text) {
             std::size_t length = 0;
             std::optional<std::string> quoted = quotedTextAt(inside, length);
             if (!quoted) {
-                return failed("argument " + position + " of " + parse.call.name + ": the text " +
+                return failed("argument " + position + " of " + name + ": the text " +
                               openingOf(inside) +
                               " has no closing double quote; end it with \" (and write a quote "
                               "inside it twice, \"\")");
             }
             if (quoted->size() > maxHostTextLength) {
-                return failed("argument " + position + " of " + parse.call.name + " is a text of " +
+                return failed("argument " + position + " of " + name + " is a text of " +
                               std::to_string(quoted->size()) + " bytes; a text argument holds at most " +
                               std::to_string(maxHostTextLength) + ": shorten it");
             }
             const std::string_view after = trimmed(inside.substr(length));
             if (!after.empty() && after.front() != ',') {
-                return failed("argument " + position + " of " + parse.call.name + ": '" +
+                return failed("argument " + position + " of " + name + ": '" +
                               openingOf(after) + "' follows the text " + openingOf(inside.substr(0, length)) +
                               "; separate the arguments with commas");
             }
@@ -173,23 +210,26 @@ CallParse parseCall(std::string_view text) {
             comma = inside.find(',');
             const std::string_view piece = trimmed(inside.substr(0, comma));
             if (piece.empty()) {
-                return failed("argument " + position + " of " + parse.call.name + " is empty");
+                return failed("argument " + position + " of " + name + " is empty");
             }
             const std::size_t length = numberLength(piece);
             if (length != piece.size()) {
-                const bool word = isLetter(piece.front());
-                return failed("argument " + position + " of " + parse.call.name + ", '" +
-                              std::string(piece) + "', is not a number" +
-                              (word ? "; a text goes in double quotes, e.g. \"" + std::string(piece) + "\""
-                                    : std::string()));
+                // Whether it should have been a text in quotes is for the
+                // caller to say, who knows the argument's type.
+                CallParse notNumber = failed("argument " + position + " of " + name + ", '" +
+                                             openingOf(piece) + "', is not a number");
+                notNumber.call.name = parse.call.name;
+                notNumber.notNumberAt = parse.call.arguments.size();
+                notNumber.notNumberText = std::string(piece);
+                return notNumber;
             }
             // from_chars takes no '+'; the number has been checked to be one.
             const std::string_view digits = piece.front() == '+' ? piece.substr(1) : piece;
             double value = 0;
             const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
             if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
-                return failed("argument " + position + " of " + parse.call.name + ", '" +
-                              std::string(piece) + "', is out of the range of a double");
+                return failed("argument " + position + " of " + name + ", '" +
+                              openingOf(piece) + "', is out of the range of a double");
             }
             parse.call.arguments.push_back(value);
         }

@@ -34,12 +34,20 @@ struct CallParse {
     ParsedCall call;
     // What was wrong, when not ok.
     std::string error;
+    // When an argument written bare is not a number: its index and its
+    // text, for a caller that knows whether a quoted text was meant.
+    std::optional<std::size_t> notNumberAt{};
+    std::string notNumberText{};
 };
 
 // More arguments than any register call can describe.
 inline constexpr std::size_t maxCallArguments = static_cast<std::size_t>(maxHostArguments);
 
 CallParse parseCall(std::string_view text);
+
+// A text the user gave, as a message echoes it: at most a line's worth, with
+// its length when cut.
+std::string shownText(std::string_view text);
 
 struct CallLine {
     int lineNumber = 0;

@@ -18,12 +18,18 @@ constexpr const char* usage =
     "       korva-host ADDIN [--csv] [--refuse K] CALL... [--file CALLS.txt]...\n"
     "  ADDIN      the add-in file, e.g. dist/KORVA64.so or dist/KORVAX64.so\n"
     "  --list     show the functions the add-in registered, with argument names and helps\n"
-    "  CALL       a call written as in a cell, e.g. 'HofTP(25, 10, 1)' or 'CpOf(\"PH\", 10, 250, 1)';\n"
+    "  CALL       one call written as in a cell, without arithmetic around it, e.g.\n"
+    "             'HofTP(25, 10, 1)' or 'CpOf(\"PH\", 10, 250, 1)';\n"
     "             texts in double quotes, a quote inside written twice; an error value\n"
     "             (#VALUE!, #NUM!) of a property function is printed with its reason\n"
     "  --file F   evaluate the calls in F, one a line; '#' starts a comment\n"
     "  --csv      write the results as CSV (call,result); reasons of error values go to stderr\n"
-    "  --refuse K make the host refuse the K-th register call\n";
+    "  --refuse K make the host refuse the K-th register call\n"
+    "  --help     show this help\n"
+#if !defined(_WIN32)
+    "korva-host looks for the callback library XLCall32.so beside itself, then beside the add-in.\n"
+#endif
+    ;
 
 struct Source {
     std::string where;  // "command line" or "FILE:LINE"
@@ -32,6 +38,7 @@ struct Source {
 
 struct CommandLine {
     std::string addin;
+    bool help = false;
     bool list = false;
     bool csv = false;
     int refuse = 0;
@@ -44,7 +51,9 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
     for (std::size_t k = 0; k < arguments.size(); ++k) {
         const std::string& argument = arguments[k];
         const bool hasValue = k + 1 < arguments.size();
-        if (argument == "--list") {
+        if (argument == "--help" || argument == "-h") {
+            line.help = true;
+        } else if (argument == "--list") {
             line.list = true;
         } else if (argument == "--csv") {
             line.csv = true;
@@ -74,6 +83,9 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
         } else {
             line.calls.push_back({"command line", argument});
         }
+    }
+    if (line.help) {
+        return line;
     }
     if (line.error.empty() && line.addin.empty()) {
         line.error = "no add-in given";
@@ -120,6 +132,21 @@ void listFunctions(const LoadedAddin& addin, std::ostream& out) {
     }
 }
 
+// The parser's message, told to use quotes only where the registered
+// function takes a text.
+std::string parseErrorOf(const CallParse& parse) {
+    const RegisteredFunction* function = parse.notNumberAt ? findRegisteredFunction(parse.call.name) : nullptr;
+    if (function == nullptr) {
+        return parse.error;
+    }
+    const std::size_t k = *parse.notNumberAt;
+    if (k + 1 < function->typeText.size() && function->typeText[k + 1] == typeLetterText) {
+        return "argument " + std::to_string(k + 1) + " of " + function->functionText +
+               " is a text: write it in double quotes, e.g. \"" + shownText(parse.notNumberText) + "\"";
+    }
+    return parse.error;
+}
+
 std::string csvField(const std::string& text) {
     std::string field = "\"";
     for (char c : text) {
@@ -135,6 +162,10 @@ std::string csvField(const std::string& text) {
 
 int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const CommandLine line = commandLineOf(arguments);
+    if (line.help) {
+        out << usage;
+        return 0;
+    }
     if (!line.error.empty()) {
         err << "korva-host: " << line.error << "\n" << usage;
         return 2;
@@ -162,9 +193,9 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
     for (const Source& source : line.calls) {
         const CallParse parse = parseCall(source.text);
         const Evaluation evaluation =
-            parse.ok ? evaluateCall(addin, parse.call) : Evaluation{false, 0, parse.error};
+            parse.ok ? evaluateCall(addin, parse.call) : Evaluation{false, 0, parseErrorOf(parse)};
         if (!evaluation.ok) {
-            err << "korva-host: " << source.where << ": " << source.text << ": " << evaluation.error
+            err << "korva-host: " << source.where << ": " << shownText(source.text) << ": " << evaluation.error
                 << '\n';
             ++failures;
             continue;
@@ -177,7 +208,7 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
             if (line.csv) {
                 out << csvField(source.text) << ',' << value << '\n';
                 if (!reason.empty()) {
-                    err << "korva-host: " << source.where << ": " << source.text << ": " << value << ": "
+                    err << "korva-host: " << source.where << ": " << shownText(source.text) << ": " << value << ": "
                         << reason << '\n';
                 }
             } else {

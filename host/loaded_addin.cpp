@@ -1,6 +1,7 @@
 #include "host/loaded_addin.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,8 +12,11 @@
 #include <system_error>
 #include <vector>
 
+#include "host/callback_library_lookup.h"
 #include "host/host_installation.h"
 #include "host/number_text.h"
+#include "worksheet/property_functions.h"
+#include "worksheet/property_list.h"
 #include "worksheet/spreadsheet_abi.h"
 
 namespace korva {
@@ -55,6 +59,35 @@ std::string argumentName(const RegisteredFunction& function, std::size_t k) {
     return function.argumentText.substr(from, function.argumentText.find(',', from) - from);
 }
 
+// CpOf, PropertyOf and their kin, in any case: the companion's functions.
+bool isPropertyFunctionName(std::string_view name) {
+    const auto same = [&](const std::string& candidate) {
+        return candidate.size() == name.size() &&
+               std::equal(candidate.begin(), candidate.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    if (same(KORVA_GENERAL_FUNCTION_NAME)) {
+        return true;
+    }
+    return std::any_of(propertyList.begin(), propertyList.end(), [&](const PropertyInfo& info) {
+        return same(std::string(info.name) + KORVA_PROPERTY_FUNCTION_SUFFIX);
+    });
+}
+
+// The companion beside an add-in: KORVA64.so beside KORVAX64.so, and so on
+// for each variant and platform.
+std::string companionFileOf(const std::string& addinPath) {
+    const std::filesystem::path path(addinPath);
+    std::string stem = path.stem().string();
+    if (stem.rfind("KORVA", 0) == 0 && stem.rfind("KORVAX", 0) != 0) {
+        stem.insert(5, "X");
+    } else {
+        stem = "KORVAX64";
+    }
+    return (path.parent_path() / (stem + path.extension().string())).string();
+}
+
 std::string absolutePathOf(const std::string& path) {
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
@@ -81,7 +114,10 @@ LoadedAddin openAddinBeside(const std::string& path) {
     LoadedAddin addin;
     addin.path = absolutePathOf(path);
     hostSettings().addinPath = addin.path;
-    installHost(answerHostCall);
+    if (std::string missing = installHostFindingLibrary(answerHostCall, addin.path); !missing.empty()) {
+        addin.error = std::move(missing);
+        return addin;
+    }
 
     std::string why;
     addin.library = openSharedLibrary(addin.path, why);
@@ -117,7 +153,12 @@ int closeAddin(LoadedAddin& addin) {
 Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
     const RegisteredFunction* function = findRegisteredFunction(call.name);
     if (function == nullptr) {
-        return failedWith("no function " + call.name +
+        if (isPropertyFunctionName(call.name)) {
+            return failedWith(call.name + " is a property function of the companion add-in " +
+                              companionFileOf(addin.path) + ", not of " + addin.path +
+                              "; give korva-host that add-in instead");
+        }
+        return failedWith("no function " + shownText(call.name) +
                           " is registered; --list shows the functions the add-in registered");
     }
     const std::string& name = function->functionText;
@@ -152,7 +193,7 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
         }
         if (text != nullptr) {
             return failedWith(which + " (" + argumentName(*function, k) + ") is a number, not the text \"" +
-                              *text + "\"");
+                              shownText(*text) + "\"");
         }
         const double x = call.arguments[k];
         if (letter == typeLetterInteger &&

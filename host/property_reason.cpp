@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "worksheet/outcome_errors.h"
+#include "worksheet/outcome_reasons.h"
 #include "worksheet/property_functions.h"
 #include "worksheet/property_list.h"
 
@@ -10,9 +11,14 @@ namespace korva {
 
 namespace {
 
-// The outcome the core gives for the call, when `function` is one of the
+struct CallReason {
+    Outcome outcome;
+    std::string text;
+};
+
+// The core's outcome and reason for the call, when `function` is one of the
 // property functions and the call has its shape.
-std::optional<Outcome> outcomeOfCall(const RegisteredFunction& function, const ParsedCall& call) {
+std::optional<CallReason> coreReasonOf(const RegisteredFunction& function, const ParsedCall& call) {
     if (call.arguments.size() + 1 != function.typeText.size()) {
         return std::nullopt;
     }
@@ -23,17 +29,18 @@ std::optional<Outcome> outcomeOfCall(const RegisteredFunction& function, const P
     }
     const auto text = [&](std::size_t k) { return std::string_view(*call.textAt(k)); };
     const auto units = [&](std::size_t k) { return static_cast<UnitSystem>(call.arguments[k]); };
+    const std::vector<double>& a = call.arguments;
     if (function.typeText == "RDDBDBJ" && function.functionText == KORVA_GENERAL_FUNCTION_NAME) {
-        return propertyByName(text(0), text(1), call.arguments[2], text(3), call.arguments[4], units(5))
-            .outcome;
+        return CallReason{propertyByName(text(0), text(1), a[2], text(3), a[4], units(5)).outcome,
+                          reasonOfNamedCall(text(0), text(1), a[2], text(3), a[4], units(5))};
     }
     if (function.typeText != "RDBBJ") {
         return std::nullopt;
     }
     for (const PropertyInfo& info : propertyList) {
         if (function.functionText == std::string(info.name) + KORVA_PROPERTY_FUNCTION_SUFFIX) {
-            return propertyOf(info.property, text(0), call.arguments[1], call.arguments[2], units(3))
-                .outcome;
+            return CallReason{propertyOf(info.property, text(0), a[1], a[2], units(3)).outcome,
+                              reasonOfCall(info.name, text(0), a[1], a[2], units(3))};
         }
     }
     return std::nullopt;
@@ -43,11 +50,11 @@ std::optional<Outcome> outcomeOfCall(const RegisteredFunction& function, const P
 
 std::string reasonOfError(const RegisteredFunction& function, const ParsedCall& call,
                           std::uint16_t errorValue) {
-    const std::optional<Outcome> outcome = outcomeOfCall(function, call);
-    if (!outcome || errorValueOf(*outcome) != errorValue || errorValue == 0) {
+    const std::optional<CallReason> reason = coreReasonOf(function, call);
+    if (!reason || errorValueOf(reason->outcome) != errorValue || errorValue == 0) {
         return {};
     }
-    return outcomeText(*outcome);
+    return reason->text;
 }
 
 }  // namespace korva

@@ -10,7 +10,8 @@ namespace korva {
 
 // Why a call of a property function (the companion add-in's <Name>Of and
 // PropertyOf) answered `errorValue`: the core evaluated again for the same
-// arguments, and the sentence for its outcome. Empty for any other function,
+// arguments, and the sentence naming the cause (worksheet/outcome_reasons.h).
+// Empty for any other function,
 // or when the core's outcome would not give that error value.
 std::string reasonOfError(const RegisteredFunction& function, const ParsedCall& call,
                           std::uint16_t errorValue);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "addin/host_interface.h"
+#include "host/callback_library_lookup.h"
 #include "host/host_installation.h"
 
 namespace korva {
@@ -190,7 +191,9 @@ int coerceToInteger(XLOPER* result, int count, XLOPER** arguments) {
 void startHost(HostSettings newSettings) {
     settings = std::move(newSettings);
     theLog = HostLog{};
-    installHost(answerHostCall);
+    // korva-host may load the callback library only with its first add-in
+    // (openAddin installs the host again then).
+    installHostIfLoaded(answerHostCall);
 }
 
 const HostLog& hostLog() { return theLog; }

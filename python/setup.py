@@ -140,9 +140,19 @@ class NoSdist(sdist):
                          "Build a wheel from a checkout: python3 -m build --no-isolation --wheel python")
 
 
+def numpy_requirement():
+    """NumPy as the extension needs it at run time: a module built against NumPy 1.x runs with that version
+    or a later 1.x, and fails to import under NumPy 2, which pip would otherwise fetch."""
+    import numpy
+
+    major, minor = (int(part) for part in numpy.__version__.split(".")[:2])
+    return f"numpy>={major}.{minor},<{major + 1}" if major < 2 else f"numpy>={major}.{minor}"
+
+
 setup(
     # Here rather than in pyproject.toml, where setuptools 66 calls these settings beta.
     version=(HERE / "VERSION").read_text().splitlines()[0].strip(),
+    install_requires=[numpy_requirement()],
     packages=["korva"],
     ext_modules=[Extension("korva._korva", sources=[])],
     cmdclass={"build": FreshBuild, "build_ext": CMakeBuildExt, "sdist": NoSdist},

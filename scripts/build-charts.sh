@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Draws the p-h and T-s charts and cp and viscosity along isobars, writes the
 # saturation table, the cycle and the liquid cooler workbooks (Calc and
-# Excel) into dist/: build-charts.sh [TREE] (default build/charts). A new tree is made with what this needs: the Python module
-# and the Calc extension, whose computed numbers the .xlsx keeps.
+# Excel) into dist/: build-charts.sh [--images] [TREE] (default build/charts).
+# A new tree is made with what this needs: the Python module and the Calc
+# extension, whose computed numbers the .xlsx keeps. --images also copies the
+# four charts over the documentation's (docs/images/*-chart.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+images=no
+if [ "${1:-}" = "--images" ]; then
+  images=yes
+  shift
+fi
 tree=${1:-build/charts}
 python=${KORVA_PYTHON_EXECUTABLE:-/usr/bin/python3}
 
@@ -33,6 +40,12 @@ mkdir -p dist/charts
 "$python" -m korva.charts ts --units 1 -o dist/charts/ts.png
 "$python" -m korva.charts property --property Cp --units 3 -o dist/charts/cp.png
 "$python" -m korva.charts property --property Mu --units 3 -o dist/charts/mu.png
+if [ "$images" = yes ]; then
+  for chart in ph ts cp mu; do
+    cp "dist/charts/$chart.png" "docs/images/$chart-chart.png"
+  done
+  echo "build-charts: copied dist/charts/{ph,ts,cp,mu}.png to docs/images/*-chart.png"
+fi
 "$python" -m korva.tables saturation --units 1 --format csv -o dist/charts/saturation.csv
 "$python" -m korva.tables saturation --units 1 --format markdown -o dist/charts/saturation.md
 

@@ -40,9 +40,11 @@ OUTCOMES = {
                      "uncertainty"),
     "notFinite": ("NaN", "an input is NaN or infinite"),
     "outsideRange": ("NaN",
-                     "an input or the state lies outside the range: below 165 K or above 1000 K, above 50 MPa, "
-                     "a vapour fraction outside 0–1, saturation at or above the critical temperature"),
-    "noSolution": ("NaN", "no state of the fluid has these two inputs"),
+                     "an input or the state lies outside the range: below 165 K or above 1000 K, below "
+                     "10⁻²⁰ kPa or above 50 MPa, a vapour fraction outside 0–1, saturation at or above the "
+                     "critical point"),
+    "noSolution": ("NaN", "no state of the fluid has these two inputs (also an entropy below every state's "
+                          "of the range)"),
     "notDefined": ("NaN",
                    "the state has no such property: a two-phase mixture has no cp, cv, w, Z, JT, κ, β nor "
                    "transport properties; a single phase off the saturation line no X and no σ"),

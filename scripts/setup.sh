@@ -28,6 +28,8 @@ needs=(
   "/usr/lib/python3/dist-packages/wheel/__init__.py python3-wheel"
   # The charts.
   "/usr/lib/python3/dist-packages/matplotlib/__init__.py python3-matplotlib"
+  # korva.state and korva.saturation as a DataFrame, as the docs show them.
+  "/usr/lib/python3/dist-packages/pandas/__init__.py python3-pandas"
   # The fuzz targets: clang and its libFuzzer run-time.
   "/usr/bin/clang++ clang"
   "/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev"

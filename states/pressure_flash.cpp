@@ -5,6 +5,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "states/critical_point.h"
 #include "states/density_on_branch.h"
 #include "states/newton_stop.h"
 #include "states/range.h"
@@ -133,6 +134,95 @@ bool nestedSearch(double p, double target, Caloric given, Branch branch, double 
     return false;
 }
 
+// Near the critical point an isobar's h and s rise ever more steeply with T
+// (cp grows without bound), and a search in T stops, its steps tiny, far
+// from the value; along the isobar in density they fall smoothly, and T at a
+// given (p, rho) stays well posed ((dp/dT)_rho is near 35 kPa/K there). So
+// there the state is sought in density: a bracket [rhoLo, rhoHi] of one
+// phase (the value above the target at rhoLo, below at rhoHi) narrowed by
+// secant steps (the Illinois variant) or halving, each trial's T by Newton's
+// steps on p(T, rho) = p from the last one. False if the bracket does not
+// hold the target; at most 64 trials of at most 7 evaluations each.
+bool isobarSearchInDensity(double p, double target, Caloric given, double rhoLo, double rhoHi,
+                           double T, Point& x) {
+    // T at the next trial density is close to the last: a few steps settle
+    // it (p is nearly linear in T along an isochore).
+    const auto valueAt = [&](double rho) {
+        for (int i = 0; i < 6; ++i) {
+            const ReducedHelmholtz r = reducedHelmholtzOf(temperatureTermsOf(T), rho / Dc);
+            const double step =
+                (SinglePhase::pressure(T, rho, r) - p) / SinglePhase::pressureSlopeT(rho, r);
+            T -= step;
+            if (!(std::fabs(step) > 1e-15 * T)) {
+                break;
+            }
+        }
+        const ReducedHelmholtz r = reducedHelmholtzOf(temperatureTermsOf(T), rho / Dc);
+        return caloricOf(given, T, r) - target;
+    };
+    double fLo = valueAt(rhoLo);
+    double fHi = valueAt(rhoHi);
+    if (!(fLo >= 0.0 && fHi <= 0.0)) {
+        return false;
+    }
+    double rho = rhoLo;
+    int side = 0;  // which end was kept last: -1 low, +1 high
+    for (int i = 0; i < 64; ++i) {
+        double next = rhoLo + fLo * (rhoHi - rhoLo) / (fLo - fHi);
+        if (!(next > rhoLo && next < rhoHi)) {
+            next = 0.5 * (rhoLo + rhoHi);
+        }
+        if (next == rho || !(rhoLo < next && next < rhoHi)) {
+            break;
+        }
+        rho = next;
+        const double f = valueAt(rho);
+        if (!std::isfinite(f)) {
+            return false;
+        }
+        if (f == 0.0) {
+            break;
+        }
+        if (f > 0.0) {
+            rhoLo = rho;
+            fLo = f;
+            if (side == -1) {
+                fHi *= 0.5;
+            }
+            side = -1;
+        } else {
+            rhoHi = rho;
+            fHi = f;
+            if (side == 1) {
+                fLo *= 0.5;
+            }
+            side = 1;
+        }
+        if (rhoHi - rhoLo <= 4.0 * std::numeric_limits<double>::epsilon() * rhoHi) {
+            break;
+        }
+    }
+    valueAt(rho);
+    x = Point{T, rho};
+    return std::isfinite(T);
+}
+
+// Within a percent of the critical pressure the search in density takes over
+// where Newton's steps in (T, rho) do not settle.
+constexpr double criticalRho = EquationCriticalPoint::rho_kgPerM3 / Mw;
+bool nearCriticalPressure(double p) {
+    return std::fabs(p - EquationCriticalPoint::p_kPa) <= 0.01 * EquationCriticalPoint::p_kPa;
+}
+
+// A solution is only one if its own value comes back: a search may also stop
+// where the value is too steep for it. The rounding of h or s at a state is
+// some ulps of their terms, h + T s; 1e-9 of that is far above it.
+bool valueComesBack(const State& s, double target, Caloric given) {
+    const double scale = std::fabs(s.h) + std::fabs(s.T * s.s);
+    const double miss = caloricOf(given, s) - target;
+    return std::fabs(miss) <= 1e-9 * (given == Caloric::enthalpy ? scale : scale / s.T);
+}
+
 State stateAt(const Point& x, Phase side, double p) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
     State s = singlePhaseState(temperatureTermsOf(x.T), x.rho, phase, Status::ok);
@@ -234,10 +324,23 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
                         : newtonInTRho(p, value, given, x, sat.T / give, searchTmax_K, 0.0,
                                        edge.rho / Mw * give)) &&
             onStableBranch(x, side);
-        if (settled ||
-            (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)
-                        : nestedSearch(p, value, given, Branch::vapour, sat.T, searchTmax_K, x))) {
+        if (settled) {
             return stateAt(x, side, p);
+        }
+        const double rhoEdge = edge.rho / Mw;
+        if (nearCriticalPressure(p) &&
+            (liquidSide ? isobarSearchInDensity(p, value, given, rhoEdge, 1.5 * criticalRho,
+                                                sat.T, x)
+                        : isobarSearchInDensity(p, value, given, 0.5 * criticalRho, rhoEdge,
+                                                sat.T, x))) {
+            // Its work is bounded; a search in T after it could pass the bound.
+            const State s = stateAt(x, side, p);
+            return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
+        }
+        if (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)
+                       : nestedSearch(p, value, given, Branch::vapour, sat.T, searchTmax_K, x)) {
+            const State s = stateAt(x, side, p);
+            return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
         }
         return stateWithout(Status::outsideRange);
     }
@@ -255,13 +358,22 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
         x.rho = densityOnBranch(critical, p, Branch::supercritical,
                                 startingDensity(critical, p, Branch::supercritical));
     }
-    if (!(std::isfinite(x.rho) &&
-          newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
-          onStableBranch(x, Phase::liquid)) &&
-        !nestedSearch(p, value, given, Branch::liquid, searchTmin_K, searchTmax_K, x)) {
+    if (std::isfinite(x.rho) &&
+        newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
+        onStableBranch(x, Phase::liquid)) {
+        return stateAt(x, Phase::liquid, p);
+    }
+    if (nearCriticalPressure(p) &&
+        isobarSearchInDensity(p, value, given, 0.5 * criticalRho, 1.5 * criticalRho,
+                              EquationCriticalPoint::T_K, x)) {
+        const State s = stateAt(x, Phase::liquid, p);
+        return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
+    }
+    if (!nestedSearch(p, value, given, Branch::liquid, searchTmin_K, searchTmax_K, x)) {
         return stateWithout(Status::outsideRange);
     }
-    return stateAt(x, Phase::liquid, p);
+    const State s = stateAt(x, Phase::liquid, p);
+    return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
 }
 
 namespace {

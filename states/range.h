@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
+#include "states/near_critical.h"
 #include "states/state.h"
 
 namespace korva {
@@ -38,10 +40,22 @@ inline Status statusOf(double T, double p, double rho) {
 State stateWithout(Status status);
 
 // A one-phase state whose pressure falls with density is no state: it lies
-// on the unstable part of an isotherm (within some 15 microkelvin above Tc,
-// near the critical density, where the equation's own critical point lies).
+// on the unstable part of an isotherm. Above the equation's own critical
+// temperature every isotherm rises, and a slope that does not is rounding
+// (within about a nanokelvin of the critical point): the state stands, and
+// what divides by that slope (cp, the compressibility, the expansivity,
+// (d rho/d p)_T, all unbounded at the critical point) is NaN.
 inline State stableOrNone(const State& s) {
-    return s.dRhoDp > 0.0 ? s : stateWithout(Status::noSolution);
+    if (s.dRhoDp > 0.0) {
+        return s;
+    }
+    if (!(belowCriticalPoint(s.T) <= 0.0)) {
+        return stateWithout(Status::noSolution);
+    }
+    State unresolved = s;
+    unresolved.cp = unresolved.compressibility = unresolved.expansivity = unresolved.dRhoDp =
+        std::numeric_limits<double>::quiet_NaN();
+    return unresolved;
 }
 
 inline bool bothFinite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }

@@ -4,6 +4,9 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/newton_stop.h"
+#include "states/critical_coexistence.h"
+#include "states/critical_point.h"
+#include "states/near_critical.h"
 #include "states/range.h"
 #include "states/single_phase.h"
 #include "states/state.h"
@@ -16,7 +19,12 @@ using namespace FluidConstants;
 namespace {
 
 constexpr int maxIterations = 50;
-constexpr double nearCritical_K = Tc - 2e-3;
+// Saturation ends at the equation's own critical point, not at the
+// published Tc; nearer it than this the series of critical_coexistence.h
+// answer.
+constexpr double criticalT_K = EquationCriticalPoint::T_K;
+constexpr double criticalRho = EquationCriticalPoint::rho_kgPerM3 / Mw;
+constexpr double nearCritical_K = criticalT_K - CriticalCoexistence::span_K;
 
 Saturation saturationWithout(Status status) {
     Saturation s;
@@ -42,10 +50,10 @@ Saturation saturationAt(const TemperatureTerms& tt, double rhoL, double rhoV) {
     return s;
 }
 
-// Below Tc the two phases lie on either side of the critical density; a
+// The two phases lie on either side of the equation's critical density; a
 // Newton iteration that ends elsewhere has found two copies of one state.
 bool distinctPhases(double rhoL, double rhoV) {
-    return rhoV > 0.0 && rhoV < Dc && rhoL > Dc && std::isfinite(rhoL);
+    return rhoV > 0.0 && rhoV < criticalRho && rhoL > criticalRho && std::isfinite(rhoL);
 }
 
 // Equal pressure and Gibbs energy at tt: Newton steps in both densities from
@@ -118,7 +126,7 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
         }
         double scale = 1.0;
         while ((dV + scale * sV <= 0.0 || dL + scale * sL <= dV + scale * sV ||
-                T + scale * sT >= Tc * (1.0 + 1e-6)) &&
+                T + scale * sT >= criticalT_K) &&
                scale > 1e-3) {
             scale *= 0.5;
         }
@@ -135,33 +143,11 @@ bool equilibriumAtP(double p, double& T, double& rhoL, double& rhoV) {
     return false;
 }
 
-// Where the equilibrium's Newton steps start at T: the correlations' densities.
+// Where the equilibrium's Newton steps start at T: the correlations'
+// densities.
 void startingDensities(double T, double& rhoL, double& rhoV) {
     rhoL = dLiqOfT(T);
     rhoV = dVapOfT(T);
-    if (T > nearCritical_K) {
-        // The correlations meet at Tc, too close together for Newton to keep
-        // two phases. The equation's coexistence curve is classical, its
-        // width squared linear in T: two equilibria further out give its
-        // slope and its own critical temperature, a little above Tc.
-        const auto outerWidth = [](double T, double& middle, double& width) {
-            double L = dLiqOfT(T);
-            double V = dVapOfT(T);
-            const bool found = equilibriumAtT(temperatureTermsOf(T), L, V);
-            middle = 0.5 * (L + V);
-            width = L - V;
-            return found;
-        };
-        double middle1, width1, middle2, width2;
-        if (outerWidth(nearCritical_K - 1e-3, middle1, width1) &&
-            outerWidth(nearCritical_K, middle2, width2)) {
-            const double slope = (width1 * width1 - width2 * width2) / 1e-3;
-            const double criticalT = nearCritical_K + width2 * width2 / slope;
-            const double half = 0.5 * std::sqrt(std::fmax(slope * (criticalT - T), 0.0));
-            rhoL = middle2 + half;
-            rhoV = middle2 - half;
-        }
-    }
 }
 
 }  // namespace
@@ -171,18 +157,26 @@ Saturation saturationOfP(double p) {
         return saturationWithout(Status::notFinite);
     }
     // The equation's own critical pressure lies a little above Pc.
-    if (!(p >= Ptp && p < Pc * (1.0 + 2e-5))) {
+    if (!(p >= Ptp && p < EquationCriticalPoint::p_kPa)) {
         return saturationWithout(Status::outsideRange);
     }
-    double T = std::fmin(correlationTsatOfP(p), Tc - 1e-6);
+    double T = nearCriticalSaturationTemperature(p);
     double rhoL, rhoV;
+    if (coexistingDensities(T, rhoL, rhoV)) {
+        Saturation s = saturationAt(temperatureTermsOf(T), rhoL, rhoV);
+        s.p = p;
+        holdPressure(s.liquid, p);
+        holdPressure(s.vapour, p);
+        return s;
+    }
+    T = std::fmin(correlationTsatOfP(p), nearCritical_K);
     startingDensities(T, rhoL, rhoV);
     if (!equilibriumAtP(p, T, rhoL, rhoV)) {
         return saturationWithout(p < Pc ? Status::noSolution : Status::outsideRange);
     }
     // The correlation's triple-point pressure lies 3.6e-7 below the
     // equation's vapour pressure at 165 K: a few microkelvin below the range.
-    if (!(T >= EngineRange::Tmin_K * (1.0 - 1e-12) && T < Tc)) {
+    if (!(T >= EngineRange::Tmin_K * (1.0 - 1e-12) && belowCriticalPoint(T) > 0.0)) {
         return saturationWithout(Status::outsideRange);
     }
     Saturation s = saturationAt(temperatureTermsOf(T), rhoL, rhoV);
@@ -196,11 +190,14 @@ Saturation saturationOfT(double T) {
     if (!std::isfinite(T)) {
         return saturationWithout(Status::notFinite);
     }
-    if (!(T >= EngineRange::Tmin_K && T < Tc)) {
+    if (!(T >= EngineRange::Tmin_K && belowCriticalPoint(T) > 0.0)) {
         return saturationWithout(Status::outsideRange);
     }
     const TemperatureTerms tt = temperatureTermsOf(T);
     double rhoL, rhoV;
+    if (coexistingDensities(T, rhoL, rhoV)) {
+        return saturationAt(tt, rhoL, rhoV);
+    }
     startingDensities(T, rhoL, rhoV);
     if (!equilibriumAtT(tt, rhoL, rhoV)) {
         return saturationWithout(Status::noSolution);

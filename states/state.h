@@ -74,8 +74,9 @@ State stateOfPX(double p, double x);
 State stateOfHS(double h, double s);
 
 // The equation of state's own phase equilibrium: equal pressure and equal
-// Gibbs energy of both phases, at a temperature from 165 K to below Tc or at
-// a pressure from the triple-point pressure to below Pc.
+// Gibbs energy of both phases, at a temperature from 165 K or at a pressure
+// from the triple-point pressure up to the equation's own critical point
+// (states/critical_point.h), a little above the published Tc and Pc.
 struct Saturation {
     Status status = Status::noSolution;
     double T;           // K

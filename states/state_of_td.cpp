@@ -2,6 +2,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "states/near_critical.h"
 #include "states/range.h"
 #include "states/single_phase.h"
 #include "states/state.h"
@@ -31,7 +32,9 @@ State stateOfTD(double T, double rhoMass) {
     }
     const double rho = rhoMass / Mw;
     Phase phase = Phase::supercritical;
-    if (T < Tc) {
+    // Up to the equation's own critical point, a little above Tc, a density
+    // between the saturated ones is two-phase.
+    if (belowCriticalPoint(T) > 0.0) {
         if (T < solveNearTc_K && rho > dLiqOfT(T) * (1.0 + correlationMargin)) {
             phase = Phase::liquid;
         } else if (T < solveNearTc_K && rho < dVapOfT(T) * (1.0 - correlationMargin)) {
@@ -45,7 +48,9 @@ State stateOfTD(double T, double rhoMass) {
                 const double x = (1.0 / rhoMass - sat.liquid.v) / (sat.vapour.v - sat.liquid.v);
                 return mixtureOf(sat, x);
             }
-            phase = rhoMass >= sat.liquid.rho ? Phase::liquid : Phase::vapour;
+            if (T < Tc) {
+                phase = rhoMass >= sat.liquid.rho ? Phase::liquid : Phase::vapour;
+            }
         }
     }
     const TemperatureTerms tt = temperatureTermsOf(T);

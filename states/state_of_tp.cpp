@@ -4,6 +4,8 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
+#include "states/critical_coexistence.h"
+#include "states/near_critical.h"
 #include "states/range.h"
 #include "states/single_phase.h"
 #include "states/state.h"
@@ -19,6 +21,48 @@ namespace {
 // own lies on the same side: the two differ by at most 2.3e-4. Used above
 // the table of their ratio.
 constexpr double correlationMargin = 1e-3;
+
+// The density (mol/dm3) in [lo, hi] where the isotherm reaches p, the
+// pressure rising over the whole stretch: Newton's steps, or halving where a
+// step would leave the bracket, which only narrows.
+double densityBetween(const TemperatureTerms& tt, double p, double lo, double hi, double rho) {
+    // Halving alone reaches a double's resolution in under 60 steps.
+    for (int i = 0; i < 100; ++i) {
+        const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+        const double residual = SinglePhase::pressure(tt.T, rho, r) - p;
+        if (residual == 0.0) {
+            return rho;
+        }
+        (residual < 0.0 ? lo : hi) = rho;
+        double next = rho - residual / SinglePhase::pressureSlopeRho(tt.T, r);
+        if (!(next > lo && next < hi)) {
+            next = 0.5 * (lo + hi);
+        }
+        if (std::fabs(next - rho) <= 1e-15 * rho || !(lo < next && next < hi)) {
+            return next;
+        }
+        rho = next;
+    }
+    return rho;
+}
+
+// Within 12.5 mK below the equation's own critical point (and
+// between Tc and it) the side of the state follows the equilibrium's vapour
+// pressure, and the density lies beyond the saturated one on that side,
+// where the isotherm rises all the way: no metastable or unstable root can
+// be taken there. At the vapour pressure itself the state is the vapour.
+double nearCriticalDensity(const TemperatureTerms& tt, double p, Phase& phase) {
+    const Saturation sat = saturationOfT(tt.T);
+    if (sat.status != Status::ok) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const bool liquid = p > sat.p;
+    phase = tt.T >= Tc ? Phase::supercritical : liquid ? Phase::liquid : Phase::vapour;
+    const double rhoL = sat.liquid.rho / Mw;
+    const double rhoV = sat.vapour.rho / Mw;
+    return liquid ? densityBetween(tt, p, rhoL, 5.0 * Dc, rhoL)
+                  : densityBetween(tt, p, 0.0, rhoV, rhoV);
+}
 
 }  // namespace
 
@@ -40,8 +84,11 @@ State stateOfTP(double T, double p) {
         return densityOnBranch(tt, p, branch, startingDensity(tt, p, branch, estimate));
     };
     double rho;
-    Phase phase;
-    if (T >= Tc) {
+    Phase phase = Phase::none;
+    const double belowCritical = belowCriticalPoint(T);
+    if (belowCritical > 0.0 && belowCritical <= CriticalCoexistence::span_K) {
+        rho = nearCriticalDensity(tt, p, phase);
+    } else if (T >= Tc) {
         rho = solve(Branch::supercritical);
         phase = Phase::supercritical;
     } else {

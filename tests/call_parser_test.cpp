@@ -47,7 +47,8 @@ TEST(CallParser, MalformedCallsSayWhatIsWrong) {
         {"1abc(2)", "starts with a function name"},
         {"HofTP 25, 10, 1", "missing '('"},
         {"HofTP(25, 10, 1", "missing ')'"},
-        {"HofTP(25, 10, 1) + 1", "missing ')'"},
+        {"HofTP(25, 10, 1) + 1", "one call per line, no arithmetic: '+ 1' follows the call to HofTP"},
+        {"HofTP(25, 10, 1) HofTP(25, 10, 1)", "one call per line"},
         {"HofTP(25,,1)", "argument 2 of HofTP is empty"},
         {"HofTP(25, 10, )", "argument 3 of HofTP is empty"},
         {"HofTP(25, ten, 1)", "argument 2 of HofTP, 'ten', is not a number"},
@@ -84,6 +85,7 @@ TEST(CallParser, TextsInDoubleQuotes) {
         {"F(\" a b \")", {" a b "}, {0}},
         {"F(\"say \"\"hi\"\"\")", {"say \"hi\""}, {0}},
         {"F(\"a, b) c\", 1)", {"a, b) c", std::nullopt}, {0, 1}},
+        {"F(\"(\", \")\")", {"(", ")"}, {0, 0}},
         {"F(\"#\xC3\x9F\")", {"#\xC3\x9F"}, {0}},
         {longestCall.c_str(), {longest}, {0}},
     };
@@ -117,7 +119,7 @@ TEST(CallParser, MalformedTextsSayWhatToDo) {
         {"F(\"a\" \"b\")", "argument 1 of F: '\"b\"' follows the text \"a\"; separate the arguments with commas"},
         {"F(\"a\"1)", "separate the arguments with commas"},
         {"F(\"a\",)", "argument 2 of F is empty"},
-        {"CpOf(PH, 10, 250, 1)", "argument 1 of CpOf, 'PH', is not a number; a text goes in double quotes, e.g. \"PH\""},
+        {"CpOf(PH, 10, 250, 1)", "argument 1 of CpOf, 'PH', is not a number"},
     };
     for (const Row& row : rows) {
         const CallParse parse = parseCall(row.text);

@@ -164,8 +164,6 @@ TEST_F(CompanionCalls, StatesWithoutTheNumberAnswerTheirErrorValue) {
         {"above 1000 K", Property::T, "TP", 2000.0, 1000.0, 7, Outcome::outsideRange, 36},
         {"above 50 MPa", Property::H, "PT", 60.0, 300.0, 3, Outcome::outsideRange, 36},
         {"negative density", Property::P, "TD", 300.0, -1.0, 7, Outcome::outsideRange, 36},
-        {"on the unstable part of an isotherm just above Tc", Property::P, "TD", 441.81000250263605,
-         606.8054730475, 7, Outcome::noSolution, 36},
         {"cp of a two-phase mixture", Property::Cp, "TX", 300.0, 0.4, 7, Outcome::notDefined, 36},
         {"quality of a liquid", Property::X, "TP", 300.0, 1000.0, 7, Outcome::notDefined, 36},
         {"surface tension above Tc", Property::Sigma, "TP", 500.0, 5000.0, 7, Outcome::notDefined, 36},

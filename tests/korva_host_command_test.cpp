@@ -10,6 +10,7 @@
 #include "host/loaded_addin.h"
 #include "host/number_text.h"
 #include "tests/test_tables.h"
+#include "worksheet/outcome_reasons.h"
 #include "worksheet/property_functions.h"
 #include "worksheet/property_list.h"
 #include "worksheet/worksheet_exports.h"
@@ -91,7 +92,10 @@ TEST(KorvaHost, MistakesGiveAMessageAndAFailingExit) {
         {{KORVA_ADDIN_FILE, "Nope(1, 2)"}, 1, "no function Nope is registered"},
         {{KORVA_ADDIN_FILE, "Psat(25)"}, 1, "Psat takes 2 arguments (Ts, units), not 1"},
         {{KORVA_ADDIN_FILE, "Psat(25, 1, 1)"}, 1, "Psat takes 2 arguments (Ts, units), not 3"},
-        {{KORVA_ADDIN_FILE, "Psat(hot, 1)"}, 1, "argument 1 of Psat, 'hot', is not a number"},
+        {{KORVA_ADDIN_FILE, "Psat(hot, 1)"}, 1, "argument 1 of Psat, 'hot', is not a number\n"},
+        {{KORVA_ADDIN_FILE, "HofTP(25, 10, 1) + 1"}, 1, "one call per line, no arithmetic: '+ 1' follows the call"},
+        {{KORVA_ADDIN_FILE, "CpOf(\"PH\", 10, 250, 1)"}, 1,
+         "CpOf is a property function of the companion add-in " KORVA_COMPANION_FILE ", not of " KORVA_ADDIN_FILE},
         {{KORVA_ADDIN_FILE, "Psat(25, 1.5)"}, 1, "argument 2 of Psat is a 32-bit whole number"},
         {{KORVA_ADDIN_FILE, "Psat(25, 1e10)"}, 1, "argument 2 of Psat is a 32-bit whole number"},
         {{KORVA_ADDIN_FILE, "Psat(25, 1", "Psat(25, 1)"}, 1, "1 of 2 calls failed"},
@@ -134,8 +138,8 @@ TEST(KorvaHost, CompanionCallsWithTextsAndTheirErrorValues) {
     EXPECT_EQ(run.out, "CpOf(\"PH\", 10, 250, 1) = " + cp + "\n" +
                            "=cpof(\"hp\",250,10,1) = " + cp + "\n" +
                            "PropertyOf(\"Cp\", \"P\", 10, \"H\", 250, 1) = " + cp + "\n" +
-                           "TOf(\"TP\", 2000, 1000, 7) = #NUM!  (" + outcomeText(Outcome::outsideRange) + ")\n" +
-                           "CpOf(\"ZZ\", 10, 250, 1) = #VALUE!  (" + outcomeText(Outcome::unknownInputPair) + ")\n");
+                           "TOf(\"TP\", 2000, 1000, 7) = #NUM!  (" + reasonOfCall("T", "TP", 2000, 1000, 7) + ")\n" +
+                           "CpOf(\"ZZ\", 10, 250, 1) = #VALUE!  (" + reasonOfCall("Cp", "ZZ", 10, 250, 1) + ")\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -151,7 +155,7 @@ TEST(KorvaHost, CompanionCsvKeepsTwoColumnsAndGivesReasonsApart) {
     EXPECT_EQ(run.out, "call,result\n\"CpOf(\"\"#PH\"\", 10, 250, 1)\",#VALUE!\n\"XOf(\"\"TX\"\", 20, 0.25, 1)\"," +
                            coreAnswer(Property::X, "TX", 20.0, 0.25, 1) + "\n");
     EXPECT_EQ(run.err, "korva-host: " + path + ":1: CpOf(\"#PH\", 10, 250, 1): #VALUE!: " +
-                           outcomeText(Outcome::unknownInputPair) + "\n");
+                           reasonOfCall("Cp", "#PH", 10, 250, 1) + "\n");
 }
 
 TEST(KorvaHost, CompanionListShowsTextArguments) {
@@ -181,7 +185,7 @@ TEST(KorvaHost, CompanionMistakesSayWhatToDo) {
     const Row rows[] = {
         {"CpOf(\"PH, 10, 250, 1)", "the text \"PH, 10, 250, 1 has no closing double quote; end it with \""},
         {"CpOf(\"" + std::string(256, 'P') + "\", 10, 250, 1)", "is a text of 256 bytes; a text argument holds at most 255: shorten it"},
-        {"CpOf(PH, 10, 250, 1)", "'PH', is not a number; a text goes in double quotes, e.g. \"PH\""},
+        {"CpOf(PH, 10, 250, 1)", "argument 1 of CpOf is a text: write it in double quotes, e.g. \"PH\""},
         {"CpOf(1, 10, 250, 1)", "argument 1 of CpOf (inputs) is a text: write it in double quotes, e.g. \"PH\", not 1"},
         {"CpOf(\"PH\", \"10\", 250, 1)", "argument 2 of CpOf (a) is a number, not the text \"10\""},
         {"CpOf(\"PH\", 10, 250, \"1\")", "argument 4 of CpOf (units) is a number, not the text \"1\""},
@@ -216,4 +220,45 @@ TEST(KorvaHost, TextsForTheNineteenAreRefused) {
     const HostRun run = korvaHost({KORVA_ADDIN_FILE, "Psat(\"25\", 1)"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(contains(run.err, "argument 1 of Psat (Ts) is a number, not the text \"25\"")) << run.err;
+}
+
+TEST(KorvaHost, HelpShowsTheUsage) {
+    for (const char* option : {"--help", "-h"}) {
+        const HostRun run = korvaHost({option});
+        EXPECT_EQ(run.code, 0) << option;
+        EXPECT_EQ(run.out.rfind("usage: korva-host ADDIN --list\n", 0), 0u) << option << ":\n" << run.out;
+        EXPECT_TRUE(contains(run.out, "--file F")) << run.out;
+        EXPECT_EQ(run.err, "") << option;
+    }
+}
+
+// A huge line is echoed by its opening only: every message stays a line.
+TEST(KorvaHost, ErrorsEchoALinesWorthOfAHugeInput) {
+    const std::string digits(100000, '7');
+    const std::string calls[] = {
+        "Psat(" + digits + "x, 1)",                   // not a number
+        "Psat(25, 1) + " + digits,                    // arithmetic
+        std::string(100000, 'P') + "(25, 1)",         // no such function
+        "Psat(25, 1" + digits,                        // no closing parenthesis
+        "CpOf(\"PH\", 1e" + digits + ", 250, 1)",   // out of the range of a double
+    };
+    for (const std::string& call : calls) {
+        const HostRun run = korvaHost({KORVA_COMPANION_FILE, call});
+        EXPECT_EQ(run.code, 1) << call.substr(0, 40);
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 400u) << call.substr(0, 40) << ": " << line.substr(0, 400);
+        }
+        EXPECT_TRUE(contains(run.err, "(100")) << "the echo gives the length it cut: " << run.err.substr(0, 400);
+    }
+}
+
+// The reason printed beside an error value names the cause, not the kind.
+TEST(KorvaHost, ErrorValuesComeWithTheirCause) {
+    const HostRun run = korvaHost({KORVA_COMPANION_FILE, "XOf(\"PX\", 18.7, 0.5, 1)", "PropertyOf(\"H\", \"H\", 300, \"S\", -5, 7)"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "XOf(\"PX\", 18.7, 0.5, 1) = #NUM!  (" + reasonOfCall("X", "PX", 18.7, 0.5, 1) + ")\n" +
+                           "PropertyOf(\"H\", \"H\", 300, \"S\", -5, 7) = #NUM!  (" +
+                           reasonOfCall("H", "HS", 300, -5, 7) + ")\n");
+    EXPECT_TRUE(contains(run.out, "critical pressure 18.69 bar")) << run.out;
 }

@@ -6,6 +6,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "states/critical_point.h"
 #include "states/state.h"
 #include "states/vapour_pressure.h"
 #include "tests/check_values.h"
@@ -155,7 +156,11 @@ TEST(States, SaturationIsThePhaseEquilibrium) {
         EXPECT_GT(sat.liquid.rho, sat.vapour.rho);
         EXPECT_LT(std::fabs(sat.p - FluidConstants::Pc), 0.1);
     }
-    EXPECT_EQ(saturationOfT(Tc).status, Status::outsideRange);
+    // Saturation ends at the equation's own critical point, not at Tc.
+    EXPECT_EQ(saturationOfT(Tc).status, Status::ok);
+    const double beyond = std::nextafter(EquationCriticalPoint::T_K, 500.0);
+    EXPECT_EQ(saturationOfT(beyond).status, Status::outsideRange);
+    EXPECT_EQ(saturationOfP(EquationCriticalPoint::p_kPa).status, Status::outsideRange);
     EXPECT_EQ(saturationOfP(1870.0).status, Status::outsideRange);
 }
 
@@ -232,9 +237,9 @@ TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
         {"TP", stateOfTP, 300, 1e-20, Status::ok},
         {"TD", stateOfTD, 300, -1, Status::outsideRange},
         {"TD", stateOfTD, 300, 3000, Status::outsideRange},  // the pressure passes 50 MPa
-        // The equation's own critical point lies a little above Tc: its
-        // isotherm there still falls with density near the critical density.
-        {"TD", stateOfTD, 441.81000250263605, 606.8054730475, Status::noSolution},
+        // Between Tc and the equation's own critical point a little above
+        // it, the equation's two-phase dome.
+        {"TD", stateOfTD, 441.81000250263605, 606.8054730475, Status::ok},
         {"TV", stateOfTV, 300, 0.0, Status::outsideRange},
         {"PH", stateOfPH, 100, 1e9, Status::outsideRange},
         {"PH", stateOfPH, 100, -1e9, Status::outsideRange},
@@ -242,7 +247,8 @@ TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
         {"PS", stateOfPS, 1e-300, 1.0, Status::outsideRange},
         {"TX", stateOfTX, 300, 1.0000001, Status::outsideRange},
         {"TX", stateOfTX, 300, -0.0, Status::ok},
-        {"TX", stateOfTX, Tc, 0.5, Status::outsideRange},
+        {"TX", stateOfTX, Tc, 0.5, Status::ok},
+        {"TX", stateOfTX, 441.8100149, 0.5, Status::outsideRange},
         {"PX", stateOfPX, 2000, 0.5, Status::outsideRange},
         {"PX", stateOfPX, 1e-5, 0.5, Status::outsideRange},
         {"HS", stateOfHS, 1e6, 1.0, Status::outsideRange},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "worksheet/outcome_reasons.h"
 #include "worksheet/unit_conversions.h"
 
 namespace korva {
@@ -45,12 +46,6 @@ double inputToInternal(const InputInfo& input, double x, UnitSystem units) {
     }
 }
 
-// The nineteen's Volume is a density inside; the engine keeps v itself.
-double answerInUnits(Quantity quantity, double internal, UnitSystem units) {
-    return quantity == Quantity::Volume ? specificVolumeInUnits(internal, units)
-                                        : inUnits(quantity, internal, units);
-}
-
 State engineState(InputPair pair, double a, double b) {
     switch (pair) {
 #define KORVA_PAIR_CASE(first, second, function) \
@@ -88,6 +83,12 @@ constexpr Transport noTransport{notANumber, notANumber, notANumber, notANumber, 
 
 }  // namespace
 
+// The nineteen's Volume is a density inside; the engine keeps v itself.
+double answerInUnits(Quantity quantity, double internal, UnitSystem units) {
+    return quantity == Quantity::Volume ? specificVolumeInUnits(internal, units)
+                                        : inUnits(quantity, internal, units);
+}
+
 const char* outcomeText(Outcome outcome) {
     switch (outcome) {
         case Outcome::ok: return "ok";
@@ -96,8 +97,9 @@ const char* outcomeText(Outcome outcome) {
                    "6.24 mol/dm3); the number is the equation's, with unknown uncertainty";
         case Outcome::notFinite: return "an input is not a finite number";
         case Outcome::outsideRange:
-            return "outside the range: the state must lie within 165-1000 K and up to 50 MPa, with a "
-                   "vapor mass fraction from 0 to 1";
+            return "outside the range: an input, or the state the two inputs give, lies outside 165-1000 K "
+                   "and 1e-20 kPa to 50 MPa, a vapor mass fraction outside 0 to 1, or saturation was "
+                   "asked at or above the critical point";
         case Outcome::noSolution: return "no state of the fluid has these two inputs";
         case Outcome::notDefined:
             return "not defined at this state: heat capacities, speed of sound and transport "
@@ -156,19 +158,28 @@ bool needsTransport(Property property) {
 
 SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
     const InputPairInfo& info = infoOf(pair);
-    const State state = engineState(pair, inputToInternal(info.first, a, units),
-                                    inputToInternal(info.second, b, units));
-    return {state, withTransport ? transportOf(state) : noTransport};
+    const double first = inputToInternal(info.first, a, units);
+    const double second = inputToInternal(info.second, b, units);
+    SolvedState solved{engineState(pair, first, second), noTransport};
+    solved.cause = causeOfState(pair, first, second, solved.state.status);
+    // Outside the range in the engine's terms, but no state of the fluid at all.
+    if (solved.cause == Cause::entropyBelowEveryState) {
+        solved.state.status = Status::noSolution;
+    }
+    if (withTransport) {
+        solved.transport = transportOf(solved.state);
+    }
+    return solved;
 }
 
 PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
     const Outcome outcome = outcomeOfStatus(solved.state.status);
     if (!hasNumber(outcome)) {
-        return {notANumber, outcome};
+        return {notANumber, outcome, solved.cause};
     }
     const double value = internalValue(solved, property);
     if (std::isnan(value)) {
-        return {notANumber, Outcome::notDefined};
+        return {notANumber, Outcome::notDefined, causeOfUndefined(property, solved.state)};
     }
     return {answerInUnits(infoOf(property).quantity, value, units), outcome};
 }
@@ -181,7 +192,7 @@ PropertyResult propertyOf(Property property, std::string_view pairCode, double a
                           UnitSystem units) {
     const std::optional<InputPairCode> code = inputPairCoded(pairCode);
     if (!code) {
-        return {notANumber, Outcome::unknownInputPair};
+        return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
     }
     return code->reversed ? propertyOf(property, code->pair, b, a, units)
                           : propertyOf(property, code->pair, a, b, units);
@@ -191,12 +202,12 @@ PropertyResult propertyByName(std::string_view output, std::string_view firstNam
                               std::string_view secondName, double second, UnitSystem units) {
     const std::optional<Property> property = propertyNamed(output);
     if (!property) {
-        return {notANumber, Outcome::unknownProperty};
+        return {notANumber, Outcome::unknownProperty, Cause::unknownProperty};
     }
     firstName = trimmed(firstName);
     secondName = trimmed(secondName);
     if (firstName.size() != 1 || secondName.size() != 1) {
-        return {notANumber, Outcome::unknownInputPair};
+        return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
     }
     const char code[2] = {firstName[0], secondName[0]};
     return propertyOf(*property, std::string_view(code, 2), first, second, units);

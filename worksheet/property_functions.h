@@ -92,8 +92,38 @@ enum class Outcome : std::uint8_t {
     unknownInputPair,  // the input pair's code is not in the list
 };
 
-// A sentence a host can show for an outcome.
+// A sentence a host can show for an outcome, when it has no more than the
+// outcome; worksheet/outcome_reasons.h composes the one that names the cause.
 const char* outcomeText(Outcome outcome);
+
+// What made an outcome, beyond its kind: which input or which limit, or why
+// a state has no such property. Carried beside the outcome so that one
+// function (reasonText) can say it in the caller's units.
+enum class Cause : std::uint8_t {
+    none,
+    firstNotFinite,
+    secondNotFinite,
+    temperatureBelowRange,        // an input temperature below 165 K
+    temperatureAboveRange,        // above 1000 K
+    pressureBelowRange,           // an input pressure below 1e-20 kPa (zero, negative)
+    pressureAboveRange,           // above 50 MPa
+    fractionOutside,              // x outside 0 to 1
+    densityNotPositive,           // a density or volume not above zero
+    temperatureNotBelowCritical,  // saturation asked at or above Tc
+    pressureNotBelowCritical,     // saturation asked at or above the critical pressure
+    pressureBelowTriplePoint,     // saturation asked below the vapour pressure at 165 K
+    statePressureAboveRange,      // (T, rho) whose pressure is above 50 MPa
+    statePressureBelowRange,      // (T, rho) whose pressure is below 1e-20 kPa
+    stateColderThanRange,         // (p, h) or (p, s) of a state below 165 K
+    stateHotterThanRange,         // (p, h) or (p, s) of a state above 1000 K
+    stateOutsideRange,            // the state lies outside the range, no single limit to name
+    entropyBelowEveryState,       // (h, s) with s below every state's entropy
+    noStableState,                // no stable state of the equation has the inputs
+    twoPhaseMixture,              // a one-phase property asked of a mixture (cp at x = 0.5)
+    notOnSaturation,              // x or the surface tension asked of a single phase
+    unknownProperty,
+    unknownInputPair,
+};
 
 inline constexpr bool hasNumber(Outcome outcome) {
     return outcome == Outcome::ok || outcome == Outcome::extrapolated;
@@ -102,6 +132,7 @@ inline constexpr bool hasNumber(Outcome outcome) {
 struct PropertyResult {
     double value;
     Outcome outcome;
+    Cause cause = Cause::none;
 };
 
 // A property by its name ("Cp", "cp", "CP" alike), or nothing.
@@ -120,8 +151,12 @@ std::optional<InputPairCode> inputPairCoded(std::string_view code);
 struct SolvedState {
     State state;
     Transport transport;
+    Cause cause = Cause::none;  // why the state has no numbers, if it has none
 };
 SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport);
+
+// A value in the engine's units in the caller's, for a property's quantity.
+double answerInUnits(Quantity quantity, double internal, UnitSystem units);
 
 // Whether a property needs the transport correlations.
 bool needsTransport(Property property);

@@ -6,7 +6,7 @@
 Imports korva from the build tree KORVA_BUILD_DIR (default build/py; build it
 with scripts/build-python.sh). For N states from (p, h) and from (T, p), in
 liquid, vapour and supercritical phases in random order, times korva.state
-for all properties (one solve a state) and one ufunc per property, CpOfPH and the
+for all properties (one solve a state) and one ufunc per property, Cp_PH and the
 like (one solve a state and property), and the best of R runs of each.
 """
 import argparse
@@ -46,7 +46,7 @@ def main():
     rng = np.random.default_rng(583)
     T = rng.uniform(180.0, 700.0, args.states)
     P = np.exp(rng.uniform(np.log(1.0), np.log(6000.0), args.states))
-    H = korva.HOfTP(T, P, korva.K_KPA_KJ)
+    H = korva.H_TP(T, P, korva.K_KPA_KJ)
     names = [p.name for p in korva.properties()]
     for pair, a, b in (("TP", T, P), ("PH", P, H)):
         print(f"state_solves: {pair}, {args.states} states, {len(names)} properties", flush=True)

@@ -8,29 +8,37 @@ last bit::
     korva.HofTP(25.0, 10.0, korva.DEGC_BAR_KJ)   # 25 degC, 10 bar: kJ/kg, a float
     korva.HofTP(T, 10.0, 1)                      # T an array: a float64 array
 
-The property functions give any of 23 properties (T, P, D, V, H, S, U, G,
-Cp, Cv, W, Z, X, JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma) from any
-input pair (TP, TD, TV, PH, PS, TX, PX, HS), as a ufunc for each, as the
-spreadsheet's form with the pair's code, and all at once::
+The property functions give any property (korva.properties()) from any
+input pair (korva.input_pairs()), as a ufunc for each, as the spreadsheet's
+form with the pair's code, and all at once::
 
-    korva.CpOfPH(10.0, 250.0, 1)                 # 10 bar, 250 kJ/kg: kJ/(kg K)
+    korva.Cp_PH(10.0, 250.0, 1)                  # 10 bar, 250 kJ/kg: kJ/(kg K)
     korva.CpOf("hp", 250.0, 10.0, 1)             # the same: either order, any case
     korva.PropertyOf("Cp", "P", 10.0, "H", 250.0, 1)
-    korva.state(1, T=25.0, P=10.0)               # {"T": ..., "Cp": ..., "Mu": ...}
+    korva.state(1, T=25.0, P=10.0)               # {"T": ..., "Cp": ..., "phase": ..., "status": ...}
     korva.why("TP", 25.0, 10.0, 1, "X")          # why an answer is NaN
 
-The functions are NumPy ufuncs: they broadcast, take ``out=``, and pass
-Dask arrays through lazily. Large arrays are split across threads; see
-:func:`set_threads`.
+For new work use the property functions: they solve the equation of state
+until a double holds no more, and are faster. The nineteen (HofTP, ...) keep
+the workbook's fixed solvers and bits, for checking a workbook.
+
+Every function broadcasts like a NumPy ufunc, takes ``out=`` and its
+arguments by name (``korva.HofTP(25.0, 10.0, units=1)``), and passes Dask
+arrays through lazily; the ufunc itself is its ``ufunc`` attribute. Large
+arrays are split across threads; see :func:`set_threads`.
 """
 import collections
 import enum
+import importlib.abc
 import os
+import sys
 import warnings
 
 from . import _korva
+from ._constants import Constant, FluidConstants, constants
 from ._properties import (
     OUTCOMES,
+    PHASES,
     PROPERTY_FUNCTIONS,
     Input,
     InputPair,
@@ -38,11 +46,13 @@ from ._properties import (
     Property,
     PropertyOf,
     input_pairs,
-    outcome,
+    outcome_of,
     properties,
     state,
     why,
 )
+from ._saturation import saturation
+from ._ufunc_calls import ufunc_function
 
 __version__ = _korva.__version__
 
@@ -62,15 +72,40 @@ def functions():
 
 
 for _f in _functions:
-    globals()[_f.name] = getattr(_korva, _f.name)
+    globals()[_f.name] = ufunc_function(getattr(_korva, _f.name), [a for a, _ in _f.arguments])
 
-# The property functions: a ufunc for each property and input pair (CpOfPH),
+# The property functions: a ufunc for each property and input pair (Cp_PH),
 # and one function per property taking the pair's code (CpOf).
-_property_ufunc_names = [name for p in properties() for name in p.ufuncs]
-for _name in _property_ufunc_names:
-    globals()[_name] = getattr(_korva, _name)
+_units_argument = _korva.property_function_texts()["arguments"][-1][0]
+_property_ufunc_names = []
+for _p in properties():
+    for _pair, _name in zip(input_pairs(), _p.ufuncs):
+        globals()[_name] = ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
+                                                                   _units_argument])
+        _property_ufunc_names.append(_name)
 for _f in PROPERTY_FUNCTIONS:
     globals()[_f.__name__] = _f
+
+# The per-pair ufuncs were once named CpOfPH; eleven such names differed from
+# a worksheet function only in case (HOfTP beside HofTP).
+_RENAMED = {p.name + _korva.property_function_texts()["suffix"] + pair.code: name
+            for p in properties() for pair, name in zip(input_pairs(), p.ufuncs)}
+
+
+def __getattr__(name):
+    if name in _RENAMED:
+        twin = [f.name for f in _functions if f.name.lower() == name.lower()]
+        also = f"; korva.{twin[0]} is the workbook's function" if twin else ""
+        raise AttributeError(f"module 'korva' has no attribute {name!r}: that property ufunc is now "
+                             f"korva.{_RENAMED[name]} (property, underscore, input pair), renamed so that no "
+                             f"name differs from a worksheet function only in case{also}")
+    if name == "outcome":
+        # Renamed beside the class korva.Outcome; kept working for existing scripts.
+        warnings.warn("korva.outcome is now korva.outcome_of (beside the class korva.Outcome); the old name "
+                      "will go", DeprecationWarning, stacklevel=2)
+        return outcome_of
+    raise AttributeError(f"module 'korva' has no attribute {name!r}")
+
 
 UnitSystem = enum.IntEnum(
     "UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], module=__name__
@@ -118,10 +153,35 @@ def _threads_from_environment():
 
 _threads_from_environment()
 
+CHARTS_NEED_MATPLOTLIB = ("korva.charts draws with matplotlib, which this Python cannot import: install it "
+                          "(Debian: apt install python3-matplotlib; pip: pip install 'korva[charts]')")
+
+
+class _ChartsNeedMatplotlib(importlib.abc.MetaPathFinder):
+    """Turns the import of korva.charts without matplotlib into one sentence saying what to install,
+    for `import korva.charts` and `python3 -m korva.charts` alike."""
+
+    def find_spec(self, name, path=None, target=None):
+        if name == __name__ + ".charts":
+            try:
+                import matplotlib  # noqa: F401
+            except ImportError:
+                raise ModuleNotFoundError(CHARTS_NEED_MATPLOTLIB, name="matplotlib") from None
+        return None
+
+
+if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in sys.meta_path):
+    sys.meta_path.insert(0, _ChartsNeedMatplotlib())
+
 __all__ = [f.name for f in _functions] + _property_ufunc_names + [f.__name__ for f in PROPERTY_FUNCTIONS] + [
     "PropertyOf",
     "state",
-    "outcome",
+    "saturation",
+    "constants",
+    "FluidConstants",
+    "Constant",
+    "PHASES",
+    "outcome_of",
     "why",
     "Outcome",
     "OUTCOMES",
@@ -140,4 +200,4 @@ __all__ = [f.name for f in _functions] + _property_ufunc_names + [f.__name__ for
     "__version__",
 ]
 
-del _f, _name
+del _f, _name, _p, _pair

@@ -46,6 +46,11 @@ OUTCOMES = tuple(text for _, text, _ in _outcome_table)
 """The sentence for each outcome, indexed by its code: OUTCOMES[Outcome.NOT_DEFINED]."""
 
 _OUTCOME_TEXTS = np.array(OUTCOMES, dtype=object)
+_HAS_NUMBER = np.array([has_number for _, _, has_number in _outcome_table], dtype=bool)
+
+PHASES = _korva.phase_table()
+"""The engine's phases by code, as korva.state's "phase" names them."""
+_PHASE_TEXTS = np.array(PHASES, dtype=object)
 
 Outcome.text = property(lambda self: OUTCOMES[self], doc="The sentence for this outcome.")
 Outcome.has_number = property(lambda self: _outcome_table[self][2],
@@ -56,6 +61,8 @@ _PROPERTY_NAMES = ", ".join(p.name for p in _PROPERTIES)
 _INPUT_LETTERS = ", ".join(_INPUTS)
 # The state's own outcome is its temperature's: every state that has a number has a temperature.
 _STATE_OUTCOME = _korva.property_named("T")
+# The two entries of korva.state beside the properties.
+_DESCRIPTION_KEYS = ("phase", "status")
 
 
 def properties():
@@ -198,7 +205,13 @@ def _solve(function, pair, a, b, units, indices):
 
 
 def _solve_block(a, b, units, pair, indices):
-    return _korva.solve_states("state", pair, a, b, units, indices)[0]
+    values, _, phases, statuses = _korva.solve_states("state", pair, a, b, units, indices)
+    return np.concatenate([values, phases[np.newaxis], statuses[np.newaxis]])
+
+
+def _texts(table, codes):
+    """The text for each code: a str for a 0-d array, else an object array of shared strs."""
+    return table[int(codes)] if np.ndim(codes) == 0 else table[codes]
 
 
 def _requested(properties):
@@ -230,10 +243,18 @@ def state(units, *, properties=None, **inputs):
     unless `properties` names some, as a list or one str, in any case) to a
     float for scalar inputs, otherwise an array of the broadcast shape, in
     the units of the unit code `units`. Each entry has the bits of the
-    property's ufunc (korva.CpOfPH and so on) for the same inputs: NaN where
-    no state has the inputs or the state has no such property; korva.why says
-    which. The transport correlations run only when a requested property
-    needs them. Large arrays are split across threads (korva.set_threads).
+    property's ufunc (korva.Cp_PH and so on) for the same inputs: NaN where
+    no state has the inputs or the state has no such property. The transport
+    correlations run only when a requested property needs them. Large arrays
+    are split across threads (korva.set_threads).
+
+    Two more entries say what each state is: "phase", one of korva.PHASES
+    ("liquid", "vapour", "supercritical", "two-phase", or "none" where no
+    state has the inputs), and "status", the sentence of the state's outcome
+    (korva.outcome_of(...).text: "ok", extrapolated, or why there is no state). Each is a str for
+    scalar inputs, otherwise an object array of the broadcast shape, so that
+    every entry is an array of one shape (pandas.DataFrame(state(...)) is a
+    table of the states).
 
     With a Dask array among the inputs, each entry is a lazy Dask array;
     compute them together (dask.compute(result)) so that each block's states
@@ -263,17 +284,25 @@ def state(units, *, properties=None, **inputs):
     da = _dask_array_module(a, b, units)
     if da is not None:
         return _lazy_state(da, pair, a, b, units, indices, names)
-    values, _ = _solve("state", pair, a, b, units, indices)
+    values, _, phases, statuses = _solve("state", pair, a, b, units, indices)
     # For scalar inputs values[j] is a NumPy float64, a float, as the ufuncs answer.
-    return {name: values[j] for j, name in enumerate(names)}
+    answer = {name: values[j] for j, name in enumerate(names)}
+    answer["phase"] = _texts(_PHASE_TEXTS, phases)
+    answer["status"] = _texts(_OUTCOME_TEXTS, statuses)
+    return answer
 
 
 def _lazy_state(da, pair, a, b, units, indices, names):
     a, b, units = da.broadcast_arrays(da.asarray(a), da.asarray(b), da.asarray(units))
     b, units = b.rechunk(a.chunks), units.rechunk(a.chunks)
+    # The phase and status codes ride along as two more rows, so one task a block solves everything.
     stacked = da.map_blocks(_solve_block, a, b, units, pair=pair, indices=indices, dtype=np.float64,
-                            new_axis=0, chunks=((len(indices),),) + a.chunks)
-    return {name: stacked[j] for j, name in enumerate(names)}
+                            new_axis=0, chunks=((len(indices) + 2,),) + a.chunks)
+    answer = {name: stacked[j] for j, name in enumerate(names)}
+    for row, (key, table) in enumerate(zip(_DESCRIPTION_KEYS, (_PHASE_TEXTS, _OUTCOME_TEXTS))):
+        codes = stacked[len(names) + row]
+        answer[key] = codes.map_blocks(lambda c, table=table: table[c.astype(np.intp)], dtype=object)
+    return answer
 
 
 def _outcomes(function, inputs, a, b, units, property_name):
@@ -284,10 +313,10 @@ def _outcomes(function, inputs, a, b, units, property_name):
     return _solve(function, pair, a, b, units, [index])[1][0]
 
 
-def outcome(inputs, a, b, units, property=None):  # noqa: A002 (the name a user expects)
+def outcome_of(inputs, a, b, units, property=None):  # noqa: A002 (the name a user expects)
     """The `Outcome` of a property function's call, element by element.
 
-        korva.outcome("TP", 25.0, 10.0, 1, "X")    # Outcome.NOT_DEFINED: x of a liquid
+        korva.outcome_of("TP", 25.0, 10.0, 1, "X")    # Outcome.NOT_DEFINED: x of a liquid
 
     `inputs`, `a`, `b` and `units` as for korva.CpOf and the like; `property`
     a property's name, or None for the state's own outcome (whether the
@@ -295,21 +324,31 @@ def outcome(inputs, a, b, units, property=None):  # noqa: A002 (the name a user 
     member for scalar arguments, otherwise a uint8 array of outcome codes of
     the broadcast shape (korva.OUTCOMES[code] is the sentence).
     """
-    codes = _outcomes("outcome", inputs, a, b, units, property)
+    codes = _outcomes("outcome_of", inputs, a, b, units, property)
     return Outcome(int(codes)) if codes.ndim == 0 else codes
 
 
 def why(inputs, a, b, units, property=None):  # noqa: A002
-    """Why a property function answers what it answers: the outcome's sentence.
+    """Why a property function answers what it answers, in words.
 
-        korva.why("PH", 10.0, 5000.0, 1, "Cp")   # 'outside the range: ...'
+        korva.why("PX", 18.7, 0.5, 1)      # 'outside the range: the pressure 18.7 bar lies at or above ...'
+        korva.why("TX", 25.0, 0.5, 1, "Cp")  # names the property and why the mixture has none
 
-    Arguments as for korva.outcome. A str for scalar arguments, otherwise
-    an object array of the broadcast shape holding the sentences (shared, so
-    a large array costs a pointer an element). "ok" where a number comes; see
-    korva.Outcome for the codes.
+    Arguments as for korva.outcome_of. Where there is no number the sentence
+    names the input or limit at fault, in the call's units, as every host
+    says it; where a number comes, the outcome's sentence ("ok", or why it is
+    extrapolated). A str for scalar arguments, otherwise an object array of
+    the broadcast shape.
     """
     codes = _outcomes("why", inputs, a, b, units, property)
+    output = "T" if property is None else str(property)
     if codes.ndim == 0:
-        return OUTCOMES[int(codes)]
-    return _OUTCOME_TEXTS[codes]
+        if _HAS_NUMBER[int(codes)]:
+            return OUTCOMES[int(codes)]
+        return _korva.reason_of_call(output, str(inputs), float(a), float(b), int(units))
+    texts = _OUTCOME_TEXTS[codes]
+    a, b, units = (np.broadcast_to(x, codes.shape) for x in (a, b, units))
+    for index in zip(*np.nonzero(~_HAS_NUMBER[codes])):
+        texts[index] = _korva.reason_of_call(output, str(inputs), float(a[index]), float(b[index]),
+                                             int(units[index]))
+    return texts

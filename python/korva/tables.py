@@ -1,4 +1,10 @@
-"""Tables of the fluid from the worksheet functions.
+"""Tables of the fluid from the worksheet functions, as the workbook shows them.
+
+The saturation table here is the nineteen's: Psat, Vf, Vg, Hf, Hg, Sf and Sg
+come from the ancillary correlations, not from the equation of state's own
+phase equilibrium, and differ from it in the fourth or fifth digit. For new
+work use korva.saturation, which solves the equilibrium and gives every
+property of both phases.
 
     import korva.tables
     table = korva.tables.saturation_table(units=1, start=-100, stop=160, step=20)
@@ -53,7 +59,12 @@ def _temperatures(scales, start, stop, step):
 
 
 def saturation_table(units=1, start=None, stop=None, step=None):
-    """The saturation table from `start` to `stop` (included when on the step) in unit system `units`.
+    """The workbook's saturation table, from the ancillary correlations, from `start` to `stop`.
+
+    `stop` is included when on the step; the unit system is `units`. The
+    numbers are the worksheet functions' (Psat, Vf, ..., which use the
+    ancillary correlations); korva.saturation gives the equation of state's
+    own equilibrium instead.
 
     Returns a NumPy structured array with the fields of SATURATION_COLUMNS:
     T, P (Psat), Vf, Vg, Hf, Hg, latent (Hg - Hf), Sf, Sg, each the worksheet
@@ -108,7 +119,10 @@ def format_table(table, units, kind="csv", digits=6):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="python3 -m korva.tables",
-                                     description="Prints tables of the fluid from the worksheet functions.")
+                                     description="Prints tables of the fluid from the worksheet functions, as the workbook "
+                                                 "shows them: the saturation table from their ancillary "
+                                                 "correlations (korva.saturation in Python solves the "
+                                                 "equation's own equilibrium).")
     parser.add_argument("table", choices=("saturation",), help="saturation: T, P, Vf, Vg, Hf, Hg, Hg-Hf, Sf, Sg")
     parser.add_argument("--units", type=int, default=1, choices=range(8), metavar="N",
                         help="unit code 0-7, as in the workbook (default 1: degC, bar, kJ/kg)")

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "python/src/docstrings.h"
+#include "python/src/fluid_constants.h"
 #include "python/src/property_tables.h"
 #include "python/src/property_ufuncs.h"
 #include "python/src/state_solver.h"
@@ -241,6 +242,17 @@ PyMethodDef methods[] = {
      "input_pair_table()\n\nThe input pairs: (code, first letter, second letter)."},
     {"outcome_table", outcomeTable, METH_NOARGS,
      "outcome_table()\n\nThe outcomes by code: (name, text, has a number)."},
+    {"reason_of_call", reasonOfCallText, METH_VARARGS,
+     "reason_of_call(output, inputs, a, b, units)\n\nWhy a property function's call answers what it "
+     "answers, naming the input or limit at fault in the call's units; 'ok' where a number comes."},
+    {"phase_table", phaseTable, METH_NOARGS,
+     "phase_table()\n\nThe engine's phases by code: their texts."},
+    {"fluid_constants", fluidConstants, METH_O,
+     "fluid_constants(units)\n\nThe fluid's constants in unit system 0-7: ((name, value, unit, "
+     "description), ...)."},
+    {"solve_saturations", solveSaturations, METH_VARARGS,
+     "solve_saturations(function, by_pressure, given, units, properties)\n\nThe phase "
+     "equilibrium at each element: (liquid, vapour, (T, p, latent heat), outcome codes)."},
     {"input_pair_coded", inputPairCoded, METH_O,
      "input_pair_coded(code)\n\n(pair index, reversed) for a pair's code in either order and "
      "any case, or None."},
@@ -248,7 +260,8 @@ PyMethodDef methods[] = {
      "property_named(name)\n\nThe property's index for its name in any case, or None."},
     {"solve_states", solveStates, METH_VARARGS,
      "solve_states(function, pair, a, b, units, properties)\n\nEach state solved once and the "
-     "properties of it: (values, outcome codes), each of shape (len(properties), *a.shape)."},
+     "properties of it: (values, outcome codes) of shape (len(properties), *a.shape), (phases, "
+     "the states' own outcome codes) of a's shape."},
     {"set_threads", setThreads, METH_O,
      "set_threads(count)\n\nThe number of threads (1 to 1024) a large array is split across."},
     {"get_threads", getThreads, METH_NOARGS,

@@ -40,7 +40,7 @@ std::string textCodeCall(const PropertyInfo& property, const InputPairInfo& pair
 }  // namespace
 
 std::string propertyUfuncName(Property property, InputPair pair) {
-    return std::string(infoOf(property).name) + KORVA_PROPERTY_FUNCTION_SUFFIX + infoOf(pair).code;
+    return std::string(infoOf(property).name) + "_" + infoOf(pair).code;
 }
 
 std::string propertySignatureOf(Property property, InputPair pair) {

@@ -6,10 +6,12 @@
 
 namespace korva::python {
 
-// "CpOfPH": the property's spreadsheet function with the pair's code.
+// "Cp_PH": the property's name and the pair's code. Not "CpOfPH": eleven of
+// those would differ from a worksheet function (HofTP and HOfTP) only in case,
+// and a typo would silently switch to the other family's solver.
 std::string propertyUfuncName(Property property, InputPair pair);
 
-// "CpOfPH(P, H, units)"
+// "Cp_PH(P, H, units)"
 std::string propertySignatureOf(Property property, InputPair pair);
 
 // The docstring of a property ufunc: its signature, the help texts and the

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "python/src/property_docstrings.h"
 #include "worksheet/function_table.h"
+#include "worksheet/outcome_reasons.h"
 #include "worksheet/property_functions.h"
 #include "worksheet/unit_systems.h"
 
@@ -26,6 +28,19 @@ const char* outcomeName(Outcome outcome) {
         case Outcome::unknownInputPair: return "UNKNOWN_INPUT_PAIR";
     }
     return nullptr;
+}
+
+// Whether a phase is one of the engine's; a new phase added there makes the
+// compiler warn here (-Wswitch), so the table below grows with it.
+bool knownPhase(Phase phase) {
+    switch (phase) {
+        case Phase::none:
+        case Phase::liquid:
+        case Phase::vapour:
+        case Phase::supercritical:
+        case Phase::twoPhase: return true;
+    }
+    return false;
 }
 
 PyObject* unitSymbols(Quantity quantity) {
@@ -135,6 +150,33 @@ PyObject* outcomeTable(PyObject* /*module*/, PyObject* /*unused*/) {
         const auto outcome = static_cast<Outcome>(k);
         return Py_BuildValue("(ssN)", outcomeName(outcome), outcomeText(outcome),
                              PyBool_FromLong(hasNumber(outcome) ? 1 : 0));
+    });
+}
+
+PyObject* reasonOfCallText(PyObject* /*module*/, PyObject* args) {
+    const char* output = nullptr;
+    Py_ssize_t outputLength = 0;
+    const char* code = nullptr;
+    Py_ssize_t codeLength = 0;
+    double a = 0.0;
+    double b = 0.0;
+    int units = 0;
+    if (!PyArg_ParseTuple(args, "s#s#ddi", &output, &outputLength, &code, &codeLength, &a, &b, &units)) {
+        return nullptr;
+    }
+    const std::string text =
+        reasonOfCall(std::string_view(output, static_cast<std::size_t>(outputLength)),
+                     std::string_view(code, static_cast<std::size_t>(codeLength)), a, b, units);
+    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyObject* phaseTable(PyObject* /*module*/, PyObject* /*unused*/) {
+    std::size_t count = 0;
+    while (knownPhase(static_cast<Phase>(count))) {
+        ++count;
+    }
+    return tupleOf(count, [](std::size_t k) {
+        return PyUnicode_FromString(phaseText(static_cast<Phase>(k)));
     });
 }
 

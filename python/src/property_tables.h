@@ -23,6 +23,11 @@ PyObject* inputPairTable(PyObject* module, PyObject* unused);
 
 // ((name, text, has a number), ...) in the order of the outcome codes.
 PyObject* outcomeTable(PyObject* module, PyObject* unused);
+// The sentence a host shows for one call: its cause, named in the caller's units.
+PyObject* reasonOfCallText(PyObject* module, PyObject* args);
+
+// The engine's phases by code: ("none", "liquid", ...).
+PyObject* phaseTable(PyObject* module, PyObject* unused);
 
 // input_pair_coded(code): (index into the pair table, whether the code is
 // reversed), or None for a code that is not a pair.

@@ -1,9 +1,12 @@
 #include "python/src/state_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "python/src/parallel_for.h"
@@ -11,6 +14,7 @@
 #include "python/src/worksheet_loops.h"
 #include "worksheet/function_table.h"
 #include "worksheet/property_functions.h"
+#include "worksheet/unit_conversions.h"
 
 namespace korva::python {
 
@@ -22,8 +26,15 @@ struct Arrays {
     const void* codes;
     double* values;
     std::uint8_t* outcomes;
+    std::uint8_t* phases;
+    std::uint8_t* statuses;
     std::size_t n;
 };
+
+// The state's own outcome is its temperature's: every state with numbers has one.
+Outcome statusOf(const SolvedState& solved, UnitSystem units) {
+    return propertyOfState(solved, Property::T, units).outcome;
+}
 
 template <class Code>
 void solveAll(InputPair pair, const std::vector<Property>& properties, const Arrays& arrays) {
@@ -41,6 +52,48 @@ void solveAll(InputPair pair, const std::vector<Property>& properties, const Arr
                 arrays.values[j * n + i] = result.value;
                 arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(result.outcome);
             }
+            arrays.phases[i] = static_cast<std::uint8_t>(solved.state.phase);
+            arrays.statuses[i] = static_cast<std::uint8_t>(statusOf(solved, units));
+        }
+    });
+}
+
+struct SaturationArrays {
+    const double* given;
+    const void* codes;
+    double* liquid;   // [property][element]
+    double* vapour;   // [property][element]
+    double* shared;   // T, p and the latent heat, [3][element]
+    std::uint8_t* statuses;
+    std::size_t n;
+};
+
+template <class Code>
+void saturateAll(bool byPressure, const std::vector<Property>& properties,
+                 const SaturationArrays& arrays) {
+    const std::size_t n = arrays.n;
+    const auto* codes = static_cast<const Code*>(arrays.codes);
+    FloatingPointFlagsKept kept;
+    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const UnitSystem units = unitSystemOfCode(codes[i]);
+            const Saturation sat =
+                byPressure ? saturationOfP(toInternal(Quantity::Pressure, arrays.given[i], units))
+                           : saturationOfT(toInternal(Quantity::Temperature, arrays.given[i], units));
+            const SolvedState liquid{sat.liquid, transportOf(sat.liquid)};
+            const SolvedState vapour{sat.vapour, transportOf(sat.vapour)};
+            for (std::size_t j = 0; j < properties.size(); ++j) {
+                arrays.liquid[j * n + i] = propertyOfState(liquid, properties[j], units).value;
+                arrays.vapour[j * n + i] = propertyOfState(vapour, properties[j], units).value;
+            }
+            const Outcome status = statusOf(liquid, units);
+            const bool numbers = hasNumber(status);
+            constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+            // The equilibrium's own T and p: the vapour's pressure, which the liquid holds too.
+            arrays.shared[i] = numbers ? inUnits(Quantity::Temperature, sat.T, units) : nan;
+            arrays.shared[n + i] = numbers ? inUnits(Quantity::Pressure, sat.p, units) : nan;
+            arrays.shared[2 * n + i] = numbers ? inUnits(Quantity::Enthalpy, sat.latentHeat, units) : nan;
+            arrays.statuses[i] = static_cast<std::uint8_t>(status);
         }
     });
 }
@@ -101,28 +154,51 @@ bool propertiesOf(PyObject* sequence, std::vector<Property>& properties) {
     return true;
 }
 
-// (values, outcomes) for arrays of one shape, the codes int64 or uint64.
+// New arrays of the element shape of `like` with `rows` leading (none when
+// rows is negative), as a tuple; their data pointers in `data`.
+template <std::size_t Count>
+PyObject* newArrays(PyArrayObject* like, const std::array<std::pair<npy_intp, int>, Count>& rowsAndTypes,
+                    std::array<void*, Count>& data) {
+    PyObject* arrays = PyTuple_New(static_cast<Py_ssize_t>(Count));
+    if (arrays == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t k = 0; k < Count; ++k) {
+        const auto [rows, type] = rowsAndTypes[k];
+        std::vector<npy_intp> shape;
+        if (rows >= 0) {
+            shape.push_back(rows);
+        }
+        shape.insert(shape.end(), PyArray_DIMS(like), PyArray_DIMS(like) + PyArray_NDIM(like));
+        PyObject* array = PyArray_SimpleNew(static_cast<int>(shape.size()), shape.data(), type);
+        if (array == nullptr) {
+            Py_DECREF(arrays);
+            return nullptr;
+        }
+        data[k] = PyArray_DATA(reinterpret_cast<PyArrayObject*>(array));
+        PyTuple_SET_ITEM(arrays, static_cast<Py_ssize_t>(k), array);
+    }
+    return arrays;
+}
+
+// (values, outcomes, phases, statuses) for arrays of one shape, the codes int64 or uint64.
 PyObject* solved(InputPair pair, const std::vector<Property>& properties, PyArrayObject* a,
                  PyArrayObject* b, PyArrayObject* codes) {
-    std::vector<npy_intp> shape{static_cast<npy_intp>(properties.size())};
-    shape.insert(shape.end(), PyArray_DIMS(a), PyArray_DIMS(a) + PyArray_NDIM(a));
-    const int dimensions = static_cast<int>(shape.size());
-    PyObject* values = PyArray_SimpleNew(dimensions, shape.data(), NPY_DOUBLE);
-    if (values == nullptr) {
+    const auto rows = static_cast<npy_intp>(properties.size());
+    std::array<void*, 4> data{};
+    PyObject* answer = newArrays<4>(
+        a, {{{rows, NPY_DOUBLE}, {rows, NPY_UINT8}, {-1, NPY_UINT8}, {-1, NPY_UINT8}}}, data);
+    if (answer == nullptr) {
         return nullptr;
     }
-    PyObject* outcomes = PyArray_SimpleNew(dimensions, shape.data(), NPY_UINT8);
-    if (outcomes == nullptr) {
-        Py_DECREF(values);
-        return nullptr;
-    }
-    const Arrays arrays{
-        static_cast<const double*>(PyArray_DATA(a)),
-        static_cast<const double*>(PyArray_DATA(b)),
-        PyArray_DATA(codes),
-        static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(values))),
-        static_cast<std::uint8_t*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(outcomes))),
-        static_cast<std::size_t>(PyArray_SIZE(a))};
+    const Arrays arrays{static_cast<const double*>(PyArray_DATA(a)),
+                        static_cast<const double*>(PyArray_DATA(b)),
+                        PyArray_DATA(codes),
+                        static_cast<double*>(data[0]),
+                        static_cast<std::uint8_t*>(data[1]),
+                        static_cast<std::uint8_t*>(data[2]),
+                        static_cast<std::uint8_t*>(data[3]),
+                        static_cast<std::size_t>(PyArray_SIZE(a))};
     const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
     PyThreadState* released = PyEval_SaveThread();
     if (unsignedCodes) {
@@ -131,7 +207,35 @@ PyObject* solved(InputPair pair, const std::vector<Property>& properties, PyArra
         solveAll<std::int64_t>(pair, properties, arrays);
     }
     PyEval_RestoreThread(released);
-    return Py_BuildValue("(NN)", values, outcomes);
+    return answer;
+}
+
+// (liquid, vapour, shared, statuses) for arrays of one shape.
+PyObject* saturated(bool byPressure, const std::vector<Property>& properties, PyArrayObject* given,
+                    PyArrayObject* codes) {
+    const auto rows = static_cast<npy_intp>(properties.size());
+    std::array<void*, 4> data{};
+    PyObject* answer = newArrays<4>(
+        given, {{{rows, NPY_DOUBLE}, {rows, NPY_DOUBLE}, {3, NPY_DOUBLE}, {-1, NPY_UINT8}}}, data);
+    if (answer == nullptr) {
+        return nullptr;
+    }
+    const SaturationArrays arrays{static_cast<const double*>(PyArray_DATA(given)),
+                                  PyArray_DATA(codes),
+                                  static_cast<double*>(data[0]),
+                                  static_cast<double*>(data[1]),
+                                  static_cast<double*>(data[2]),
+                                  static_cast<std::uint8_t*>(data[3]),
+                                  static_cast<std::size_t>(PyArray_SIZE(given))};
+    const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
+    PyThreadState* released = PyEval_SaveThread();
+    if (unsignedCodes) {
+        saturateAll<std::uint64_t>(byPressure, properties, arrays);
+    } else {
+        saturateAll<std::int64_t>(byPressure, properties, arrays);
+    }
+    PyEval_RestoreThread(released);
+    return answer;
 }
 
 }  // namespace
@@ -169,6 +273,36 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
     }
     Py_XDECREF(a);
     Py_XDECREF(b);
+    Py_XDECREF(codes);
+    return answer;
+}
+
+PyObject* solveSaturations(PyObject* /*module*/, PyObject* arguments) {
+    const char* function = nullptr;
+    int byPressure = 0;
+    PyObject* givenArgument = nullptr;
+    PyObject* unitsArgument = nullptr;
+    PyObject* propertyIndices = nullptr;
+    if (PyArg_ParseTuple(arguments, "spOOO:solve_saturations", &function, &byPressure,
+                         &givenArgument, &unitsArgument, &propertyIndices) == 0) {
+        return nullptr;
+    }
+    std::vector<Property> properties;
+    if (!propertiesOf(propertyIndices, properties)) {
+        return nullptr;
+    }
+    const InputInfo input = inputOf(byPressure != 0 ? 'P' : 'T');
+    PyArrayObject* given = contiguous(givenArgument, function, &input);
+    PyArrayObject* codes = given == nullptr ? nullptr : contiguous(unitsArgument, function, nullptr);
+    PyObject* answer = nullptr;
+    if (codes != nullptr && !sameShape(given, codes)) {
+        PyErr_Format(PyExc_ValueError,
+                     "%s(): the input and the unit code must be broadcast to one shape first",
+                     function);
+    } else if (codes != nullptr) {
+        answer = saturated(byPressure != 0, properties, given, codes);
+    }
+    Py_XDECREF(given);
     Py_XDECREF(codes);
     return answer;
 }

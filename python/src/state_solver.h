@@ -9,8 +9,18 @@ namespace korva::python {
 // order), each solved once, and each property of `properties` (indices into
 // the property table) of it. Answers (values, outcomes): a float64 array
 // and a uint8 array of outcome codes, each of shape (len(properties),
-// *a.shape). `function` names the Python function in the messages. Split
-// across threads without the GIL, as the ufuncs are.
+// *a.shape), and the phase and the state's own outcome of each element, uint8
+// arrays of a's shape. `function` names the Python function in the messages.
+// Split across threads without the GIL, as the ufuncs are.
 PyObject* solveStates(PyObject* module, PyObject* arguments);
+
+// solve_saturations(function, by_pressure, given, units, properties): the
+// equation's own phase equilibrium at each temperature (or pressure) of
+// `given` in the unit system of each code (arrays of one shape). Answers
+// (liquid, vapour, shared, statuses): each property of the saturated liquid
+// and of the saturated vapour, float64 of shape (len(properties), *shape);
+// the equilibrium's T, p and latent heat, float64 of shape (3, *shape); the
+// outcome code of each element, uint8. All in the caller's units.
+PyObject* solveSaturations(PyObject* module, PyObject* arguments);
 
 }  // namespace korva::python

@@ -102,11 +102,11 @@ HOSTILE = np.array([np.nan, np.inf, -np.inf, -1.0, 0.0, 1e300])
 
 
 def inputs_in_units(code):
-    """Every input letter's values (T, P, D, V, H, S, X) for the states above in the units of `code`,
-    element by element the same states, then HOSTILE."""
+    """Every input letter's values (each input of korva.input_pairs()) for the states above in the
+    units of `code`, element by element the same states, then HOSTILE."""
     t, p = (g.ravel() for g in np.meshgrid(KELVIN, KPA, indexing="ij"))
     ts, x = (g.ravel() for g in np.meshgrid(SATURATION_KELVIN, FRACTIONS, indexing="ij"))
     single = korva.state(code, T=temperature_in(code, t), P=pressure_in(code, p))
     saturated = korva.state(code, T=temperature_in(code, ts), X=x)
     return {letter: np.concatenate([single[letter], saturated[letter], HOSTILE])
-            for letter in "TPDVHSX"}
+            for letter in {i.letter for pair in korva.input_pairs() for i in (pair.first, pair.second)}}

@@ -9,8 +9,15 @@ from conftest import bits
 
 BAD_CALLS = [
     # (call, error, words the message must hold)
-    (lambda: korva.HofTP(25.0, 10.0), TypeError, ["HofTP", "3"]),
-    (lambda: korva.Psat(300.0, 7, 7, 7), TypeError, ["Psat"]),
+    (lambda: korva.HofTP(25.0, 10.0), TypeError, ["HofTP", "missing 1 required argument: units"]),
+    (lambda: korva.Psat(300.0, 7, 7, 7), TypeError, ["Psat() takes 2 arguments (Ts, units) but 4 were given"]),
+    # NumPy alone would read a fourth argument as the output array: "return arrays must be of ArrayType".
+    (lambda: korva.HofTP(25.0, 10.0, 1, 1), TypeError, ["HofTP() takes 3 arguments", "4 were given", "out="]),
+    (lambda: korva.Cp_PH(10.0, 250.0, 1, [0.0]), TypeError, ["Cp_PH() takes 3 arguments (P, H, units)"]),
+    (lambda: korva.HofTP(25.0, 10.0, 1, np.zeros(1), np.zeros(1)), TypeError, ["takes 3 arguments", "5 were given"]),
+    (lambda: korva.HofTP(25.0, 10.0, unit=1), TypeError, ["HofTP", "unexpected keyword argument 'unit'"]),
+    (lambda: korva.HofTP(25.0, 10.0, 1, units=1), TypeError, ["HofTP", "'units' both by position and by keyword"]),
+    (lambda: korva.Cp_PH(H=250.0, units=1), TypeError, ["Cp_PH() missing 1 required argument: P"]),
     (lambda: korva.HofTP(25.0, 10.0, 1.0), TypeError, ["HofTP", "'units'", "integer", "float64"]),
     (lambda: korva.HofTP(25.0, 10.0, np.array([1.5, 7.0])), TypeError, ["'units'", "integer"]),
     (lambda: korva.HofTP(25.0, 10.0, np.float32(7)), TypeError, ["'units'", "float32"]),

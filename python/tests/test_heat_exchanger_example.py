@@ -50,7 +50,7 @@ def test_the_dimensionless_numbers_by_other_routes(sized):
     # The correlation is used inside its range, and the liquid stays liquid.
     assert 1e4 < sized["re"] < 5e6 and 0.5 < sized["pr"] < 2000
     assert sized["subcooling"] > 20
-    assert korva.outcome("TP", sized["t_in"], sized["p"], UNITS, "X") == korva.Outcome.NOT_DEFINED
+    assert korva.outcome_of("TP", sized["t_in"], sized["p"], UNITS, "X") == korva.Outcome.NOT_DEFINED
 
 
 def test_the_length_agrees_with_marching_along_the_tube(sized):

@@ -81,8 +81,8 @@ def test_every_property_gives_the_companions_number_or_its_error(companion, pair
     # The code as a user types it: in the reverse order and lower case, the arguments following it.
     typed = (pair[1] + pair[0]).lower()
     for p in korva.properties():
-        value = getattr(korva, p.name + "Of" + pair)(a, b, codes)
-        outcomes = korva.outcome(pair, a, b, codes, p.name)
+        value = getattr(korva, p.name + "_" + pair)(a, b, codes)
+        outcomes = korva.outcome_of(pair, a, b, codes, p.name)
         kinds, numbers, errors = companion.records(p.function, typed, b, a, codes)
         has_number = np.array([o.has_number for o in korva.Outcome])[outcomes]
         where = f"{p.function}({typed!r})"
@@ -115,7 +115,7 @@ def test_property_of_by_names_gives_the_companions_number_or_its_error(companion
     for p in korva.properties():
         # The names in the reverse of the engine's order, in lower case.
         value = korva.PropertyOf(p.name.lower(), "h", b, "p", a, codes)
-        outcomes = korva.outcome("PH", a, b, codes, p.name)
+        outcomes = korva.outcome_of("PH", a, b, codes, p.name)
         has_number = np.array([o.has_number for o in korva.Outcome])[outcomes]
         for k in range(a.size):
             record = export(text(p.name.lower()), text("h"), float(b[k]), text("p"), float(a[k]), int(codes[k]))

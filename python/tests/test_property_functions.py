@@ -17,23 +17,31 @@ from property_states import inputs_in_units
 
 NAMES = ["T", "P", "D", "V", "H", "S", "U", "G", "Cp", "Cv", "W", "Z", "X", "JT", "Kappa", "Beta",
          "Gamma", "Mu", "Nu", "Lambda", "Alpha", "Pr", "Sigma"]
-PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"]
+# The pairs come from the list; these eight are the ones the spreadsheet has always had.
+PAIRS = [pair.code for pair in korva.input_pairs()]
+FIRST_PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"]
+# Two inputs that make no pair in either order, whatever pairs the list adds.
+_LETTERS = sorted({i.letter for pair in korva.input_pairs() for i in (pair.first, pair.second)})
+NO_PAIR = next((a, b) for a in _LETTERS for b in _LETTERS
+               if a != b and a + b not in PAIRS and b + a not in PAIRS)
 # The eight codes, then codes that act as 7.
 CODES = list(range(8)) + [8, -1, 2**31 - 1]
 
 
 def test_the_list_gives_every_property_and_pair_a_ufunc_and_a_function():
     assert [p.name for p in korva.properties()] == NAMES
-    assert [p.code for p in korva.input_pairs()] == PAIRS
+    assert PAIRS[: len(FIRST_PAIRS)] == FIRST_PAIRS
     for p in korva.properties():
         assert p.function == p.name + "Of" and getattr(korva, p.function).__name__ == p.function
-        assert list(p.ufuncs) == [p.name + "Of" + code for code in PAIRS]
+        assert list(p.ufuncs) == [p.name + "_" + code for code in PAIRS]
         for name in p.ufuncs:
-            ufunc = getattr(korva, name)
+            function = getattr(korva, name)
+            ufunc = function.ufunc
             assert isinstance(ufunc, np.ufunc) and (ufunc.__name__, ufunc.nin, ufunc.nout) == (name, 3, 1)
+            assert function.__name__ == name
             assert name in korva.__all__
         assert p.function in korva.__all__
-    assert {"PropertyOf", "state", "why", "outcome", "Outcome", "OUTCOMES"} <= set(korva.__all__)
+    assert {"PropertyOf", "state", "saturation", "why", "outcome_of", "Outcome", "OUTCOMES"} <= set(korva.__all__)
 
 
 def grid_with_codes(pair):
@@ -54,9 +62,9 @@ def test_ufuncs_state_and_spreadsheet_forms_give_the_same_bits(pair):
     first, second = pair
     solved = korva.state(codes, **{first: a, second: b})
     reversed_in_lower_case = (second + first).lower()
-    assert list(solved) == NAMES
+    assert list(solved) == NAMES + ["phase", "status"]
     for p in korva.properties():
-        value = getattr(korva, p.name + "Of" + pair)(a, b, codes)
+        value = getattr(korva, p.name + "_" + pair)(a, b, codes)
         expected = bits(value)
         forms = {
             "state": solved[p.name],
@@ -74,7 +82,7 @@ def test_ufuncs_state_and_spreadsheet_forms_give_the_same_bits(pair):
                 f"{p.name} from {pair} by {form}: {mismatched.size} of {a.size} differ, first at "
                 f"{a[mismatched[0]]!r}, {b[mismatched[0]]!r}, code {codes[mismatched[0]]}")
         # NaN exactly where the outcome brings no number.
-        outcomes = korva.outcome(pair, a, b, codes, p.name)
+        outcomes = korva.outcome_of(pair, a, b, codes, p.name)
         has_number = np.array([o.has_number for o in korva.Outcome])[outcomes]
         assert np.array_equal(np.isnan(value), ~has_number), f"{p.name} from {pair}"
 
@@ -99,10 +107,10 @@ def test_any_thread_count_gives_the_same_bits(threads):
     codes = np.resize(np.arange(-1, 9, dtype=np.int32), p.size)
     try:
         korva.set_threads(1)
-        ufunc = bits(korva.CpOfPH(p, h, codes))
-        state = {k: bits(v) for k, v in korva.state(codes, P=p, H=h, properties=["Cp", "Lambda"]).items()}
+        ufunc = bits(korva.Cp_PH(p, h, codes))
+        state = {k: bits(korva.state(codes, P=p, H=h, properties=["Cp", "Lambda"])[k]) for k in ("Cp", "Lambda")}
         korva.set_threads(threads)
-        assert np.array_equal(bits(korva.CpOfPH(p, h, codes)), ufunc)
+        assert np.array_equal(bits(korva.Cp_PH(p, h, codes)), ufunc)
         again = korva.state(codes, P=p, H=h, properties=["Cp", "Lambda"])
         assert all(np.array_equal(bits(again[k]), state[k]) for k in state)
         assert np.array_equal(state["Cp"], ufunc)
@@ -117,11 +125,11 @@ def test_state_broadcasts_like_the_ufuncs():
     solved = korva.state(codes, T=T, P=P)
     for name in ("H", "Mu", "Z"):
         assert solved[name].shape == (5, 3) and solved[name].dtype == np.float64
-        assert np.array_equal(bits(solved[name]), bits(getattr(korva, name + "OfTP")(T, P, codes)))
+        assert np.array_equal(bits(solved[name]), bits(getattr(korva, name + "_TP")(T, P, codes)))
     assert korva.state(7, T=np.empty((0, 3)), P=500.0)["H"].shape == (0, 3)
     scalar = korva.state(7, T=300.0, P=100.0, properties="cp")
-    assert list(scalar) == ["Cp"] and isinstance(scalar["Cp"], float) and np.ndim(scalar["Cp"]) == 0
-    assert bits(scalar["Cp"]) == bits(korva.CpOfTP(300.0, 100.0, 7))
+    assert list(scalar) == ["Cp", "phase", "status"] and isinstance(scalar["Cp"], float) and np.ndim(scalar["Cp"]) == 0
+    assert bits(scalar["Cp"]) == bits(korva.Cp_TP(300.0, 100.0, 7))
 
 
 @pytest.mark.parametrize("dtype", [np.int8, np.uint8, np.int16, np.uint16, np.int32, np.uint32, np.int64, np.uint64])
@@ -132,16 +140,16 @@ def test_unit_codes_of_every_integer_type_act_as_their_value_or_as_7(dtype):
     # The 32-bit code of the worksheet; wider codes are "any other code", which acts as 7.
     as_int32 = np.array([c if -(2**31) <= c < 2**31 else 7 for c in values], dtype=np.int32)
     T, P = np.full(codes.size, 25.0), np.full(codes.size, 10.0)
-    expected = bits(korva.MuOfTP(T, P, as_int32))
-    assert np.array_equal(bits(korva.MuOfTP(T, P, codes)), expected)
+    expected = bits(korva.Mu_TP(T, P, as_int32))
+    assert np.array_equal(bits(korva.Mu_TP(T, P, codes)), expected)
     assert np.array_equal(bits(korva.state(codes, T=T, P=P, properties=["Mu"])["Mu"]), expected)
     assert np.array_equal(bits(korva.MuOf("pt", P, T, codes)), expected)
 
 
 @pytest.mark.parametrize("code", [2**31, 2**32 + 1, -(2**40), 2**63 - 1, 2**64 - 1])
 def test_codes_beyond_32_bits_act_as_7(code):
-    expected = bits(korva.HOfPH(100.0, 300.0, 7))
-    assert bits(korva.HOfPH(100.0, 300.0, code)) == expected
+    expected = bits(korva.H_PH(100.0, 300.0, 7))
+    assert bits(korva.H_PH(100.0, 300.0, code)) == expected
     assert bits(korva.state(code, P=100.0, H=300.0, properties=["H"])["H"]) == expected
 
 
@@ -153,21 +161,23 @@ BAD_CALLS = [
     (lambda: korva.MuOf("", 1.0, 2.0, 1), ValueError, ["MuOf", "''"]),
     (lambda: korva.CpOf(None, 1.0, 2.0, 1), TypeError, ["CpOf", "str", "NoneType"]),
     (lambda: korva.CpOf("PH", 1.0, 2.0), TypeError, ["units"]),
-    (lambda: korva.CpOf("PH", 1.0, 2.0, 1.0), TypeError, ["CpOfPH", "'units'", "integer", "float64"]),
-    (lambda: korva.CpOfPH("10", 2.0, 1), TypeError, ["CpOfPH", "'P'", "pressure", "real number"]),
-    (lambda: korva.CpOfHS(1.0, 1 + 2j, 1), TypeError, ["CpOfHS", "'S'", "entropy", "complex128"]),
-    (lambda: korva.CpOfPH(1.0, 2.0, True), TypeError, ["'units'", "bool"]),
+    (lambda: korva.CpOf("PH", 1.0, 2.0, 1.0), TypeError, ["Cp_PH", "'units'", "integer", "float64"]),
+    (lambda: korva.Cp_PH("10", 2.0, 1), TypeError, ["Cp_PH", "'P'", "pressure", "real number"]),
+    (lambda: korva.Cp_HS(1.0, 1 + 2j, 1), TypeError, ["Cp_HS", "'S'", "entropy", "complex128"]),
+    (lambda: korva.Cp_PH(1.0, 2.0, True), TypeError, ["'units'", "bool"]),
     (lambda: korva.PropertyOf("Foo", "P", 1.0, "H", 2.0, 1), ValueError, ["PropertyOf", "'Foo'", "Cp", "Sigma"]),
     (lambda: korva.PropertyOf("Cp", "P", 1.0, "Q", 2.0, 1), ValueError, ["PropertyOf", "'P'", "'Q'", "PH"]),
     (lambda: korva.PropertyOf("Cp", "PH", 1.0, "", 2.0, 1), ValueError, ["PropertyOf", "name1", "'PH'"]),
-    (lambda: korva.PropertyOf("Cp", "D", 1.0, "H", 2.0, 1), ValueError, ["'D'", "'H'", "TP, TD"]),
+    (lambda: korva.PropertyOf("Cp", NO_PAIR[0], 1.0, NO_PAIR[1], 2.0, 1), ValueError,
+     [f"'{NO_PAIR[0]}'", f"'{NO_PAIR[1]}'", "TP, TD"]),
     (lambda: korva.PropertyOf(3, "P", 1.0, "H", 2.0, 1), TypeError, ["PropertyOf", "str", "int"]),
     (lambda: korva.state(1, T=25.0), TypeError, ["state()", "1 inputs (T)", "exactly two"]),
     (lambda: korva.state(1), TypeError, ["0 inputs (none)"]),
     (lambda: korva.state(1, T=25.0, P=1.0, H=2.0), TypeError, ["3 inputs (T, P, H)"]),
     (lambda: korva.state(1, T=25.0, Q=1.0), TypeError, ["unexpected input 'Q'", "T, P, D, V, H, S, X"]),
     (lambda: korva.state(1, t=25.0, p=1.0), TypeError, ["unexpected input 't'"]),
-    (lambda: korva.state(1, D=25.0, H=1.0), ValueError, ["D and H make no input pair", "TP, TD"]),
+    (lambda: korva.state(1, **{NO_PAIR[0]: 25.0, NO_PAIR[1]: 1.0}), ValueError,
+     [f"{NO_PAIR[0]} and {NO_PAIR[1]} make no input pair", "TP, TD"]),
     (lambda: korva.state(1, T=25.0, P=1.0, properties=["Cp", "Foo"]), ValueError, ["state()", "'Foo'", "Lambda"]),
     (lambda: korva.state(1, T=25.0, P=1.0, properties=[None]), TypeError, ["state()", "NoneType"]),
     (lambda: korva.state(7.0, T=25.0, P=1.0), TypeError, ["state()", "'units'", "integer", "float64"]),
@@ -178,7 +188,7 @@ BAD_CALLS = [
     (lambda: korva.state(1, H=np.longdouble(1.0), S=1.0), TypeError, ["'H'", "float128"]),
     (lambda: korva.state(1, T=np.zeros(3), P=np.zeros(4)), ValueError, ["broadcast"]),
     (lambda: korva.why("XY", 1.0, 2.0, 1), ValueError, ["why()", "'XY'"]),
-    (lambda: korva.outcome("PH", 1.0, 2.0, 1, "Foo"), ValueError, ["outcome()", "'Foo'"]),
+    (lambda: korva.outcome_of("PH", 1.0, 2.0, 1, "Foo"), ValueError, ["outcome_of()", "'Foo'"]),
 ]
 
 
@@ -216,9 +226,13 @@ REASONS = [
 
 @pytest.mark.parametrize("pair, a, b, units, name, expected", REASONS, ids=lambda v: getattr(v, "name", None))
 def test_outcome_and_why_say_why_a_value_is_nan(pair, a, b, units, name, expected):
-    got = korva.outcome(pair, a, b, units, name)
+    got = korva.outcome_of(pair, a, b, units, name)
     assert got is expected and isinstance(got, korva.Outcome)
-    assert korva.why(pair, a, b, units, name) == expected.text == korva.OUTCOMES[expected]
+    reason = korva.why(pair, a, b, units, name)
+    if expected.has_number:
+        assert reason == expected.text == korva.OUTCOMES[expected]
+    else:
+        assert isinstance(reason, str) and reason not in ("", "ok")
     value = korva.PropertyOf(name or "T", pair[0], a, pair[1], b, units)
     assert np.isnan(value) != expected.has_number
 
@@ -229,11 +243,28 @@ def test_outcome_texts_and_arrays_of_reasons():
     assert [o.has_number for o in korva.Outcome] == [True, True] + [False] * 6
     assert korva.OUTCOMES[0] == "ok" and "published range" in korva.Outcome.EXTRAPOLATED.text
     T = np.array([[25.0, np.nan], [1500.0, 600.0]])
-    codes = korva.outcome("TP", T, 1.0, [1, 7], "Cp")
+    codes = korva.outcome_of("TP", T, 1.0, [1, 7], "Cp")
     assert codes.dtype == np.uint8 and codes.tolist() == [[O.OK, O.NOT_FINITE], [O.OUTSIDE_RANGE, O.EXTRAPOLATED]]
     texts = korva.why("TP", T, 1.0, [1, 7], "Cp")
-    assert texts.shape == (2, 2) and texts[1, 0] == O.OUTSIDE_RANGE.text and texts[0, 0] == "ok"
-    assert texts.dtype == object and texts[0, 1] is korva.OUTCOMES[O.NOT_FINITE]
+    assert texts.shape == (2, 2) and texts.dtype == object and texts[0, 0] == "ok"
+    assert "1500 °C" in texts[1, 0] and "not a finite number" in texts[0, 1]
+    assert texts[1, 1] == O.EXTRAPOLATED.text
+
+
+# The reason names the cause, in the call's units, as korva-host and the add-ins' messages do.
+CAUSES = [
+    (("PX", 18.7, 0.5, 1), O.OUTSIDE_RANGE, ["18.7 bar", "critical pressure"]),
+    (("TX", 300.0, 0.5, 7, "Cp"), O.NOT_DEFINED, ["Cp", "two-phase mixture"]),
+    (("HS", 300.0, -5.0, 7), O.NO_SOLUTION, ["no state", "-5 kJ/(kg·K)"]),
+    (("TP", 1500.0, 100.0, 7), O.OUTSIDE_RANGE, ["1500 K", "1000 K"]),
+]
+
+
+@pytest.mark.parametrize("call, outcome, says", CAUSES)
+def test_why_names_the_cause(call, outcome, says):
+    assert korva.outcome_of(*call) is outcome
+    reason = korva.why(*call)
+    assert all(part in reason for part in says), reason
 
 
 # States whose arithmetic raises floating-point flags on the way (NaNs, zero volumes, overflow).
@@ -261,28 +292,28 @@ def test_dask_arrays_stay_lazy_in_the_ufuncs_and_in_state():
     import dask
 
     # Workers get the functions by name.
-    for function in (korva.MuOfTP, korva.MuOf, korva.state, korva.PropertyOf):
+    for function in (korva.Mu_TP, korva.MuOf, korva.state, korva.PropertyOf):
         assert pickle.loads(pickle.dumps(function)) is function
 
     T = np.linspace(230.0, 480.0, 3000)
     P = np.geomspace(10.0, 20000.0, 3000)
     lazy_T, lazy_P = da.from_array(T, chunks=1000), da.from_array(P, chunks=700)
-    lazy = korva.MuOfTP(lazy_T, lazy_P, korva.K_KPA_KJ)
+    lazy = korva.Mu_TP(lazy_T, lazy_P, korva.K_KPA_KJ)
     assert isinstance(lazy, da.Array) and lazy.numblocks[0] > 1
-    assert np.array_equal(bits(lazy.compute(scheduler="synchronous")), bits(korva.MuOfTP(T, P, 7)))
+    assert np.array_equal(bits(lazy.compute(scheduler="synchronous")), bits(korva.Mu_TP(T, P, 7)))
 
     solved = korva.state(7, P=lazy_P, T=lazy_T[None, :], properties=["Mu", "Cp"])
     assert all(isinstance(v, da.Array) and v.shape == (1, 3000) and v.numblocks[1] > 1 for v in solved.values())
     (computed,) = dask.compute(solved, scheduler="synchronous")
-    assert np.array_equal(bits(computed["Mu"][0]), bits(korva.MuOfTP(T, P, 7)))
-    assert np.array_equal(bits(computed["Cp"][0]), bits(korva.CpOfTP(T, P, 7)))
+    assert np.array_equal(bits(computed["Mu"][0]), bits(korva.Mu_TP(T, P, 7)))
+    assert np.array_equal(bits(computed["Cp"][0]), bits(korva.Cp_TP(T, P, 7)))
 
 
 def test_docstrings_come_from_the_list():
     for p in korva.properties():
         for code, pair in zip(PAIRS, korva.input_pairs()):
-            doc = getattr(korva, p.name + "Of" + code).__doc__
-            assert f"{p.name}Of{code}({pair.first.letter}, {pair.second.letter}, units)" in doc
+            doc = getattr(korva, p.name + "_" + code).__doc__
+            assert f"{p.name}_{code}({pair.first.letter}, {pair.second.letter}, units)" in doc
             assert f"{p.help} from {pair.first.help} and {pair.second.help}" in doc
             assert " ".join(p.description.split()) in " ".join(doc.split())
             for code_number in (0, 6):

@@ -48,7 +48,7 @@ def test_published_check_values_from_every_route_to_the_state(T, molar_density, 
             shown = digits if route in ("TD", "TV") else min(digits, 5)
             assert agrees_to_digits(got, value, shown), f"{name} via {route}: {got!r}, published {value}"
         assert solved["T"] == pytest.approx(T, rel=1e-6) and solved["D"] == pytest.approx(rho, rel=1e-5)
-    assert agrees_to_digits(korva.CvOfTD(T, rho, 3) * MOLAR_MASS, *published["Cv"])
+    assert agrees_to_digits(korva.Cv_TD(T, rho, 3) * MOLAR_MASS, *published["Cv"])
     assert agrees_to_digits(korva.PropertyOf("w", "d", rho, "t", T, 3), *published["W"])
 
 
@@ -57,7 +57,7 @@ def single_phase_and_saturated_states(code):
     single = korva.state(code, T=temperature_in(code, t), P=pressure_in(code, p))
     ts = np.repeat(SATURATION_KELVIN, 2)
     saturated = korva.state(code, T=temperature_in(code, ts), X=np.resize([0.0, 1.0], ts.size))
-    return {name: np.concatenate([single[name], saturated[name]]) for name in single}
+    return {p.name: np.concatenate([single[p.name], saturated[p.name]]) for p in korva.properties()}
 
 
 def test_properties_keep_their_definitions():
@@ -108,4 +108,5 @@ def test_codes_beyond_the_eight_act_as_7():
     for code in (8, -1, 2**31 - 1, -(2**31)):
         a = korva.state(code, T=300.0, P=100.0)
         b = korva.state(7, T=300.0, P=100.0)
-        assert all(np.array_equal(a[k], b[k], equal_nan=True) for k in a)
+        assert all(np.array_equal(a[p.name], b[p.name], equal_nan=True) for p in korva.properties())
+        assert (a["phase"], a["status"]) == (b["phase"], b["status"])

@@ -10,11 +10,32 @@ T = np.array([-40.0, 25.0, 60.0, 150.0, 300.0])  # °C: liquid, vapour and super
 P = np.array([[1.0], [10.0], [40.0]])  # bar
 
 
-def test_every_function_is_a_ufunc_with_the_tables_arity():
+def test_every_function_calls_a_ufunc_with_the_tables_arity():
     for f in korva.functions():
-        ufunc = getattr(korva, f.name)
+        function = getattr(korva, f.name)
+        ufunc = function.ufunc
         assert isinstance(ufunc, np.ufunc), f.name
         assert (ufunc.__name__, ufunc.nin, ufunc.nout) == (f.name, len(f.arguments), 1)
+        assert (function.__name__, function.nin, function.nout) == (f.name, len(f.arguments), 1)
+
+
+def test_arguments_by_name_give_the_addins_bits(addin):
+    states = {"T": np.array([-40.0, 25.0, 150.0]), "P": np.array([10.0, 40.0, 2.0]),
+              "H": np.array([150.0, 250.0, 400.0])}
+    for f in korva.functions():
+        names = [name for name, _ in f.arguments]
+        values = [states.get(name, states["T"]) for name in names[:-1]]
+        expected = addin.bits(f.name, values, 1)
+        function = getattr(korva, f.name)
+        # Every argument by name, and the unit code alone by name, in the order given or reversed.
+        by_name = dict(zip(names, values + [1]))
+        for got in (function(**by_name), function(**dict(reversed(by_name.items()))), function(*values, units=1)):
+            assert np.array_equal(bits(got), expected), f.name
+    # An output array by keyword, or last as NumPy takes it.
+    for call in (lambda out: korva.HofTP(T=states["T"], P=10.0, units=1, out=out),
+                 lambda out: korva.HofTP(states["T"], 10.0, 1, out)):
+        out = np.empty(3)
+        assert call(out) is out and np.array_equal(bits(out), bits(korva.HofTP(states["T"], 10.0, 1)))
 
 
 @pytest.mark.parametrize(

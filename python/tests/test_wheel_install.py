@@ -7,6 +7,7 @@ packaging (build/python-wheel-*), so only the first one compiles.
 import importlib.util
 import json
 import os
+import re
 import subprocess
 import sys
 import sysconfig
@@ -91,6 +92,22 @@ def test_pip_installs_from_the_checkout_into_a_fresh_venv(tmp_path, addin):
                      str(ROOT / "python")], cwd=tmp_path, env=env)
     assert "Successfully installed korva" in installed.stdout, installed.stdout + installed.stderr
     check_installed(venv, env, tmp_path, addin)
+
+
+def test_wheel_declares_numpy_and_the_charts_extra(wheel):
+    import numpy
+
+    with zipfile.ZipFile(wheel) as archive:
+        name = next(n for n in archive.namelist() if n.endswith(".dist-info/METADATA"))
+        metadata = archive.read(name).decode()
+    requires = [line.split(": ", 1)[1] for line in metadata.splitlines() if line.startswith("Requires-Dist: ")]
+    # Built against this NumPy 1.x: pip must not fetch a NumPy 2, under which the module does not import.
+    major, minor = numpy.__version__.split(".")[:2]
+    numpy_requirement = [re.sub(r"[\s()]", "", r) for r in requires if r.startswith("numpy")]
+    assert len(numpy_requirement) == 1, requires
+    assert set(numpy_requirement[0][len("numpy"):].split(",")) == {f">={major}.{minor}", f"<{int(major) + 1}"}
+    assert any(r.startswith("matplotlib") and re.search(r"extra == [\"']charts[\"']", r) for r in requires), requires
+    assert "Provides-Extra: charts" in metadata and "Requires-Python: >=3.11" in metadata
 
 
 def test_wheel_holds_the_module_the_bit_tests_check(wheel):

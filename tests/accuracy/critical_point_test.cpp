@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "fluid/constants.h"
+#include "states/critical_coexistence.h"
 #include "states/critical_point.h"
 #include "tests/accuracy/multiprecision.h"
-#include "tests/accuracy/precise_critical_point.h"
+#include "tests/accuracy/precise_critical_coexistence.h"
 
 using namespace korva;
 
@@ -16,7 +17,6 @@ namespace {
 // at 256 bits, and the search agrees with itself at 192 bits well beyond a
 // double: a converged root, not one it stalled near.
 TEST(EquationCriticalPoint, ConstantsAreTheRoundedPreciseCriticalPoint) {
-    using Fine = Multiprecision<256>;
     using Coarse = Multiprecision<192>;
     const PreciseCriticalPoint<Fine> fine = criticalPointOf<Fine>();
     const PreciseCriticalPoint<Coarse> coarse = criticalPointOf<Coarse>();
@@ -37,6 +37,26 @@ TEST(EquationCriticalPoint, ConstantsAreTheRoundedPreciseCriticalPoint) {
     const Fine slope = preciseStateOf(fine.rho, fine.T).dPdRho;
     const Fine nearby = preciseStateOf(fine.rho * Fine(1.01), fine.T).dPdRho;
     EXPECT_LT(std::fabs((slope / nearby).toDouble()), 1e-40) << row;
+}
+
+// states/critical_coexistence.h holds what its generator writes today.
+TEST(EquationCriticalPoint, CoexistenceSeriesAreCurrent) {
+    const PreciseCriticalPoint<Fine> critical = criticalPointOf<Fine>();
+    const auto series = coexistencePolynomialsOf(critical);
+    ASSERT_TRUE(series) << "a phase equilibrium below the critical point did not converge";
+    ASSERT_EQ(CriticalCoexistence::terms, coexistenceTerms);
+    EXPECT_EQ(CriticalCoexistence::span_K, coexistenceSpan_K);
+    EXPECT_EQ(CriticalCoexistence::TLow_K, (critical.T - Fine(critical.T.toDouble())).toDouble());
+    const auto same = [](const char* name, const std::array<double, coexistenceTerms>& shipped,
+                         const std::array<Fine, coexistenceTerms>& precise) {
+        for (int j = 0; j < coexistenceTerms; ++j) {
+            EXPECT_EQ(shipped[j], precise[j].toDouble())
+                << name << "[" << j << "]: rerun write-critical-coexistence";
+        }
+    };
+    same("widthSquared", CriticalCoexistence::widthSquared, series->widthSquared);
+    same("middle", CriticalCoexistence::middle, series->middle);
+    same("pressureDrop", CriticalCoexistence::pressureDrop, series->pressureDrop);
 }
 
 }  // namespace

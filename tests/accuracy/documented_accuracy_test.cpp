@@ -61,6 +61,57 @@ TEST(DocumentedAccuracy, NoStateDeviatesBeyondItsRegionsBound) {
     }
 }
 
+// The states where korva-nineteen-accuracy found each function's worst,
+// checked here against the 128-bit solution: the small grid above passes far
+// from them, and the bounds are set by them.
+TEST(DocumentedAccuracy, TheDenseSurveysWorstStatesStayWithinTheirBounds) {
+    const GridState worstStates[] = {
+        // the dense grid's (0.25 K, 50 pressures a decade)
+        {434.75, 1659.5869074375598},
+        {433.5, 1584.8931924611143},
+        {455.25, 2290.867652767775},
+        {210.75, 4.365158322401661},
+        {271.75, 50000.0},
+        {409.75, 50000.0},
+        {433.0, 1584.8931924611143},
+        {456.75, 2290.867652767775},
+        {465.75, 2884.031503126606},
+        {511.75, 3019.951720402019},
+        {505.0, 9549.92586021437},
+        {510.25, 3801.8939632056126},
+        {991.25, 21877.61623949552},
+        // the finer grid's over 400-520 K and 0.5-5 MPa (0.1 K, 200 a decade)
+        {432.9, 1581.1388300841897},
+        {456.0, 2311.9051069963016},
+        {434.0, 1599.447554845699},
+        {455.5, 2259.279721874612},
+        {434.1, 1617.9682846481414},
+        {455.6, 2420.861837920497},
+        {500.2, 3228.271145173278},
+        {502.5, 3706.5512065045873},
+        {504.8, 2978.310717645052},
+        {434.6, 1655.6556074129555},
+        {400.3, 899.4354575643939},
+    };
+    double worstVolume = 0.0;
+    for (const GridState& state : worstStates) {
+        const auto deviations = stateDeviations(state.T_K, state.p_kPa);
+        ASSERT_TRUE(deviations) << show(state.T_K) << " K, " << show(state.p_kPa) << " kPa";
+        const int region = static_cast<int>(regionOf(state.T_K, state.p_kPa));
+        for (int f = 0; f < stateFunctionCount; ++f) {
+            EXPECT_LE(std::fabs((*deviations)[f]), documentedStateBounds[f].worst[region])
+                << stateFunctionInfo[f].name << ", " << regionNames[region] << ": " << show((*deviations)[f])
+                << " at " << show(state.T_K) << " K, " << show(state.p_kPa) << " kPa";
+        }
+        if (region != static_cast<int>(Region::critical)) {
+            worstVolume = std::fmax(worstVolume, std::fabs((*deviations)[static_cast<int>(StateFunction::VofTP)]));
+        }
+    }
+    // What the documentation once claimed outside the critical region (0.14 %)
+    // is exceeded here: the states are the ones that matter.
+    EXPECT_GT(worstVolume, 3e-3);
+}
+
 TEST(DocumentedAccuracy, SaturationFunctionsStayWithinTheirOffsetFromTheEquation) {
     // The saturation line alone: a grid of one state.
     SurveyGrid oneState;

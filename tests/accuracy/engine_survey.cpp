@@ -98,8 +98,9 @@ using FluidConstants::Tc;
 constexpr double saturationMargin = 1e-6;
 
 // The approach to the critical point (441.81 K, 1869 kPa) on a finer mesh than
-// the box's, from both sides; the equation's own critical point lies a few
-// microkelvin above Tc, at about 1869.027 kPa.
+// the box's, from both sides; the equation's own critical point lies 15
+// microkelvin above Tc, at 1869.027 kPa (states/critical_point.h), and
+// tests/accuracy/critical_round_trip_test.cpp covers its neighbourhood.
 constexpr double nearCriticalT[] = {441.7, 441.79, 441.8, 441.805, 441.82, 441.85, 441.9, 442.0};
 constexpr double nearCriticalP[] = {1860.0, 1866.0, 1868.0, 1868.7, 1869.0, 1869.5,
                                     1870.0, 1872.0, 1875.0, 1880.0, 1890.0};

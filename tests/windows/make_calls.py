@@ -128,7 +128,6 @@ COMPANION_ERRORS = [
     ("above 1000 K", 'TOf("TP", 2000, 1000, 7)'),
     ("above 50 MPa", 'HOf("PT", 60, 300, 3)'),
     ("negative density", 'POf("TD", 300, -1, 7)'),
-    ("on the unstable part of an isotherm just above Tc", 'POf("TD", 441.81000250263605, 606.8054730475, 7)'),
     ("cp of a mixture", 'CpOf("TX", 300, 0.4, 7)'),
     ("quality of a liquid", 'XOf("TP", 300, 1000, 7)'),
     ("surface tension above Tc", 'SigmaOf("TP", 500, 5000, 7)'),

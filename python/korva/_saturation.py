@@ -1,0 +1,65 @@
+"""The saturation table from the equation of state's own phase equilibrium.
+
+Unlike korva.tables.saturation_table, which tabulates the nineteen worksheet
+functions' ancillary correlations (Psat, Vf, Hg, ...), every number here comes
+from solving equal pressure and equal Gibbs energy of both phases.
+"""
+import numpy as np
+
+from . import _korva
+from ._properties import _OUTCOME_TEXTS, _PROPERTIES, _dask_array_module, _texts
+
+# The same for both phases at equilibrium, so one column each; the vapour mass
+# fraction is 0 and 1 by definition, so none.
+_SHARED = ("T", "P", "Sigma")
+_LEFT_OUT = ("X",)
+for _name in _SHARED + _LEFT_OUT:
+    if _korva.property_named(_name) is None:
+        raise ImportError(f"korva: the property list has no {_name!r}, which korva.saturation names")
+_PHASE_INDICES = [k for k, p in enumerate(_PROPERTIES) if p.name not in _SHARED + _LEFT_OUT]
+_SIGMA = _korva.property_named("Sigma")
+_INDICES = _PHASE_INDICES + [_SIGMA]
+
+
+def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's letters)
+    """Both saturated phases at each temperature or pressure, from the equation's own equilibrium.
+
+        korva.saturation(korva.DEGC_BAR_KJ, T=np.arange(-20.0, 101.0, 10.0))
+        korva.saturation(1, P=10.0)["latent_heat"]
+
+    Give exactly one of `T` (saturation temperature) or `P` (saturation
+    pressure), a number or an array, in the units of the unit code `units`
+    (which may be an array that broadcasts with it).
+
+    Returns a dict of equal-shape entries (floats for scalar arguments), in
+    the unit system's units:
+
+    - "T", "P": the equilibrium's temperature and pressure;
+    - "latent_heat": the enthalpy of vaporisation, H_vapour - H_liquid;
+    - "Sigma": the surface tension;
+    - "<name>_liquid" and "<name>_vapour" for every other property of
+      korva.properties() but X (D_liquid, H_vapour, Cp_liquid, Mu_vapour,
+      ...), each the property function's number at the saturated phase;
+    - "status": "ok", or why a row has no numbers (korva.OUTCOMES' sentence):
+      the equilibrium exists from the triple point up to the equation's own
+      critical point (korva.constants().T_critical_equation), a little above
+      the published one.
+
+    pandas.DataFrame(korva.saturation(...)) is the table.
+    """
+    if (T is None) == (P is None):
+        raise TypeError("saturation(): give exactly one of T= or P=, e.g. saturation(units, T=25.0)")
+    by_pressure = T is None
+    given = P if by_pressure else T
+    if _dask_array_module(given, units) is not None:
+        raise TypeError("saturation(): Dask arrays are not taken; compute the temperatures or pressures first, "
+                        "or map this function over the blocks")
+    given, codes = np.broadcast_arrays(np.asarray(given), np.asarray(units))
+    liquid, vapour, shared, statuses = _korva.solve_saturations("saturation", by_pressure, given, codes, _INDICES)
+    table = {"T": shared[0], "P": shared[1], "latent_heat": shared[2], "Sigma": liquid[-1]}
+    for row, index in enumerate(_PHASE_INDICES):
+        name = _PROPERTIES[index].name
+        table[f"{name}_liquid"] = liquid[row]
+        table[f"{name}_vapour"] = vapour[row]
+    table["status"] = _texts(_OUTCOME_TEXTS, statuses)
+    return table

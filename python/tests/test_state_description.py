@@ -1,0 +1,56 @@
+"""korva.state says what each state is: its phase and its status, beside the numbers, as one table."""
+import numpy as np
+import pandas
+import pytest
+
+import korva
+
+# 10 bar: the fluid boils at about 123 °C there (Tsat), and its critical point is at 168.66 °C.
+CASES = [
+    # (T °C, P bar, X, phase, outcome)
+    (25.0, 10.0, None, "liquid", korva.Outcome.OK),
+    (150.0, 1.0, None, "vapour", korva.Outcome.OK),
+    (200.0, 30.0, None, "supercritical", korva.Outcome.OK),
+    (400.0, 30.0, None, "supercritical", korva.Outcome.EXTRAPOLATED),
+    (25.0, None, 0.5, "two-phase", korva.Outcome.OK),
+    (25.0, None, 0.0, "liquid", korva.Outcome.OK),
+    (25.0, None, 1.0, "vapour", korva.Outcome.OK),
+    (-150.0, 10.0, None, "none", korva.Outcome.OUTSIDE_RANGE),
+    (np.nan, 10.0, None, "none", korva.Outcome.NOT_FINITE),
+]
+
+
+@pytest.mark.parametrize("T, P, X, phase, outcome", CASES)
+def test_phase_and_status_of_each_kind_of_state(T, P, X, phase, outcome):
+    pair, second = ("TP", P) if X is None else ("TX", X)
+    solved = korva.state(1, **{"T": T, pair[1]: second})
+    assert (solved["phase"], solved["status"]) == (phase, outcome.text)
+    # The status is the state's outcome as korva.outcome_of finds it, without solving again.
+    assert solved["status"] == korva.outcome_of(pair, T, second, 1).text
+    if phase in ("liquid", "vapour") and X is None:
+        # The side of the workbook's vapour pressure, far from it.
+        assert (P > korva.Psat(T, 1)) == (phase == "liquid")
+
+
+def test_arrays_of_states_are_one_table():
+    T = np.array([25.0, 150.0, 200.0, -150.0, 400.0])
+    P = np.array([10.0, 1.0, 30.0, 10.0, 30.0])
+    solved = korva.state(1, T=T, P=P)
+    assert all(np.shape(column) == (5,) for column in solved.values())
+    assert list(solved["phase"]) == ["liquid", "vapour", "supercritical", "none", "supercritical"]
+    assert list(solved["status"]) == [korva.OUTCOMES[code] for code in korva.outcome_of("TP", T, P, 1)]
+    table = pandas.DataFrame(korva.state(1, T=T, P=P, properties=["H", "Cp"]))
+    assert list(table.columns) == ["H", "Cp", "phase", "status"] and len(table) == 5
+    assert table.loc[table.phase == "liquid", "H"].tolist() == [solved["H"][0]]
+    saturation = pandas.DataFrame(korva.saturation(1, T=np.arange(-100.0, 161.0, 20.0)))
+    assert len(saturation) == 14 and (saturation.status == korva.Outcome.OK.text).all()
+
+
+def test_dask_gives_the_same_phase_and_status_lazily():
+    da = pytest.importorskip("dask.array")
+    T = np.linspace(-150.0, 400.0, 3000)
+    lazy = korva.state(1, T=da.from_array(T, chunks=1000), P=10.0, properties=["H"])
+    assert isinstance(lazy["phase"], da.Array)
+    eager = korva.state(1, T=T, P=10.0, properties=["H"])
+    computed = dict(zip(lazy, da.compute(*lazy.values())))
+    assert list(computed["phase"]) == list(eager["phase"]) and list(computed["status"]) == list(eager["status"])
