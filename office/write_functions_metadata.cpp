@@ -1,0 +1,129 @@
+// Writes the Office add-in's custom-functions metadata (functions.json) from
+// the companion add-in's own registration table, so that every name, argument
+// and help text is the one the native companion registers, and a new property
+// or input pair reaches the Office add-in with no hand edit.
+//
+//   write-office-metadata FOLDER
+//
+// writes FOLDER/functions.json and FOLDER/function_ids.mjs, the property
+// behind each function id, which functions.js binds at load (Excel reads the
+// bindings as the script finishes loading, before the core is ready).
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "addin/companion_table.h"
+#include "office/spill_functions.h"
+
+namespace {
+
+std::string jsonText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// Excel's ids hold letters, digits and periods; the name keeps its case.
+std::string idOf(std::string_view name) {
+    std::string id;
+    for (char c : name) {
+        id += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return id;
+}
+
+const char* jsonTypeOf(char typeLetter) {
+    return typeLetter == typeLetterText ? "string" : "number";
+}
+
+struct Writer {
+    std::string json = "{\n  \"functions\": [";
+    bool first = true;
+
+    void function(std::string_view name, std::string_view help, const char* dimensionality) {
+        json += first ? "\n" : ",\n";
+        first = false;
+        json += "    {\n      \"id\": " + jsonText(idOf(name)) + ",\n      \"name\": " + jsonText(name) +
+                ",\n      \"description\": " + jsonText(help) + ",\n      \"result\": {\"type\": \"" +
+                (std::string_view(dimensionality) == "scalar" ? "number" : "any") +
+                "\", \"dimensionality\": \"" + dimensionality + "\"},\n      \"parameters\": [";
+        firstParameter = true;
+    }
+    void parameter(std::string_view name, std::string_view help, const char* type, bool optional = false) {
+        json += firstParameter ? "\n" : ",\n";
+        firstParameter = false;
+        json += "        {\"name\": " + jsonText(name) + ", \"description\": " + jsonText(help) +
+                ", \"type\": \"" + type + "\", \"dimensionality\": \"scalar\"" +
+                (optional ? ", \"optional\": true" : "") + "}";
+    }
+    void endFunction() { json += "\n      ]\n    }"; }
+    bool firstParameter = true;
+};
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::fprintf(stderr, "write-office-metadata: cannot write %s; does its folder exist?\n", path.c_str());
+        return false;
+    }
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        std::fprintf(stderr, "write-office-metadata: writing %s failed (disk full?)\n", path.c_str());
+    }
+    return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write-office-metadata FOLDER (writes functions.json and function_ids.mjs)\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    Writer out;
+    // The table: a head row, its argument rows, an empty row; an empty head ends it.
+    constexpr auto table = korva::companionTableOf();
+    for (std::size_t row = 0; row < table.size() && table[row].type != 0;) {
+        out.function(table[row].name, table[row].help, "scalar");
+        for (++row; table[row].type != 0; ++row) {
+            out.parameter(table[row].name, table[row].help, jsonTypeOf(table[row].type));
+        }
+        out.endFunction();
+        ++row;
+    }
+    for (const korva::SpillFunction& f : korva::spillFunctions) {
+        out.function(f.name, f.help, "matrix");
+        for (const korva::SpillArgument& a : f.arguments) {
+            if (a.name != nullptr) {
+                out.parameter(a.name, a.help, a.isText ? "string" : "number", a.optional);
+            }
+        }
+        out.endFunction();
+    }
+    out.json += "\n  ]\n}\n";
+
+    std::string ids = "// Written by write-office-metadata from the companion's registration table.\n"
+                      "export const propertyFunctionIds = [\n";
+    for (const korva::PropertyExport& f : korva::propertyExports) {
+        ids += "  [" + jsonText(idOf(f.name)) + ", " + jsonText(korva::infoOf(f.property).name) + "],\n";
+    }
+    ids += "];\nexport const generalFunctionId = " + jsonText(idOf(korva::generalFunctionName)) + ";\n";
+    return writeFile(folder + "/functions.json", out.json) && writeFile(folder + "/function_ids.mjs", ids) ? 0 : 1;
+}

@@ -1,0 +1,127 @@
+// The Office add-in's functions file in a real browser, with a stand-in for
+// Excel's custom-functions registry: every function of the metadata is bound,
+// every comparison call answers the native companion's bits or its error
+// value, and the two spilling functions answer ranges of the right shape.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { dist, launch, readCalls, readNative, sameBits, watchedPage } from "./browser.mjs";
+
+// Excel's registry as far as functions.js uses it: associate, Error and the
+// two error codes, spelled as Excel shows them.
+const standIn = `
+  window.bound = new Map();
+  window.CustomFunctions = {
+    associate(id, f) {
+      if (window.bound.has(id)) throw new Error("bound twice: " + id);
+      window.bound.set(id, f);
+    },
+    ErrorCode: { invalidValue: "#VALUE!", invalidNumber: "#NUM!" },
+    Error: class { constructor(code, message) { this.code = code; this.message = message; } },
+  };
+  window.cell = (value) => value instanceof CustomFunctions.Error ? { error: value.code, message: value.message }
+    : Array.isArray(value) ? value.map((row) => row.map(window.cell)) : value;
+  window.call = async (id, args) => {
+    try { return window.cell(await window.bound.get(id)(...args)); }
+    catch (e) { return e instanceof CustomFunctions.Error ? window.cell(e) : { thrown: String(e) }; }
+  };
+`;
+
+let browser;
+let page;
+let problems;
+const metadata = () => JSON.parse(readFileSync(join(dist(), "office/functions.json"), "utf8"));
+
+before(async () => {
+  browser = await launch();
+  ({ page, problems } = await watchedPage(browser));
+  await page.goto("about:blank");
+  await page.addScriptTag({ content: standIn });
+  await page.addScriptTag({ path: join(dist(), "office/functions.js") });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+test("every function of the metadata is bound, and nothing else", async () => {
+  const ids = await page.evaluate(() => [...window.bound.keys()].sort());
+  assert.deepEqual(ids, metadata().functions.map((f) => f.id).sort());
+  for (const f of metadata().functions) {
+    assert.equal(f.id, f.name.toUpperCase(), `${f.name}: the id is the name in capitals`);
+    assert.ok(f.description.length > 0 && f.parameters.every((p) => p.description.length > 0),
+              `${f.name}: a help text for the function and every argument`);
+  }
+});
+
+test("the comparison calls give the native companion's bits and error values", async () => {
+  const calls = readCalls();
+  const native = readNative();
+  assert.equal(calls.length, native.length, "one native answer per call");
+  const answers = await page.evaluate(async (list) => {
+    const out = [];
+    for (const c of list) out.push(await window.call(c.name.toUpperCase(), c.args));
+    return out;
+  }, calls.map(({ name, args }) => ({ name, args })));
+  const differing = [];
+  answers.forEach((got, k) => {
+    const want = native[k];
+    const same = typeof want === "string" ? got?.error === want && got.message.length > 0 : sameBits(got, want);
+    if (!same) differing.push(`${calls[k].line}: native ${want}, Office ${JSON.stringify(got)}`);
+  });
+  assert.deepEqual(differing.slice(0, 20), [], `${differing.length} of ${calls.length} calls differ`);
+});
+
+test("error values carry the reason as their message", async () => {
+  const cases = [
+    ["CPOF", ["XX", 1, 2, 1], "#VALUE!", /pair/i],
+    ["CPOF", ["TP", 25, 1e9, 1], "#NUM!", /./],
+    ["MUOF", ["TX", 25, 0.5, 1], "#NUM!", /./],
+    ["PROPERTYOF", ["Nonsense", "T", 25, "P", 10, 1], "#VALUE!", /./],
+    ["HOF", ["TP", 25, 10, 1.5], "#VALUE!", /whole number/],
+  ];
+  for (const [id, args, error, message] of cases) {
+    const got = await page.evaluate(([i, a]) => window.call(i, a), [id, args]);
+    assert.equal(got.error, error, `${id}(${args}): ${JSON.stringify(got)}`);
+    assert.match(got.message, message, `${id}(${args}): the message says why`);
+  }
+});
+
+test("StateOf spills every property beside its name, down or across", async () => {
+  const properties = metadata().functions.filter((f) => /OF$/.test(f.id) && f.id !== "PROPERTYOF" && f.id !== "STATEOF");
+  const down = await page.evaluate(() => window.call("STATEOF", ["PH", 10, 250, 1, false]));
+  assert.equal(down.length, properties.length + 1, "a row per property and one for the phase");
+  assert.ok(down.every((row) => row.length === 3));
+  const cp = down.find((row) => row[0] === "Cp");
+  const single = await page.evaluate(() => window.call("CPOF", ["PH", 10, 250, 1]));
+  assert.ok(sameBits(cp[1], single), "the spilled Cp is CpOf's");
+  assert.deepEqual(down.at(-1).slice(0, 2), ["phase", "liquid"]);
+  const across = await page.evaluate(() => window.call("STATEOF", ["PH", 10, 250, 1, true]));
+  assert.equal(across.length, 3);
+  assert.deepEqual(across[0], down.map((row) => row[0]));
+  const mixture = await page.evaluate(() => window.call("STATEOF", ["TX", 25, 0.5, 1, false]));
+  const cpOfMixture = mixture.find((row) => row[0] === "Cp")[1];
+  assert.equal(cpOfMixture.error, "#NUM!", "a mixture's cp is an error value with its reason");
+  const none = await page.evaluate(() => window.call("STATEOF", ["XX", 1, 2, 1, false]));
+  assert.equal(none.error, "#VALUE!");
+});
+
+test("SaturationTable spills a heading row and a row a step, the native numbers in it", async () => {
+  const table = await page.evaluate(() => window.call("SATURATIONTABLE", ["T", -20, 100, 20, 1]));
+  assert.equal(table.length, 1 + 7);
+  assert.match(table[0][0], /^T \(°C\)$/);
+  assert.ok(table.every((row) => row.length === table[0].length), "a rectangle");
+  const p = await page.evaluate(() => window.call("POF", ["TX", 40, 0, 1]));
+  assert.ok(sameBits(table[4][1], p), "the pressure at 40 °C is POf(\"TX\", 40, 0, 1)");
+  const beyond = await page.evaluate(() => window.call("SATURATIONTABLE", ["T", 160, 180, 10, 1]));
+  assert.equal(beyond[3][1].error, "#NUM!", "above the critical temperature a row of error values");
+  for (const [args, error] of [[["Q", 0, 1, 1, 1], "#VALUE!"], [["T", 0, 100, -1, 1], "#VALUE!"], [["T", 0, 100, 0.01, 1], "#NUM!"]]) {
+    const got = await page.evaluate((a) => window.call("SATURATIONTABLE", a), args);
+    assert.equal(got.error, error, `SaturationTable(${args})`);
+  }
+});
+
+test("no console errors while loading and calling", () => {
+  assert.deepEqual(problems, []);
+});
