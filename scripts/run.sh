@@ -17,6 +17,8 @@ cp build/release/capi/include/korva.h dist/  # the C library's header, beside li
 bash scripts/build-wasm.sh build/wasm
 mkdir -p dist/wasm
 cp build/wasm/wasm/korva.mjs build/wasm/wasm/korva.js build/wasm/wasm/korva.d.mts dist/wasm/
+# The Office add-in (dist/office/, for any HTTPS host) and the calculator page (dist/calculator/).
+bash scripts/build-web.sh build/release build/wasm dist
 # The Windows add-ins beside the native files; our Windows host and its
 # stand-in XLCall32.dll go in a folder per bitness, as the two cannot share one.
 bash scripts/build-windows.sh

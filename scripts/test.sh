@@ -10,6 +10,8 @@ ctest --test-dir build/release --output-on-failure -j2
 bash scripts/test-python.sh build/release
 # The WebAssembly module against the native companion, in Node and Chromium.
 bash scripts/test-wasm.sh build/release
+# The Office add-in's functions and the calculator page, in Chromium.
+bash scripts/test-web.sh build/release build/wasm
 # clang-tidy over what ships (the C library too) and our host (checks in .clang-tidy).
 bash scripts/lint.sh elementary fluid solvers states transport worksheet addin host capi wasm
 bash scripts/test-windows.sh build/release
