@@ -1,11 +1,13 @@
 // The module's state export timed natively, for wasm/bench/state_bench.mjs,
 // which times the WebAssembly module on the same states in the same run.
 //
-//   korva_module_timer PASSES < STATES
+//   korva_module_timer PASSES [PROPERTY] < STATES
 //
 // STATES: one "CODE a b units" line per state (e.g. "TP 300 1000 7"). Each
 // pass solves every state once through korva_state, every property as the
-// module answers it, and prints the nanoseconds per state of that pass.
+// module answers it, and prints the nanoseconds per state of that pass. With
+// PROPERTY (e.g. H), each pass instead asks that one property of each state
+// through korva_property_of, as a spreadsheet cell does.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     const int passes = argc > 1 ? std::atoi(argv[1]) : 0;
     if (passes <= 0) {
         std::cerr
-            << "usage: korva_module_timer PASSES < STATES (one \"CODE a b units\" line each)\n";
+            << "usage: korva_module_timer PASSES [PROPERTY] < STATES (one \"CODE a b units\" line each)\n";
         return 2;
     }
     std::vector<Input> inputs;
@@ -48,12 +50,18 @@ int main(int argc, char** argv) {
     std::vector<double> values(static_cast<std::size_t>(korva_property_count()));
     std::vector<std::uint8_t> outcomes(values.size());
     std::uint8_t phase = 0;
+    const std::string property = argc > 2 ? argv[2] : "";
     double checksum = 0;
     for (int pass = 0; pass < passes; ++pass) {
         const auto start = std::chrono::steady_clock::now();
         for (const Input& in : inputs) {
-            korva_state(in.code.data(), in.code.size(), in.a, in.b, in.units, values.data(),
-                        outcomes.data(), &phase);
+            if (property.empty()) {
+                korva_state(in.code.data(), in.code.size(), in.a, in.b, in.units, values.data(),
+                            outcomes.data(), &phase);
+            } else {
+                korva_property_of(property.data(), property.size(), in.code.data(), in.code.size(), in.a,
+                                  in.b, in.units, values.data());
+            }
             checksum += values[0];
         }
         const std::chrono::duration<double, std::nano> elapsed =
