@@ -165,8 +165,7 @@ python3 tests/windows/compare_results.py --exact "$results/native-companion.csv"
 
 # The companion's calls through korva.dll under each loader, one at a time
 # and as arrays on 1, 2 and 8 threads: every way the same bits, the Windows
-# companion's bits exactly, and the native ones within the run-time's last
-# bits (exactly once pow, exp and log are our own).
+# companion's bits and the native ones, exactly (no C run-time enters them).
 echo "test-windows: the companion's calls through korva.dll"
 python3 tests/clib/companion_calls.py table tests/windows/companion_calls.txt "$results/calls.tsv"
 for bits in "${bits_run[@]}"; do
@@ -184,8 +183,7 @@ for bits in "${bits_run[@]}"; do
   echo "test-windows: korva.dll ($bits-bit): 8 ways, the same bits; against KORVAX$bits.xll under the same loader:"
   python3 tests/clib/companion_calls.py compare "$results/win$bits-companion.csv" "$answers/c-single-names.txt"
   echo "test-windows: korva.dll ($bits-bit) against the native companion:"
-  python3 tests/clib/companion_calls.py compare "$results/native-companion.csv" "$answers/c-single-names.txt" \
-    --tolerance 1e-12
+  python3 tests/clib/companion_calls.py compare "$results/native-companion.csv" "$answers/c-single-names.txt"
 done
 
 # A thousand loads and unloads of each add-in in one process, under each
