@@ -157,12 +157,12 @@ bool needsTransport(Property property) {
     }
 }
 
-SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
-    const NearestRounding nearest;
-    const InputPairInfo& info = infoOf(pair);
-    const double first = inputToInternal(info.first, a, units);
-    const double second = inputToInternal(info.second, b, units);
-    SolvedState solved{engineState(pair, first, second), noTransport};
+namespace {
+
+// The state the engine answered for a pair's inputs (in its units), with why
+// it has no numbers where it has none, and its transport properties if asked.
+SolvedState solvedOf(InputPair pair, double first, double second, const State& state, bool withTransport) {
+    SolvedState solved{state, noTransport};
     solved.cause = causeOfState(pair, first, second, solved.state.status);
     // Outside the range in the engine's terms, but no state of the fluid at all.
     if (solved.cause == Cause::entropyBelowEveryState) {
@@ -172,6 +172,24 @@ SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, boo
         solved.transport = transportOf(solved.state);
     }
     return solved;
+}
+
+}  // namespace
+
+SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
+    const NearestRounding nearest;
+    const InputPairInfo& info = infoOf(pair);
+    const double first = inputToInternal(info.first, a, units);
+    const double second = inputToInternal(info.second, b, units);
+    return solvedOf(pair, first, second, engineState(pair, first, second), withTransport);
+}
+
+SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport) {
+    const NearestRounding nearest;
+    const InputPairInfo& info = infoOf(InputPair::TH);
+    const double first = inputToInternal(info.first, T, units);
+    const double second = inputToInternal(info.second, h, units);
+    return solvedOf(InputPair::TH, first, second, denserStateOfTH(first, second), withTransport);
 }
 
 PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {

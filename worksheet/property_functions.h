@@ -154,6 +154,9 @@ struct SolvedState {
     Cause cause = Cause::none;  // why the state has no numbers, if it has none
 };
 SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport);
+// An isotherm may meet one enthalpy twice; (T, h) answers the less dense
+// state, this the denser one (the same where there is only one).
+SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport);
 
 // A value in the engine's units in the caller's, for a property's quantity.
 double answerInUnits(Quantity quantity, double internal, UnitSystem units);

@@ -199,13 +199,13 @@ def _dask_array_module(*values):
     return None
 
 
-def _solve(function, pair, a, b, units, indices):
+def _solve(function, pair, a, b, units, indices, denser=False):
     arrays = np.broadcast_arrays(np.asarray(a), np.asarray(b), np.asarray(units))
-    return _korva.solve_states(function, pair, *arrays, indices)
+    return _korva.solve_states(function, pair, *arrays, indices, denser)
 
 
-def _solve_block(a, b, units, pair, indices):
-    values, _, phases, statuses = _korva.solve_states("state", pair, a, b, units, indices)
+def _solve_block(a, b, units, pair, indices, denser=False):
+    values, _, phases, statuses = _korva.solve_states("state", pair, a, b, units, indices, denser)
     return np.concatenate([values, phases[np.newaxis], statuses[np.newaxis]])
 
 
@@ -227,7 +227,7 @@ def _requested(properties):
     return indices
 
 
-def state(units, *, properties=None, **inputs):
+def state(units, *, properties=None, denser=False, **inputs):
     """Every property of the states at two inputs, each state solved once.
 
         korva.state(korva.DEGC_BAR_KJ, T=25.0, P=10.0)["Cp"]
@@ -237,8 +237,10 @@ def state(units, *, properties=None, **inputs):
     volume, ..., vapour mass fraction, internal energy) by keyword, as numbers
     or arrays that broadcast with each other and with `units`; together they
     must make one of the input pairs TP, TD, TV, PH, PS, TX, PX, HS, TH, TS,
-    PD, DU, DH, DS, in either order. (T, H) answers the less dense of its two
-    states where it has two (docs/states.md).
+    PD, DU, DH, DS, in either order. An isotherm may meet one enthalpy twice
+    (in a compressed liquid, or a dense fluid above Tc): (T, H) answers the
+    less dense of the two states, and with denser=True the denser one
+    (docs/states.md); denser=True with other inputs is a ValueError.
 
     Returns a dict from each property's name (T, P, D, V, H, S, U, G, Cp,
     Cv, W, Z, X, JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma; all
@@ -284,9 +286,12 @@ def state(units, *, properties=None, **inputs):
     indices = _requested(properties)
     names = [_PROPERTIES[k].name for k in indices]
     da = _dask_array_module(a, b, units)
+    if denser and first + second not in ("TH", "HT"):
+        raise ValueError(f"state(): denser=True is for T and H, where an isotherm may meet one enthalpy twice; "
+                         f"{first} and {second} have one state")
     if da is not None:
-        return _lazy_state(da, pair, a, b, units, indices, names)
-    values, _, phases, statuses = _solve("state", pair, a, b, units, indices)
+        return _lazy_state(da, pair, a, b, units, indices, names, denser)
+    values, _, phases, statuses = _solve("state", pair, a, b, units, indices, denser)
     # For scalar inputs values[j] is a NumPy float64, a float, as the ufuncs answer.
     answer = {name: values[j] for j, name in enumerate(names)}
     answer["phase"] = _texts(_PHASE_TEXTS, phases)
@@ -294,11 +299,11 @@ def state(units, *, properties=None, **inputs):
     return answer
 
 
-def _lazy_state(da, pair, a, b, units, indices, names):
+def _lazy_state(da, pair, a, b, units, indices, names, denser=False):
     a, b, units = da.broadcast_arrays(da.asarray(a), da.asarray(b), da.asarray(units))
     b, units = b.rechunk(a.chunks), units.rechunk(a.chunks)
     # The phase and status codes ride along as two more rows, so one task a block solves everything.
-    stacked = da.map_blocks(_solve_block, a, b, units, pair=pair, indices=indices, dtype=np.float64,
+    stacked = da.map_blocks(_solve_block, a, b, units, pair=pair, indices=indices, denser=denser, dtype=np.float64,
                             new_axis=0, chunks=((len(indices) + 2,),) + a.chunks)
     answer = {name: stacked[j] for j, name in enumerate(names)}
     for row, (key, table) in enumerate(zip(_DESCRIPTION_KEYS, (_PHASE_TEXTS, _OUTCOME_TEXTS))):

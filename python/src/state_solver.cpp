@@ -37,7 +37,7 @@ Outcome statusOf(const SolvedState& solved, UnitSystem units) {
 }
 
 template <class Code>
-void solveAll(InputPair pair, const std::vector<Property>& properties, const Arrays& arrays) {
+void solveAll(InputPair pair, bool denser, const std::vector<Property>& properties, const Arrays& arrays) {
     const bool withTransport = std::any_of(properties.begin(), properties.end(), needsTransport);
     const auto* codes = static_cast<const Code*>(arrays.codes);
     const std::size_t n = arrays.n;
@@ -46,7 +46,8 @@ void solveAll(InputPair pair, const std::vector<Property>& properties, const Arr
         for (std::size_t i = begin; i < end; ++i) {
             const UnitSystem units = unitSystemOfCode(codes[i]);
             const SolvedState solved =
-                solveState(pair, arrays.a[i], arrays.b[i], units, withTransport);
+                denser ? solveDenserStateOfTH(arrays.a[i], arrays.b[i], units, withTransport)
+                       : solveState(pair, arrays.a[i], arrays.b[i], units, withTransport);
             for (std::size_t j = 0; j < properties.size(); ++j) {
                 const PropertyResult result = propertyOfState(solved, properties[j], units);
                 arrays.values[j * n + i] = result.value;
@@ -182,7 +183,7 @@ PyObject* newArrays(PyArrayObject* like, const std::array<std::pair<npy_intp, in
 }
 
 // (values, outcomes, phases, statuses) for arrays of one shape, the codes int64 or uint64.
-PyObject* solved(InputPair pair, const std::vector<Property>& properties, PyArrayObject* a,
+PyObject* solved(InputPair pair, bool denser, const std::vector<Property>& properties, PyArrayObject* a,
                  PyArrayObject* b, PyArrayObject* codes) {
     const auto rows = static_cast<npy_intp>(properties.size());
     std::array<void*, 4> data{};
@@ -202,9 +203,9 @@ PyObject* solved(InputPair pair, const std::vector<Property>& properties, PyArra
     const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
     PyThreadState* released = PyEval_SaveThread();
     if (unsignedCodes) {
-        solveAll<std::uint64_t>(pair, properties, arrays);
+        solveAll<std::uint64_t>(pair, denser, properties, arrays);
     } else {
-        solveAll<std::int64_t>(pair, properties, arrays);
+        solveAll<std::int64_t>(pair, denser, properties, arrays);
     }
     PyEval_RestoreThread(released);
     return answer;
@@ -247,8 +248,9 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
     PyObject* bArgument = nullptr;
     PyObject* unitsArgument = nullptr;
     PyObject* propertyIndices = nullptr;
-    if (PyArg_ParseTuple(arguments, "snOOOO:solve_states", &function, &pairIndex, &aArgument,
-                         &bArgument, &unitsArgument, &propertyIndices) == 0) {
+    int denser = 0;
+    if (PyArg_ParseTuple(arguments, "snOOOO|p:solve_states", &function, &pairIndex, &aArgument,
+                         &bArgument, &unitsArgument, &propertyIndices, &denser) == 0) {
         return nullptr;
     }
     if (pairIndex < 0 || static_cast<std::size_t>(pairIndex) >= inputPairList.size()) {
@@ -256,6 +258,12 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
                             pairIndex);
     }
     const InputPairInfo& pair = inputPairList[static_cast<std::size_t>(pairIndex)];
+    if (denser != 0 && pair.pair != InputPair::TH) {
+        return PyErr_Format(PyExc_ValueError,
+                            "%s(): denser=True is for T and H, where an isotherm may meet one enthalpy twice; "
+                            "these inputs have one state",
+                            function);
+    }
     std::vector<Property> properties;
     if (!propertiesOf(propertyIndices, properties)) {
         return nullptr;
@@ -269,7 +277,7 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
                      "%s(): the inputs and the unit code must be broadcast to one shape first",
                      function);
     } else if (codes != nullptr) {
-        answer = solved(pair.pair, properties, a, b, codes);
+        answer = solved(pair.pair, denser != 0, properties, a, b, codes);
     }
     Py_XDECREF(a);
     Py_XDECREF(b);

@@ -54,3 +54,20 @@ def test_dask_gives_the_same_phase_and_status_lazily():
     eager = korva.state(1, T=T, P=10.0, properties=["H"])
     computed = dict(zip(lazy, da.compute(*lazy.values())))
     assert list(computed["phase"]) == list(eager["phase"]) and list(computed["status"]) == list(eager["status"])
+
+
+def test_the_denser_of_two_states_with_one_temperature_and_enthalpy():
+    # At 300 K the compressed liquid at 10 MPa has the enthalpy of a mixture
+    # with x about 0.03 too: (T, H) answers the mixture, denser=True the liquid.
+    liquid = korva.state(7, T=300.0, P=10000.0)
+    less_dense = korva.state(7, T=300.0, H=liquid["H"])
+    denser = korva.state(7, T=300.0, H=liquid["H"], denser=True)
+    assert less_dense["phase"] == "two-phase" and 0.02 < less_dense["X"] < 0.05
+    assert denser["phase"] == "liquid"
+    assert abs(denser["P"] / 10000.0 - 1.0) < 1e-9
+    assert abs(denser["D"] / liquid["D"] - 1.0) < 1e-12
+    # A vapour's (T, h) has one state: both calls answer it.
+    vapour = korva.state(7, T=300.0, P=1.0)
+    assert korva.state(7, T=300.0, H=vapour["H"], denser=True)["P"] == korva.state(7, T=300.0, H=vapour["H"])["P"]
+    with pytest.raises(ValueError, match="denser=True is for T and H"):
+        korva.state(7, T=300.0, P=1.0, denser=True)
