@@ -6,14 +6,13 @@
 #include "fluid/ancillary_coefficients.h"
 #include "fluid/constants.h"
 
-namespace korva {
 
 // The saturation correlations, written once over the pow and exp of a Math
 // the caller names: the nineteen functions take the C library's (their bits
 // are pinned), the converged engine our own (states/saturation_correlations.h),
 // which give the same bits in every host. Temperatures in K, pressures in
 // kPa, densities in mol/dm3.
-namespace AncillaryFormulas {
+namespace korva::AncillaryFormulas {
 
 // Sum of N[i] * theta^e[i], added term by term in table order. The first
 // exponent of the vapour-pressure table is 1, written as a bare theta; pow
@@ -62,6 +61,4 @@ double dVapOfT(double T) {
                                                VapourDensityCoefficients::t));
 }
 
-}  // namespace AncillaryFormulas
-
-}  // namespace korva
+}  // namespace korva::AncillaryFormulas

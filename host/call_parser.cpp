@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 
@@ -101,6 +102,15 @@ std::optional<std::string> quotedTextAt(std::string_view text, std::size_t& leng
 }
 
 // The first characters of a text, for a message.
+// A message from its parts, built in one string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
 std::string openingOf(std::string_view text) {
     constexpr std::size_t shown = 20;
     return text.size() <= shown ? std::string(text) : std::string(text.substr(0, shown)) + "...";
@@ -185,21 +195,19 @@ CallParse parseCall(std::string_view text) {
             std::size_t length = 0;
             std::optional<std::string> quoted = quotedTextAt(inside, length);
             if (!quoted) {
-                return failed("argument " + position + " of " + name + ": the text " +
-                              openingOf(inside) +
-                              " has no closing double quote; end it with \" (and write a quote "
-                              "inside it twice, \"\")");
+                return failed(joined({"argument ", position, " of ", name, ": the text ", openingOf(inside),
+                                      R"( has no closing double quote; end it with " (and write a quote inside it twice, ""))"}));
             }
             if (quoted->size() > maxHostTextLength) {
-                return failed("argument " + position + " of " + name + " is a text of " +
-                              std::to_string(quoted->size()) + " bytes; a text argument holds at most " +
-                              std::to_string(maxHostTextLength) + ": shorten it");
+                return failed(joined({"argument ", position, " of ", name, " is a text of ",
+                                      std::to_string(quoted->size()), " bytes; a text argument holds at most ",
+                                      std::to_string(maxHostTextLength), ": shorten it"}));
             }
             const std::string_view after = trimmed(inside.substr(length));
             if (!after.empty() && after.front() != ',') {
-                return failed("argument " + position + " of " + name + ": '" +
-                              openingOf(after) + "' follows the text " + openingOf(inside.substr(0, length)) +
-                              "; separate the arguments with commas");
+                return failed(joined({"argument ", position, " of ", name, ": '", openingOf(after),
+                                      "' follows the text ", openingOf(inside.substr(0, length)),
+                                      "; separate the arguments with commas"}));
             }
             parse.call.texts.resize(parse.call.arguments.size());
             parse.call.texts.push_back(std::move(quoted));
@@ -210,14 +218,14 @@ CallParse parseCall(std::string_view text) {
             comma = inside.find(',');
             const std::string_view piece = trimmed(inside.substr(0, comma));
             if (piece.empty()) {
-                return failed("argument " + position + " of " + name + " is empty");
+                return failed(joined({"argument ", position, " of ", name, " is empty"}));
             }
             const std::size_t length = numberLength(piece);
             if (length != piece.size()) {
                 // Whether it should have been a text in quotes is for the
                 // caller to say, who knows the argument's type.
-                CallParse notNumber = failed("argument " + position + " of " + name + ", '" +
-                                             openingOf(piece) + "', is not a number");
+                CallParse notNumber =
+                    failed(joined({"argument ", position, " of ", name, ", '", openingOf(piece), "', is not a number"}));
                 notNumber.call.name = parse.call.name;
                 notNumber.notNumberAt = parse.call.arguments.size();
                 notNumber.notNumberText = std::string(piece);
@@ -228,8 +236,8 @@ CallParse parseCall(std::string_view text) {
             double value = 0;
             const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
             if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
-                return failed("argument " + position + " of " + name + ", '" +
-                              openingOf(piece) + "', is out of the range of a double");
+                return failed(joined({"argument ", position, " of ", name, ", '", openingOf(piece),
+                                      "', is out of the range of a double"}));
             }
             parse.call.arguments.push_back(value);
         }

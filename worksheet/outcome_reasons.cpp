@@ -36,20 +36,32 @@ Cause causeOfInput(const Input& input) {
     const double x = input.value;
     switch (input.letter) {
         case 'T':
-            if (x < EngineRange::Tmin_K) return Cause::temperatureBelowRange;
-            if (x > EngineRange::Tmax_K) return Cause::temperatureAboveRange;
+            if (x < EngineRange::Tmin_K) {
+                return Cause::temperatureBelowRange;
+            }
+            if (x > EngineRange::Tmax_K) {
+                return Cause::temperatureAboveRange;
+            }
             break;
         case 'P':
-            if (x < EngineRange::pmin_kPa) return Cause::pressureBelowRange;
-            if (x > EngineRange::pmax_kPa) return Cause::pressureAboveRange;
+            if (x < EngineRange::pmin_kPa) {
+                return Cause::pressureBelowRange;
+            }
+            if (x > EngineRange::pmax_kPa) {
+                return Cause::pressureAboveRange;
+            }
             break;
         case 'X':
-            if (!(x >= 0.0 && x <= 1.0)) return Cause::fractionOutside;
+            if (!(x >= 0.0 && x <= 1.0)) {
+                return Cause::fractionOutside;
+            }
             break;
         case 'D':
         case 'V':
             // A volume so small that its density overflows is no state either.
-            if (!(x > 0.0) || !std::isfinite(1.0 / x)) return Cause::densityNotPositive;
+            if (!(x > 0.0) || !std::isfinite(1.0 / x)) {
+                return Cause::densityNotPositive;
+            }
             break;
         default: break;
     }
@@ -61,16 +73,26 @@ Cause causeOfCombination(const Input (&inputs)[2]) {
     const std::optional<Input> T = inputLettered(inputs, 'T');
     const std::optional<Input> p = inputLettered(inputs, 'P');
     if (inputLettered(inputs, 'X')) {
-        if (T && T->value >= FluidConstants::Tc) return Cause::temperatureNotBelowCritical;
-        if (p && p->value >= FluidConstants::Pc) return Cause::pressureNotBelowCritical;
-        if (p && p->value < FluidConstants::Ptp) return Cause::pressureBelowTriplePoint;
+        if (T && T->value >= FluidConstants::Tc) {
+            return Cause::temperatureNotBelowCritical;
+        }
+        if (p && p->value >= FluidConstants::Pc) {
+            return Cause::pressureNotBelowCritical;
+        }
+        if (p && p->value < FluidConstants::Ptp) {
+            return Cause::pressureBelowTriplePoint;
+        }
     }
     const std::optional<Input> rho = inputLettered(inputs, 'D');
     const std::optional<Input> v = inputLettered(inputs, 'V');
     if (T && (rho || v)) {
         const double p = singlePhaseOfTD(T->value, rho ? rho->value : 1.0 / v->value).p;
-        if (p > EngineRange::pmax_kPa) return Cause::statePressureAboveRange;
-        if (!(p >= EngineRange::pmin_kPa)) return Cause::statePressureBelowRange;
+        if (p > EngineRange::pmax_kPa) {
+            return Cause::statePressureAboveRange;
+        }
+        if (!(p >= EngineRange::pmin_kPa)) {
+            return Cause::statePressureBelowRange;
+        }
     }
     const Input& other = inputs[0].letter == 'P' ? inputs[1] : inputs[0];
     if (p && isCaloric(other.letter)) {
@@ -227,7 +249,7 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
         case Cause::unknownProperty:
         case Cause::unknownInputPair: break;
     }
-    return std::string();
+    return {};
 }
 
 // The outcome's sentence with the name the caller gave put in: "unknown
@@ -274,7 +296,7 @@ Cause causeOfUndefined(Property property, const State& state) {
 std::string reasonText(const SolvedState& solved, Property property, InputPair pair, double a, double b,
                        UnitSystem units) {
     const PropertyResult result = propertyOfState(solved, property, units);
-    const std::string text = causeText(result.cause, solved, property, pair, a, b, units);
+    std::string text = causeText(result.cause, solved, property, pair, a, b, units);
     if (!text.empty()) {
         return text;
     }
