@@ -28,11 +28,7 @@ double expExtended(double hi, double lo) {
     }
     const ExpIndex index = expIndexOf(hi);
     const double r = (index.head - index.n * expStepLo) + lo;
-    const double p = r + expPolynomial(r);
-    const auto row = 2 * static_cast<std::size_t>(index.j);
-    const double Th = expTwoToJ[row];
-    const double Tl = expTwoToJ[row + 1];
-    const double tail = (Th * p + Tl) + Tl * p;
+    const auto [Th, tail] = expSumOf(index.j, r);
     if (index.k > 1020) {
         // 2^k in two steps: the last one exact or an overflow to inf.
         return ((Th + tail) * twoToThe(index.k - 2)) * 4.0;
@@ -53,6 +49,13 @@ double expExtended(double hi, double lo) {
 }
 
 double exp(double x) {
+    // Within 707 the answer is normal and 2^k one factor: the engine's case,
+    // tested once (NaN fails it too) and without expExtended's zero tail.
+    if (std::fabs(x) < 707.0) {
+        const ExpIndex index = expIndexOf(x);
+        const auto [Th, tail] = expSumOf(index.j, index.head - index.n * expStepLo);
+        return (Th + tail) * twoToThe(index.k);
+    }
     if (std::isnan(x)) {
         return x + x;
     }
