@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cmath>
+
+#include "elementary/bits.h"
 #include "elementary/double_double.h"
+#include "elementary/exp_reduction.h"
 
 namespace korva::elementary {
 
@@ -11,13 +15,27 @@ namespace korva::elementary {
 // answers within 1 ulp of the exact value and is correctly rounded in all
 // but rare cases (docs/elementary.md has the measured figures); special
 // arguments answer as the C standard's Annex F says.
-double exp(double x);
 double expm1(double x);
 double log(double x);
 double log1p(double x);
 double pow(double x, double y);
 double sin(double x);
 double atan(double x);
+
+// exp beyond |x| = 707 and for NaN (exp.cpp).
+double expOfLargeOrNaN(double x);
+
+// exp's common case is inline: the engine's dozen independent exponentials
+// per density then interleave instead of waiting on calls. Within 707 the
+// answer is normal and 2^k one factor, tested once (NaN fails it too).
+inline double exp(double x) {
+    if (std::fabs(x) < 707.0) {
+        const ExpIndex index = expIndexOf(x);
+        const auto [Th, tail] = expSumOf(index.j, index.head - index.n * expStepLo);
+        return (Th + tail) * twoToThe(index.k);
+    }
+    return expOfLargeOrNaN(x);
+}
 
 // pow(x, y) for one x and many y, to the same bits as pow: the logarithm of
 // x, which is most of pow's work, formed once.

@@ -48,14 +48,7 @@ double expExtended(double hi, double lo) {
     return (Th + tail) * twoToThe(index.k);
 }
 
-double exp(double x) {
-    // Within 707 the answer is normal and 2^k one factor: the engine's case,
-    // tested once (NaN fails it too) and without expExtended's zero tail.
-    if (std::fabs(x) < 707.0) {
-        const ExpIndex index = expIndexOf(x);
-        const auto [Th, tail] = expSumOf(index.j, index.head - index.n * expStepLo);
-        return (Th + tail) * twoToThe(index.k);
-    }
+double expOfLargeOrNaN(double x) {
     if (std::isnan(x)) {
         return x + x;
     }
