@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "elementary/bits.h"
 #include "elementary/double_double.h"
 #include "elementary/exp_reduction.h"
+#include "elementary/log_reduction.h"
 
 namespace korva::elementary {
 
@@ -16,7 +18,6 @@ namespace korva::elementary {
 // but rare cases (docs/elementary.md has the measured figures); special
 // arguments answer as the C standard's Annex F says.
 double expm1(double x);
-double log(double x);
 double log1p(double x);
 double pow(double x, double y);
 double sin(double x);
@@ -35,6 +36,19 @@ inline double exp(double x) {
         return (Th + tail) * twoToThe(index.k);
     }
     return expOfLargeOrNaN(x);
+}
+
+// log of NaN, zero, a subnormal, a negative number or infinity (log.cpp).
+double logOfSpecial(double x);
+
+// log's common case is inline too: normal and above 0, in one unsigned
+// comparison of the bits.
+inline double log(double x) {
+    constexpr std::uint64_t smallestNormal = std::uint64_t{1} << 52;
+    if (bitsOf(x) - smallestNormal >= (std::uint64_t{0x7ff} << 52) - smallestNormal) {
+        return logOfSpecial(x);
+    }
+    return logOfFinitePositive<false>(x, 0.0);
 }
 
 // pow(x, y) for one x and many y, to the same bits as pow: the logarithm of
