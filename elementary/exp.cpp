@@ -18,7 +18,7 @@
 
 namespace korva::elementary {
 
-double expExtended(double hi, double lo) {
+double expExtendedBeyond707(double hi, double lo) {
     // Above, exp is beyond the largest double; below, under half the smallest subnormal.
     if (hi > 710.0) {
         return std::numeric_limits<double>::infinity();
@@ -52,7 +52,7 @@ double expOfLargeOrNaN(double x) {
     if (std::isnan(x)) {
         return x + x;
     }
-    return expExtended(x, 0.0);
+    return expExtendedBeyond707(x, 0.0);
 }
 
 }  // namespace korva::elementary
