@@ -18,7 +18,7 @@
 
 namespace korva::elementary {
 
-double expExtended(double hi, double lo) {
+double expExtendedBeyond707(double hi, double lo) {
     // Above, exp is beyond the largest double; below, under half the smallest subnormal.
     if (hi > 710.0) {
         return std::numeric_limits<double>::infinity();
@@ -28,11 +28,7 @@ double expExtended(double hi, double lo) {
     }
     const ExpIndex index = expIndexOf(hi);
     const double r = (index.head - index.n * expStepLo) + lo;
-    const double p = r + expPolynomial(r);
-    const auto row = 2 * static_cast<std::size_t>(index.j);
-    const double Th = expTwoToJ[row];
-    const double Tl = expTwoToJ[row + 1];
-    const double tail = (Th * p + Tl) + Tl * p;
+    const auto [Th, tail] = expSumOf(index.j, r);
     if (index.k > 1020) {
         // 2^k in two steps: the last one exact or an overflow to inf.
         return ((Th + tail) * twoToThe(index.k - 2)) * 4.0;
@@ -52,11 +48,11 @@ double expExtended(double hi, double lo) {
     return (Th + tail) * twoToThe(index.k);
 }
 
-double exp(double x) {
+double expOfLargeOrNaN(double x) {
     if (std::isnan(x)) {
         return x + x;
     }
-    return expExtended(x, 0.0);
+    return expExtendedBeyond707(x, 0.0);
 }
 
 }  // namespace korva::elementary

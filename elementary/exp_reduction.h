@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "elementary/exp_table.h"
 
 namespace korva::elementary {
@@ -29,6 +31,21 @@ inline double expPolynomial(double r) {
     const auto& c = expCoefficients;
     const double r2 = r * r;
     return r2 * ((c[0] + r * c[1]) + r2 * ((c[2] + r * c[3]) + r2 * c[4]));
+}
+
+// 2^(j/128) (1 + p), p = exp(r) - 1, as its table head Th and a tail to add
+// to it once: the scaling by 2^k is left to the caller.
+struct ExpSum {
+    double head;
+    double tail;
+};
+
+inline ExpSum expSumOf(int j, double r) {
+    const double p = r + expPolynomial(r);
+    const auto row = 2 * static_cast<std::size_t>(j);
+    const double Th = expTwoToJ[row];
+    const double Tl = expTwoToJ[row + 1];
+    return {Th, (Th * p + Tl) + Tl * p};
 }
 
 }  // namespace korva::elementary

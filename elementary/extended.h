@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cmath>
+
+#include "elementary/bits.h"
 #include "elementary/double_double.h"
+#include "elementary/exp_reduction.h"
 
 namespace korva::elementary {
 
@@ -9,8 +13,23 @@ namespace korva::elementary {
 // log(x) as hi + lo with a relative error below 2^-72, for a finite x > 0.
 DoubleDouble logExtended(double x);
 
+// log(hi + lo) rounded once, within 0.51 ulp as log is, for a normal
+// 0 < hi < 2^60 and |lo| <= ulp(hi)/2.
+double logOfSum(double hi, double lo);
+
+// expExtended beyond |hi| = 707 (exp.cpp).
+double expExtendedBeyond707(double hi, double lo);
+
 // exp(hi + lo) rounded once, for |lo| <= 2^-40 |hi| or so; any hi (overflow
-// gives inf, underflow 0).
-double expExtended(double hi, double lo);
+// gives inf, underflow 0). Its common case inline, as exp's, for PowersOf's
+// many exponents.
+inline double expExtended(double hi, double lo) {
+    if (std::fabs(hi) < 707.0) {
+        const ExpIndex index = expIndexOf(hi);
+        const auto [Th, tail] = expSumOf(index.j, (index.head - index.n * expStepLo) + lo);
+        return (Th + tail) * twoToThe(index.k);
+    }
+    return expExtendedBeyond707(hi, lo);
+}
 
 }  // namespace korva::elementary

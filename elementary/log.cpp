@@ -19,49 +19,25 @@
 #include "elementary/bits.h"
 #include "elementary/elementary.h"
 #include "elementary/extended.h"
-#include "elementary/log_table.h"
+#include "elementary/log_reduction.h"
 
 namespace korva::elementary {
 
-namespace {
-
-// x = 2^e m and m c - 1 = a + b exactly, for a finite x > 0.
-struct LogReduction {
-    double e;
-    std::size_t row;  // of -log c in the table, 2i for the table's entry i
-    DoubleDouble r;
-};
-
-LogReduction logReductionOf(double x) {
-    int e = 0;
-    if (exponentField(x) == 0) {
-        x *= 0x1p54;  // a subnormal made normal, exactly
-        e = -54;
+double logOfSpecial(double x) {
+    if (std::isnan(x)) {
+        return x + x;
     }
-    e += exponentField(x) - 1023;
-    const std::uint64_t significand = bitsOf(x) & ((std::uint64_t{1} << 52) - 1);
-    const int i = static_cast<int>(significand >> 44);
-    double m = doubleOf(significand | (std::uint64_t{1023} << 52));
-    if (i >= logFirstHalved) {
-        m = doubleOf(significand | (std::uint64_t{1022} << 52));
-        e += 1;
+    if (x == 0.0) {
+        return -std::numeric_limits<double>::infinity();
     }
-    const double c = logReciprocal[i];
-    const double mHead = withoutLowBits(m, 27);
-    // Where |m c - 1| is below the tail's product the sum is exact, so the
-    // fast form holds either way.
-    return {static_cast<double>(e), 2 * static_cast<std::size_t>(i), fastTwoSum(mHead * c - 1.0, (m - mHead) * c)};
+    if (x < 0.0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (std::isinf(x)) {
+        return x;
+    }
+    return logOfFinitePositive<false>(x, 0.0);
 }
-
-// (log(1 + r) - r + r^2/2) / r^3, by Estrin's scheme for a short chain of
-// dependent operations.
-double logPolynomial(double r) {
-    const auto& a = logCoefficients;
-    const double r2 = r * r;
-    return ((a[0] + r * a[1]) + r2 * (a[2] + r * a[3])) + (r2 * r2) * ((a[4] + r * a[5]) + r2 * a[6]);
-}
-
-}  // namespace
 
 DoubleDouble logExtended(double x) {
     const LogReduction red = logReductionOf(x);
@@ -76,27 +52,6 @@ DoubleDouble logExtended(double x) {
     return fastTwoSum(sum.hi, low);
 }
 
-double log(double x) {
-    if (std::isnan(x)) {
-        return x + x;
-    }
-    if (x == 0.0) {
-        return -std::numeric_limits<double>::infinity();
-    }
-    if (x < 0.0) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (std::isinf(x)) {
-        return x;
-    }
-    const LogReduction red = logReductionOf(x);
-    const double rh = red.r.hi;
-    const double big = red.e * logLn2Hi + logOfReciprocal[red.row];  // exact
-    const DoubleDouble sum = fastTwoSum(big, rh);
-    const double r2 = rh * rh;
-    const double low = (red.e * logLn2Lo + logOfReciprocal[red.row + 1]) + red.r.lo +
-                       r2 * (rh * logPolynomial(rh) - 0.5);
-    return sum.hi + (sum.lo + low);
-}
+double logOfSum(double hi, double lo) { return logOfFinitePositive<true>(hi, lo); }
 
 }  // namespace korva::elementary

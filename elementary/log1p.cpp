@@ -1,10 +1,10 @@
 // log1p(x) = log(1 + x), exact near 0.
 //
-// Method: 1 + x as a double-double u + v (exact), then
-// log(u + v) = log u + d - d^2/2, d = v/u (d^3/3 is below 2^-150 of the
-// answer; d^2/2 is not where u is next to 1 and the answer about d), log u as
-// a double-double (log.cpp); near 1, log u + v is summed exactly. Within
-// 0.51 ulp; below |x| = 2^-54 the answer is x itself.
+// Method: 1 + x as a double-double u + v (exact), then log(u + v) by log's
+// reduction of u with v carried into r's low part (log.cpp, logOfSum): near
+// 1, r = u - 1 exactly and log(1 + r + v) = r + v - r^2/2 - r v + r^3 P(r),
+// so the cancellation costs nothing. Within 0.51 ulp; below |x| = 2^-54 the
+// answer is x itself.
 #include <cmath>
 #include <limits>
 
@@ -28,17 +28,13 @@ double log1p(double x) {
     if (std::fabs(x) < 0x1p-54) {
         return x;
     }
+    // 1 + x = u + v exactly, and log(u + v) with v in the reduction's low
+    // part; beyond 2^60, v/u is below 2^-60 of an answer above 41.
     const DoubleDouble u = twoSum(1.0, x);
-    const DoubleDouble logU = logExtended(u.hi);
-    if (u.hi > 0.5 && u.hi < 2.0) {
-        // v/u = v - q, q = v (u - 1)/u: log u + v kept exact, as the answer may
-        // be as small as v itself and land next to a midpoint.
-        const double q = u.lo * (u.hi - 1.0) / u.hi;
-        const DoubleDouble sum = twoSum(logU.hi, u.lo);
-        return sum.hi + (sum.lo + ((logU.lo - q) - 0.5 * (u.lo * u.lo)));
+    if (u.hi < 0x1p60) {
+        return logOfSum(u.hi, u.lo);
     }
-    // |log u| >= log 2 here, and v/u below 2^-53: its square does not count.
-    return logU.hi + (logU.lo + u.lo / u.hi);
+    return log(u.hi);
 }
 
 }  // namespace korva::elementary
