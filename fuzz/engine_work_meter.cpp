@@ -1,31 +1,25 @@
-#include "elementary/elementary.h"
 #include "fuzz/work_meter.h"
+#include "states/reduced_helmholtz.h"
 
-// The engine computes with our own exp, log and pow (elementary/), not the C
-// library's: the link wraps those by their C++ names (fuzz/CMakeLists.txt),
-// and every call counts as one, as the C library's did.
+// The engine's work, counted where it evaluates the equation: once per
+// temperature (its terms) and once per density at it. The link wraps the two
+// functions by their C++ names (fuzz/CMakeLists.txt). Our exp and log are
+// inline in their common case, so counting their calls, as the C library's
+// were counted, would miss most of the work.
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 extern "C" {
-double __real__ZN5korva10elementary3expEd(double x);
-double __real__ZN5korva10elementary3logEd(double x);
-double __real__ZN5korva10elementary3powEdd(double x, double y);
-double __real__ZNK5korva10elementary8PowersOfclEd(const korva::elementary::PowersOf* powers, double y);
+korva::TemperatureTerms __real__ZN5korva18temperatureTermsOfEd(double T);
+korva::ReducedHelmholtz __real__ZN5korva18reducedHelmholtzOfERKNS_16TemperatureTermsEd(
+    const korva::TemperatureTerms& tt, double delta);
 
-double __wrap__ZN5korva10elementary3expEd(double x) {
+korva::TemperatureTerms __wrap__ZN5korva18temperatureTermsOfEd(double T) {
     korva::WorkMeter::count();
-    return __real__ZN5korva10elementary3expEd(x);
+    return __real__ZN5korva18temperatureTermsOfEd(T);
 }
-double __wrap__ZN5korva10elementary3logEd(double x) {
+korva::ReducedHelmholtz __wrap__ZN5korva18reducedHelmholtzOfERKNS_16TemperatureTermsEd(
+    const korva::TemperatureTerms& tt, double delta) {
     korva::WorkMeter::count();
-    return __real__ZN5korva10elementary3logEd(x);
-}
-double __wrap__ZN5korva10elementary3powEdd(double x, double y) {
-    korva::WorkMeter::count();
-    return __real__ZN5korva10elementary3powEdd(x, y);
-}
-double __wrap__ZNK5korva10elementary8PowersOfclEd(const korva::elementary::PowersOf* powers, double y) {
-    korva::WorkMeter::count();
-    return __real__ZNK5korva10elementary8PowersOfclEd(powers, y);
+    return __real__ZN5korva18reducedHelmholtzOfERKNS_16TemperatureTermsEd(tt, delta);
 }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
