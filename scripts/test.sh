@@ -32,5 +32,6 @@ TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/property_threads_tests
 # libkorva's array calls on 1, 2, 8 and all threads.
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/clib/clib_tests --gtest_filter='*Array*:*EveryWay*'
 
-# Every fuzz target for a bounded time (under five minutes on two cores).
-bash scripts/fuzz.sh
+# Every fuzz target for a bounded time: half the fuzz budget (under three minutes on two
+# cores), so the whole command stays within CI's time; `bash scripts/fuzz.sh` runs the full one.
+bash scripts/fuzz.sh 0.5
