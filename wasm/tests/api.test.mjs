@@ -16,7 +16,7 @@ before(async () => {
   korva = await Korva.load();
 });
 
-const molarMass = 316.0444; // g/mol, spec Part 1.1
+const molarMass = 316.0444; // g/mol, the fluid's molar mass as fluid/constants.h gives it
 
 describe("published check values of the equation of state, through state()", () => {
   // T (K), rho (mol/dm3), p (MPa), cv, cp (J/(mol K)), w (m/s): property data, part 1.
