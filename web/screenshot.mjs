@@ -2,20 +2,16 @@
 // charts drawn, in headless Chromium.
 //
 //   node web/screenshot.mjs dist/calculator docs/images/calculator.png
-import { chromium } from "playwright-core";
 import { resolve, join } from "node:path";
 import { pathToFileURL } from "node:url";
+import { launch } from "./tests/browser.mjs";
 
 const [folder, out] = process.argv.slice(2);
 if (!folder || !out) {
   console.error("usage: node web/screenshot.mjs BUILT_CALCULATOR_FOLDER OUTPUT.png");
   process.exit(2);
 }
-const browser = await chromium.launch({
-  executablePath: process.env.KORVA_CHROMIUM ?? "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
+const browser = await launch();
 try {
   const page = await browser.newPage({ viewport: { width: 1000, height: 1000 } });
   await page.goto(pathToFileURL(join(resolve(folder), "index.html")).href);

@@ -19,7 +19,7 @@ before(async () => {
 const molarMass = 316.0444; // g/mol, the fluid's molar mass as fluid/constants.h gives it
 
 describe("published check values of the equation of state, through state()", () => {
-  // T (K), rho (mol/dm3), p (MPa), cv, cp (J/(mol K)), w (m/s): property data, part 1.
+  // T (K), rho (mol/dm3), p (MPa), cv, cp (J/(mol K)), w (m/s): the equation's published check values.
   // As printed, so that the last digit is known.
   const rows = [
     ["250", "5.6", "11.459869", "277.136", "341.656", "716.250"],
