@@ -85,15 +85,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korva-accuracy: %s wants a number, got '%s'\n", option.c_str(), text);
             return 2;
         }
-        if (option == "--tmin") grid.Tmin_K = value;
-        else if (option == "--tmax") grid.Tmax_K = value;
-        else if (option == "--tstep") grid.Tstep_K = value;
-        else if (option == "--pmin") grid.pmin_kPa = value;
-        else if (option == "--pmax") grid.pmax_kPa = value;
-        else if (option == "--per-decade") grid.pressuresPerDecade = static_cast<int>(value);
-        else if (option == "--critical-tstep") grid.criticalTstep_K = value;
-        else if (option == "--critical-pstep") grid.criticalPstep_kPa = value;
-        else if (option == "--saturation-tstep") saturationStep = value;
+        if (setGridOption(option, value, grid)) continue;
+        if (option == "--saturation-tstep") saturationStep = value;
         else {
             std::fprintf(stderr, "korva-accuracy: unknown option %s\n%s", option.c_str(), usage);
             return 2;

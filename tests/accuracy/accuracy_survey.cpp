@@ -12,6 +12,29 @@
 
 namespace korva {
 
+bool setGridOption(std::string_view option, double value, SurveyGrid& grid) {
+    if (option == "--tmin") {
+        grid.Tmin_K = value;
+    } else if (option == "--tmax") {
+        grid.Tmax_K = value;
+    } else if (option == "--tstep") {
+        grid.Tstep_K = value;
+    } else if (option == "--pmin") {
+        grid.pmin_kPa = value;
+    } else if (option == "--pmax") {
+        grid.pmax_kPa = value;
+    } else if (option == "--per-decade") {
+        grid.pressuresPerDecade = static_cast<int>(value);
+    } else if (option == "--critical-tstep") {
+        grid.criticalTstep_K = value;
+    } else if (option == "--critical-pstep") {
+        grid.criticalPstep_kPa = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 using namespace FluidConstants;
 
 const std::array<FunctionInfo, stateFunctionCount> stateFunctionInfo = {{

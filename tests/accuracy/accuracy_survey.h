@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -26,6 +28,11 @@ struct SurveyGrid {
     double criticalTstep_K = 0.5;  // 0 leaves the critical box at the coarse grid
     double criticalPstep_kPa = 5.0;
 };
+
+// Sets the grid field a command-line option names (--tmin, --tmax, --tstep,
+// --pmin, --pmax, --per-decade, --critical-tstep, --critical-pstep) to value;
+// false for any other option. The survey tools share their grid options.
+bool setGridOption(std::string_view option, double value, SurveyGrid& grid);
 
 struct GridState {
     double T_K;
