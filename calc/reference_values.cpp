@@ -143,20 +143,6 @@ int printCalls() {
     return 0;
 }
 
-const char* outcomeName(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::ok: return "ok";
-        case Outcome::extrapolated: return "extrapolated";
-        case Outcome::notFinite: return "notFinite";
-        case Outcome::outsideRange: return "outsideRange";
-        case Outcome::noSolution: return "noSolution";
-        case Outcome::notDefined: return "notDefined";
-        case Outcome::unknownProperty: return "unknownProperty";
-        case Outcome::unknownInputPair: return "unknownInputPair";
-    }
-    return "unknown";
-}
-
 std::vector<std::string> tabFields(std::string_view line) {
     std::vector<std::string> fields;
     while (true) {

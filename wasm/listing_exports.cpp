@@ -10,23 +10,6 @@ using namespace korva;
 
 namespace {
 
-// The enumerator's own name, for JavaScript; nullptr past the last, which
-// is how the listing finds the count. A new outcome without a name here is
-// a -Wswitch warning.
-const char* outcomeNameOf(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::ok: return "ok";
-        case Outcome::extrapolated: return "extrapolated";
-        case Outcome::notFinite: return "notFinite";
-        case Outcome::outsideRange: return "outsideRange";
-        case Outcome::noSolution: return "noSolution";
-        case Outcome::notDefined: return "notDefined";
-        case Outcome::unknownProperty: return "unknownProperty";
-        case Outcome::unknownInputPair: return "unknownInputPair";
-    }
-    return nullptr;
-}
-
 constexpr std::array stateQuantities = {Quantity::Temperature, Quantity::Pressure, Quantity::Volume,
                                         Quantity::Enthalpy, Quantity::Entropy};
 
@@ -75,7 +58,7 @@ int korva_state_quantity(int k) {
 }
 
 const char* korva_outcome_name(int outcome) {
-    return outcome >= 0 && outcome <= 255 ? outcomeNameOf(static_cast<Outcome>(outcome)) : nullptr;
+    return outcome >= 0 && outcome <= 255 ? outcomeName(static_cast<Outcome>(outcome)) : nullptr;
 }
 const char* korva_outcome_text(int outcome) { return outcomeText(static_cast<Outcome>(outcome)); }
 const char* korva_outcome_error_value(int outcome) {

@@ -90,6 +90,20 @@ double answerInUnits(Quantity quantity, double internal, UnitSystem units) {
                                         : inUnits(quantity, internal, units);
 }
 
+const char* outcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::ok: return "ok";
+        case Outcome::extrapolated: return "extrapolated";
+        case Outcome::notFinite: return "notFinite";
+        case Outcome::outsideRange: return "outsideRange";
+        case Outcome::noSolution: return "noSolution";
+        case Outcome::notDefined: return "notDefined";
+        case Outcome::unknownProperty: return "unknownProperty";
+        case Outcome::unknownInputPair: return "unknownInputPair";
+    }
+    return nullptr;
+}
+
 const char* outcomeText(Outcome outcome) {
     switch (outcome) {
         case Outcome::ok: return "ok";

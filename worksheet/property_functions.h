@@ -96,6 +96,10 @@ enum class Outcome : std::uint8_t {
 // outcome; worksheet/outcome_reasons.h composes the one that names the cause.
 const char* outcomeText(Outcome outcome);
 
+// The enumerator's own name ("noSolution"), for hosts whose callers test an
+// outcome by name; nullptr for a value past the last.
+const char* outcomeName(Outcome outcome);
+
 // What made an outcome, beyond its kind: which input or which limit, or why
 // a state has no such property. Carried beside the outcome so that one
 // function (reasonText) can say it in the caller's units.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/accuracy/accuracy_survey.h"
+#include "tests/accuracy/number_option.h"
 
 using namespace korva;
 
@@ -21,12 +22,6 @@ const char* usage =
     "                                       finer grid over the critical box (0.5, 5; 0 for none)\n"
     "  --saturation-tstep K                 saturation-line step (0.5; 0 for none)\n"
     "  --format markdown|csv                summary tables, or one row per state (markdown)\n";
-
-bool parseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0';
-}
 
 void printCsv(const SurveyGrid& grid) {
     std::printf("T_K,p_kPa,region");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/accuracy/engine_survey.h"
+#include "tests/accuracy/number_option.h"
 
 using namespace korva;
 
@@ -112,12 +113,6 @@ void printRegionTable(int region, const std::array<Cell, propertyCount>& cells, 
                     cell.worst == 0.0 ? "" : inputsText(w.pair, w.a, w.b).c_str(),
                     condition.c_str());
     }
-}
-
-bool parseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0';
 }
 
 }  // namespace

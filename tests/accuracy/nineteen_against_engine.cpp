@@ -14,6 +14,7 @@
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "tests/accuracy/accuracy_survey.h"
+#include "tests/accuracy/number_option.h"
 #include "tests/accuracy/shipped_values.h"
 
 using namespace korva;
@@ -158,12 +159,6 @@ std::string worstText(const Worst& w, bool withPressure) {
         std::snprintf(text, sizeof text, "%+.2g | %.3f K", w.deviation, w.T_K);
     }
     return text;
-}
-
-bool parseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0';
 }
 
 }  // namespace
