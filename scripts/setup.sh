@@ -129,12 +129,7 @@ if [ "$I386_MODE" != none ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; t
   exit 1
 fi
 
-# The module's browser tests drive Debian's Chromium with playwright-core, the
-# version wasm/package-lock.json pins (it downloads no browser); again after
-# the lock changes.
-wasm_dir="$(dirname "$0")/../wasm"
-if [ ! -f "$wasm_dir/node_modules/playwright-core/package.json" ] ||
-   [ "$wasm_dir/package-lock.json" -nt "$wasm_dir/node_modules/.package-lock.json" ]; then
-  echo "setup: installing wasm/'s npm packages (npm ci)"
-  (cd "$wasm_dir" && npm ci --no-audit --no-fund)
-fi
+# The web pieces' npm packages (package-lock.json pins them; playwright-core
+# downloads no browser, it drives Debian's Chromium); again after the lock
+# changes.
+bash "$(dirname "$0")/web-packages.sh"

@@ -14,8 +14,8 @@ if ! command -v tsc >/dev/null; then
   echo "test-wasm: no tsc here to check the TypeScript declarations; install node-typescript (scripts/setup.sh)" >&2
   exit 1
 fi
-if [ ! -d wasm/node_modules/playwright-core ]; then
-  echo "test-wasm: wasm/node_modules lacks playwright-core; run scripts/setup.sh (it runs npm ci in wasm/)" >&2
+if [ ! -d node_modules/playwright-core ]; then
+  echo "test-wasm: node_modules lacks playwright-core; run scripts/setup.sh (it runs npm ci through scripts/web-packages.sh)" >&2
   exit 1
 fi
 # The native side from the same sources (nothing to do after the release build).
