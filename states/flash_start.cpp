@@ -87,10 +87,14 @@ struct Grid {
 };
 
 constexpr double belowLowest_kPa = 2.5e-4;  // just above the vapour pressure at 165 K
+// Towards the critical pressure the saturated values steepen (as a power of
+// pc - p), and there the isobars lie closer.
+constexpr double nearBelow_kPa = 0.8 * EquationCriticalPoint::p_kPa;
 constexpr double belowHighest_kPa = 0.97 * EquationCriticalPoint::p_kPa;
 constexpr double aboveLowest_kPa = 1.02 * EquationCriticalPoint::p_kPa;
-constexpr double aboveHighest_kPa = 1.01 * EngineRange::pmax_kPa;
+constexpr double aboveHighest_kPa = EngineRange::pmax_kPa;
 constexpr double belowStep = 0.125;
+constexpr double nearBelowStep = 0.01;
 constexpr double aboveStep = 0.1;
 
 // A state at (T, p) on the branch asked for, or none (a knot too near the
@@ -149,12 +153,17 @@ Isobar isobarAbove(double p, const std::vector<double>& temperatures) {
     return isobar;
 }
 
+// The isobars from `lowest` to `highest` (each one of them), about `step`
+// apart in ln p.
 Grid gridOf(double lowest, double highest, double step, bool below) {
-    Grid grid{elementary::log(lowest), step, 0, {}};
-    grid.count = static_cast<int>(std::ceil((elementary::log(highest) - grid.lnP0) / step)) + 1;
+    const double lnLowest = elementary::log(lowest);
+    const double span = elementary::log(highest) - lnLowest;
+    const int count = static_cast<int>(std::ceil(span / step)) + 1;
+    Grid grid{lnLowest, span / (count - 1), count, {}};
     const std::vector<double> temperatures = knotTemperatures();
     for (int k = 0; k < grid.count; ++k) {
-        const double p = elementary::exp(grid.lnP0 + k * step);
+        const double p =
+            k == count - 1 ? highest : elementary::exp(grid.lnP0 + k * grid.step);
         grid.isobars.push_back(below ? isobarBelow(p, temperatures)
                                      : isobarAbove(p, temperatures));
     }
@@ -163,11 +172,13 @@ Grid gridOf(double lowest, double highest, double step, bool below) {
 
 struct Table {
     Grid below;
+    Grid nearBelow;
     Grid above;
 };
 
 const Table& table() {
-    static const Table built{gridOf(belowLowest_kPa, belowHighest_kPa, belowStep, true),
+    static const Table built{gridOf(belowLowest_kPa, nearBelow_kPa, belowStep, true),
+                             gridOf(nearBelow_kPa, belowHighest_kPa, nearBelowStep, true),
                              gridOf(aboveLowest_kPa, aboveHighest_kPa, aboveStep, false)};
     return built;
 }
@@ -222,8 +233,9 @@ struct Place {
 };
 
 Place placeOf(const Grid& grid, double lnP) {
+    // The last isobar is the grid's end: a rounding beyond it is still inside.
     const double u = (lnP - grid.lnP0) / grid.step;
-    if (!(u >= 0.0 && u <= grid.count - 1)) {
+    if (!(u >= 0.0 && u <= grid.count - 1 + 1e-9)) {
         return Place{-1, {}};
     }
     const int first = std::clamp(static_cast<int>(u) - 1, 0, grid.count - 4);
@@ -283,15 +295,17 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
         return FlashStart{Phase::supercritical, e.T, elementary::exp(e.lnRho), notANumber,
                           notANumber, notANumber};
     }
-    const Place below = placeOf(t.below, lnP);
-    if (below.first < 0 || !allUsable(t.below, below)) {
+    const Place inNear = placeOf(t.nearBelow, lnP);
+    const Grid& grid = inNear.first >= 0 ? t.nearBelow : t.below;
+    const Place below = inNear.first >= 0 ? inNear : placeOf(t.below, lnP);
+    if (below.first < 0 || !allUsable(grid, below)) {
         return std::nullopt;
     }
     const bool enthalpy = given == Caloric::enthalpy;
-    const double Tsat = saturatedAt(t.below, below, &Isobar::Tsat);
+    const double Tsat = saturatedAt(grid, below, &Isobar::Tsat);
     const double margin = enthalpy ? flashSideMargin_kJPerKg : flashSideMargin_kJPerKg / Tsat;
-    const double liquid = saturatedAt(t.below, below, enthalpy ? &Isobar::hLiq : &Isobar::sLiq);
-    const double vapour = saturatedAt(t.below, below, enthalpy ? &Isobar::hVap : &Isobar::sVap);
+    const double liquid = saturatedAt(grid, below, enthalpy ? &Isobar::hLiq : &Isobar::sLiq);
+    const double vapour = saturatedAt(grid, below, enthalpy ? &Isobar::hVap : &Isobar::sVap);
     Phase side = Phase::none;
     if (value < liquid - margin) {
         side = Phase::liquid;
@@ -300,13 +314,13 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
     } else {
         return std::nullopt;
     }
-    const Estimate e = between(t.below, below, side == Phase::liquid, value, given);
+    const Estimate e = between(grid, below, side == Phase::liquid, value, given);
     return FlashStart{side,
                       e.T,
                       elementary::exp(e.lnRho),
                       Tsat,
-                      saturatedAt(t.below, below, &Isobar::rhoLiq),
-                      saturatedAt(t.below, below, &Isobar::rhoVap)};
+                      saturatedAt(grid, below, &Isobar::rhoLiq),
+                      saturatedAt(grid, below, &Isobar::rhoVap)};
 }
 
 }  // namespace korva
