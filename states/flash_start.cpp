@@ -48,7 +48,7 @@ struct Isobar {
     std::vector<Knot> liquid;
     std::vector<Knot> vapour;
     bool usable = false;
-    double Tsat = notANumber;
+    double inverseTsat = notANumber;  // 1/T is nearly straight in ln p
     double hLiq = notANumber;
     double hVap = notANumber;
     double sLiq = notANumber;
@@ -89,11 +89,13 @@ struct Grid {
 constexpr double belowLowest_kPa = 2.5e-4;  // just above the vapour pressure at 165 K
 // Towards the critical pressure the saturated values steepen (as a power of
 // pc - p), and there the isobars lie closer.
+constexpr double middleBelow_kPa = 50.0;
 constexpr double nearBelow_kPa = 0.8 * EquationCriticalPoint::p_kPa;
 constexpr double belowHighest_kPa = 0.97 * EquationCriticalPoint::p_kPa;
 constexpr double aboveLowest_kPa = 1.02 * EquationCriticalPoint::p_kPa;
 constexpr double aboveHighest_kPa = EngineRange::pmax_kPa;
 constexpr double belowStep = 0.125;
+constexpr double middleBelowStep = 0.03;
 constexpr double nearBelowStep = 0.01;
 constexpr double aboveStep = 0.1;
 
@@ -132,7 +134,7 @@ Isobar isobarBelow(double p, const std::vector<double>& temperatures) {
         }
     }
     isobar.usable = true;
-    isobar.Tsat = sat.T;
+    isobar.inverseTsat = 1.0 / sat.T;
     isobar.hLiq = sat.liquid.h;
     isobar.hVap = sat.vapour.h;
     isobar.sLiq = sat.liquid.s;
@@ -172,12 +174,14 @@ Grid gridOf(double lowest, double highest, double step, bool below) {
 
 struct Table {
     Grid below;
+    Grid middleBelow;
     Grid nearBelow;
     Grid above;
 };
 
 const Table& table() {
-    static const Table built{gridOf(belowLowest_kPa, nearBelow_kPa, belowStep, true),
+    static const Table built{gridOf(belowLowest_kPa, middleBelow_kPa, belowStep, true),
+                             gridOf(middleBelow_kPa, nearBelow_kPa, middleBelowStep, true),
                              gridOf(nearBelow_kPa, belowHighest_kPa, nearBelowStep, true),
                              gridOf(aboveLowest_kPa, aboveHighest_kPa, aboveStep, false)};
     return built;
@@ -292,30 +296,35 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
             return std::nullopt;
         }
         const Estimate e = between(t.above, above, true, value, given);
-        return FlashStart{Phase::supercritical, e.T, elementary::exp(e.lnRho), notANumber,
+        return FlashStart{Phase::supercritical, false, e.T, elementary::exp(e.lnRho), notANumber,
                           notANumber, notANumber};
     }
-    const Place inNear = placeOf(t.nearBelow, lnP);
-    const Grid& grid = inNear.first >= 0 ? t.nearBelow : t.below;
-    const Place below = inNear.first >= 0 ? inNear : placeOf(t.below, lnP);
+    const Grid& grid = lnP >= t.nearBelow.lnP0     ? t.nearBelow
+                       : lnP >= t.middleBelow.lnP0 ? t.middleBelow
+                                                   : t.below;
+    const Place below = placeOf(grid, lnP);
     if (below.first < 0 || !allUsable(grid, below)) {
         return std::nullopt;
     }
     const bool enthalpy = given == Caloric::enthalpy;
-    const double Tsat = saturatedAt(grid, below, &Isobar::Tsat);
+    const double Tsat = 1.0 / saturatedAt(grid, below, &Isobar::inverseTsat);
     const double margin = enthalpy ? flashSideMargin_kJPerKg : flashSideMargin_kJPerKg / Tsat;
     const double liquid = saturatedAt(grid, below, enthalpy ? &Isobar::hLiq : &Isobar::sLiq);
     const double vapour = saturatedAt(grid, below, enthalpy ? &Isobar::hVap : &Isobar::sVap);
-    Phase side = Phase::none;
-    if (value < liquid - margin) {
+    // Within the margin of a saturated phase's value, that phase is only a
+    // candidate; between the margins the value is a mixture's.
+    Phase side = Phase::twoPhase;
+    if (value <= liquid + margin) {
         side = Phase::liquid;
-    } else if (value > vapour + margin) {
+    } else if (value >= vapour - margin) {
         side = Phase::vapour;
-    } else {
-        return std::nullopt;
     }
-    const Estimate e = between(grid, below, side == Phase::liquid, value, given);
+    const bool nearSaturation = value >= liquid - margin && value <= vapour + margin;
+    const Estimate e = side == Phase::twoPhase
+                           ? Estimate{Tsat, notANumber}
+                           : between(grid, below, side == Phase::liquid, value, given);
     return FlashStart{side,
+                      nearSaturation,
                       e.T,
                       elementary::exp(e.lnRho),
                       Tsat,

@@ -14,7 +14,15 @@ namespace korva {
 // (a few milliseconds, once per process; safe from any number of threads).
 // The estimate only saves steps: the steps decide every bit of the answer.
 struct FlashStart {
-    Phase side;      // liquid, vapour, or supercritical (above the critical pressure)
+    // liquid, vapour, supercritical (above the critical pressure), or
+    // twoPhase: a value clear of both saturated phases' and between them,
+    // which the phase equilibrium at p answers (T and rho are no start then).
+    Phase side;
+    // The value lies within the margin of the saturated one: the side holds
+    // only if the solved T lies below Tsat (liquid) or above it (vapour) by
+    // more than flashSaturationTolerance; a mixture's value would give a
+    // metastable state on the wrong side of Tsat.
+    bool nearSaturation;
     double T;        // K
     double rho;      // mol/dm3
     double Tsat;     // K, the saturation temperature at p; NaN above it
@@ -23,14 +31,17 @@ struct FlashStart {
 };
 
 // The start for the state at p (kPa) with the given enthalpy or entropy; none
-// where the table does not decide: within its margin of the saturated values
-// (the mixture, and the one-phase states next to the saturation line), near
-// the critical pressure, and beyond the table's pressures.
+// where the table does not reach: near the critical pressure and beyond the
+// table's pressures.
 std::optional<FlashStart> flashStartOf(double p, double value, Caloric given);
 
 // The margin, in kJ/kg, by which an enthalpy must lie beyond a saturated
-// phase's (as the table gives it) for the table to name its side; for an
-// entropy this over the saturation temperature.
-inline constexpr double flashSideMargin_kJPerKg = 0.2;
+// phase's (as the table gives it) for the table to name its side outright;
+// for an entropy this over the saturation temperature. The table's saturated
+// values err by at most 1e-3 kJ/kg.
+inline constexpr double flashSideMargin_kJPerKg = 0.02;
+// How far, relative, a state near saturation must lie from the table's
+// saturation temperature to be on one side; the table errs by at most 7e-9.
+inline constexpr double flashSaturationTolerance = 1e-7;
 
 }  // namespace korva

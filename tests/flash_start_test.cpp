@@ -31,11 +31,14 @@ Phase sideOf(const std::optional<FlashStart>& start) {
 
 }  // namespace
 
-// The side test is what keeps a two-phase value from a one-phase answer: on
-// the saturation line and inside it the table must name no side, and a value
-// twice its margin beyond a saturated phase's must get that phase's side.
-// Between the table's isobars (every 0.002 in ln p, far finer than they lie)
-// this holds the interpolated saturated values to within the margin.
+// The side test is what keeps a two-phase value from a one-phase answer. A
+// value on the saturation line or within the margin of it must come only as
+// a candidate (its side to be confirmed against the saturation temperature,
+// which must then be right to a tenth of the tolerance); one twice the
+// margin beyond a saturated phase's gets that phase outright, and the middle
+// of the dome is a mixture. Between the table's isobars (every 0.002 in
+// ln p, far finer than they lie) this holds the interpolated saturated values
+// to their bounds.
 TEST(FlashStart, NamesASideOnlyClearOfTheSaturationLine) {
     const double top = 0.97 * EquationCriticalPoint::p_kPa;
     int checked = 0;
@@ -51,15 +54,48 @@ TEST(FlashStart, NamesASideOnlyClearOfTheSaturationLine) {
             SCOPED_TRACE(testing::Message()
                          << "p " << show(p) << " kPa, " << (given == Caloric::enthalpy ? "h" : "s")
                          << " saturated " << show(liquid) << " to " << show(vapour));
-            for (const double inside : {liquid, 0.5 * (liquid + vapour), vapour}) {
-                EXPECT_EQ(sideOf(flashStartOf(p, inside, given)), Phase::none) << show(inside);
+            for (const double onLine : {liquid, vapour}) {
+                const std::optional<FlashStart> start = flashStartOf(p, onLine, given);
+                ASSERT_TRUE(start.has_value()) << show(onLine);
+                EXPECT_TRUE(start->nearSaturation) << show(onLine);
+                EXPECT_LE(std::fabs(start->Tsat - sat.T), 0.1 * flashSaturationTolerance * sat.T)
+                    << show(start->Tsat) << " against " << show(sat.T);
             }
-            EXPECT_EQ(sideOf(flashStartOf(p, liquid - 2.0 * margin, given)), Phase::liquid);
-            EXPECT_EQ(sideOf(flashStartOf(p, vapour + 2.0 * margin, given)), Phase::vapour);
+            EXPECT_EQ(sideOf(flashStartOf(p, 0.5 * (liquid + vapour), given)), Phase::twoPhase);
+            const std::optional<FlashStart> liquidStart =
+                flashStartOf(p, liquid - 2.0 * margin, given);
+            const std::optional<FlashStart> vapourStart =
+                flashStartOf(p, vapour + 2.0 * margin, given);
+            ASSERT_TRUE(liquidStart.has_value() && vapourStart.has_value());
+            EXPECT_EQ(liquidStart->side, Phase::liquid);
+            EXPECT_EQ(vapourStart->side, Phase::vapour);
+            EXPECT_FALSE(liquidStart->nearSaturation || vapourStart->nearSaturation);
             ++checked;
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Next to the saturation line the flash confirms the side against the
+// table's saturation temperature, and where T lies within its tolerance it
+// solves the phase equilibrium instead: either way a state a hair from
+// saturation (a part in 10^6, 10^9 of the vapour pressure) comes back in its
+// phase, at its T.
+TEST(FlashStart, StatesNextToTheSaturationLineKeepTheirPhase) {
+    for (double T = 170.0; T < 436.0; T += 13.3) {
+        const double ps = saturationOfT(T).p;
+        for (const double factor : {1.0 + 1e-6, 1.0 - 1e-6, 1.0 + 1e-9, 1.0 - 1e-9}) {
+            const State a = stateOfTP(T, ps * factor);
+            SCOPED_TRACE(testing::Message() << "T " << show(T) << " K, p " << show(a.p) << " kPa, "
+                                            << phaseText(a.phase));
+            ASSERT_EQ(a.status, Status::ok);
+            for (const State& b : {stateOfPH(a.p, a.h), stateOfPS(a.p, a.s)}) {
+                ASSERT_EQ(b.status, Status::ok);
+                EXPECT_EQ(b.phase, a.phase);
+                EXPECT_LE(std::fabs(b.T - a.T), 1e-13 * a.T) << show(b.T);
+            }
+        }
+    }
 }
 
 // The start only saves Newton steps (they decide the answer's bits), but a
@@ -87,6 +123,9 @@ TEST(FlashStart, StartsWithinAFewDigitsOfTheState) {
                                    : s.phase == Phase::supercritical ? Phase::vapour
                                                                      : s.phase;
                 EXPECT_EQ(start->side, side);
+                if (start->nearSaturation) {
+                    continue;
+                }
                 EXPECT_LE(std::fabs(start->T - T), 1e-3 * T) << show(start->T);
                 const double rho = s.rho / FluidConstants::Mw;
                 EXPECT_LE(std::fabs(start->rho - rho), 2e-2 * rho) << show(start->rho);
@@ -94,7 +133,7 @@ TEST(FlashStart, StartsWithinAFewDigitsOfTheState) {
             }
         }
     }
-    // Most states are started: only those near the saturation line and the
+    // Most states are started: only those within a few percent of the
     // critical pressure are not.
     EXPECT_GT(checked, 5000);
 }
