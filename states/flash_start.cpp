@@ -72,7 +72,8 @@ std::vector<double> knotTemperatures() {
     span(436.0, 450.0, 0.5);
     span(450.0, 470.0, 2.0);
     span(470.0, 500.0, 5.0);
-    span(500.0, EngineRange::Tmax_K + 1.0, 20.0);
+    span(500.0, EngineRange::Tmax_K, 20.0);
+    T.push_back(EngineRange::Tmax_K);
     return T;
 }
 
