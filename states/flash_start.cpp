@@ -23,11 +23,11 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 // against h or s) with the slopes that make it cubic (1/cp, T/cp and the
 // expansivity).
 struct Knot {
-    double T;      // K
-    double h;      // kJ/kg
-    double s;      // kJ/(kg K)
-    double lnRho;  // ln of mol/dm3
-    double cp;     // kJ/(kg K)
+    double T;            // K
+    double h;            // kJ/kg
+    double s;            // kJ/(kg K)
+    double lnRho;        // ln of mol/dm3
+    double cp;           // kJ/(kg K)
     double expansivity;  // 1/K: -(d ln rho/dT) along the isobar
 };
 
@@ -116,7 +116,8 @@ bool addKnot(std::vector<Knot>& knots, double T, double p, Phase wanted) {
 Isobar isobarBelow(double p, const std::vector<double>& temperatures) {
     Isobar isobar;
     const Saturation sat = saturationOfP(p);
-    if (sat.status != Status::ok || !std::isfinite(sat.liquid.cp) || !std::isfinite(sat.vapour.cp)) {
+    if (sat.status != Status::ok || !std::isfinite(sat.liquid.cp) ||
+        !std::isfinite(sat.vapour.cp)) {
         return isobar;
     }
     // Knots nearer than this to the saturation line add nothing the
@@ -165,10 +166,8 @@ Grid gridOf(double lowest, double highest, double step, bool below) {
     Grid grid{lnLowest, span / (count - 1), count, {}};
     const std::vector<double> temperatures = knotTemperatures();
     for (int k = 0; k < grid.count; ++k) {
-        const double p =
-            k == count - 1 ? highest : elementary::exp(grid.lnP0 + k * grid.step);
-        grid.isobars.push_back(below ? isobarBelow(p, temperatures)
-                                     : isobarAbove(p, temperatures));
+        const double p = k == count - 1 ? highest : elementary::exp(grid.lnP0 + k * grid.step);
+        grid.isobars.push_back(below ? isobarBelow(p, temperatures) : isobarAbove(p, temperatures));
     }
     return grid;
 }
@@ -297,8 +296,8 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
             return std::nullopt;
         }
         const Estimate e = between(t.above, above, true, value, given);
-        return FlashStart{Phase::supercritical, false, e.T, elementary::exp(e.lnRho), notANumber,
-                          notANumber, notANumber};
+        return FlashStart{Phase::supercritical, false,      e.T,       elementary::exp(e.lnRho),
+                          notANumber,           notANumber, notANumber};
     }
     const Grid& grid = lnP >= t.nearBelow.lnP0     ? t.nearBelow
                        : lnP >= t.middleBelow.lnP0 ? t.middleBelow

@@ -11,7 +11,8 @@ namespace korva {
 // side of the phase equilibrium a value lies on, decided by a margin, and an
 // estimate of T and rho good to a few digits. Both come from a table of the
 // engine's own states along isobars spaced evenly in ln p, built on first use
-// (a few milliseconds, once per process; safe from any number of threads).
+// (a few tens of milliseconds, once per process; safe from any number of
+// threads).
 // The estimate only saves steps: the steps decide every bit of the answer.
 struct FlashStart {
     // liquid, vapour, supercritical (above the critical pressure), or
@@ -23,10 +24,10 @@ struct FlashStart {
     // more than flashSaturationTolerance; a mixture's value would give a
     // metastable state on the wrong side of Tsat.
     bool nearSaturation;
-    double T;        // K
-    double rho;      // mol/dm3
-    double Tsat;     // K, the saturation temperature at p; NaN above it
-    double rhoLiq;   // mol/dm3, the saturated densities at p; NaN above it
+    double T;       // K
+    double rho;     // mol/dm3
+    double Tsat;    // K, the saturation temperature at p; NaN above it
+    double rhoLiq;  // mol/dm3, the saturated densities at p; NaN above it
     double rhoVap;
 };
 

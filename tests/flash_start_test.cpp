@@ -1,3 +1,7 @@
+#include "states/flash_start.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -5,11 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "fluid/constants.h"
 #include "states/critical_point.h"
-#include "states/flash_start.h"
 #include "states/state.h"
 
 using namespace korva;
@@ -25,9 +26,7 @@ std::string show(double x) {
 double caloricOf(const State& s, Caloric given) { return given == Caloric::enthalpy ? s.h : s.s; }
 
 // The side a start names, or none.
-Phase sideOf(const std::optional<FlashStart>& start) {
-    return start ? start->side : Phase::none;
-}
+Phase sideOf(const std::optional<FlashStart>& start) { return start ? start->side : Phase::none; }
 
 }  // namespace
 
