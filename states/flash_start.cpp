@@ -77,7 +77,7 @@ std::vector<double> knotTemperatures() {
     return T;
 }
 
-// Isobars evenly spaced in ln p: one grid below the critical pressure, where
+// Isobars evenly spaced in ln p: grids below the critical pressure, where
 // the saturation line divides each, one above; between them (within a few
 // percent of the critical pressure) the table does not answer.
 struct Grid {
@@ -89,7 +89,9 @@ struct Grid {
 
 constexpr double belowLowest_kPa = 2.5e-4;  // just above the vapour pressure at 165 K
 // Towards the critical pressure the saturated values steepen (as a power of
-// pc - p), and there the isobars lie closer.
+// pc - p), and there the isobars lie closer: from 50 kPa the saturated values
+// alone (the side test needs them finer than the start needs its knots),
+// from 0.8 pc knots and all.
 constexpr double middleBelow_kPa = 50.0;
 constexpr double nearBelow_kPa = 0.8 * EquationCriticalPoint::p_kPa;
 constexpr double belowHighest_kPa = 0.97 * EquationCriticalPoint::p_kPa;
@@ -113,7 +115,7 @@ bool addKnot(std::vector<Knot>& knots, double T, double p, Phase wanted) {
     return true;
 }
 
-Isobar isobarBelow(double p, const std::vector<double>& temperatures) {
+Isobar isobarBelow(double p, const std::vector<double>& temperatures, bool withKnots) {
     Isobar isobar;
     const Saturation sat = saturationOfP(p);
     if (sat.status != Status::ok || !std::isfinite(sat.liquid.cp) ||
@@ -124,14 +126,14 @@ Isobar isobarBelow(double p, const std::vector<double>& temperatures) {
     // saturated phase does not.
     const double clear = 1e-4 * sat.T;
     for (const double T : temperatures) {
-        if (T < sat.T - clear) {
+        if (withKnots && T < sat.T - clear) {
             addKnot(isobar.liquid, T, p, Phase::liquid);
         }
     }
     isobar.liquid.push_back(knotOf(sat.liquid));
     isobar.vapour.push_back(knotOf(sat.vapour));
     for (const double T : temperatures) {
-        if (T > sat.T + clear) {
+        if (withKnots && T > sat.T + clear) {
             addKnot(isobar.vapour, T, p, Phase::vapour);
         }
     }
@@ -157,9 +159,11 @@ Isobar isobarAbove(double p, const std::vector<double>& temperatures) {
     return isobar;
 }
 
+enum class Layout { belowWithKnots, belowSaturationOnly, above };
+
 // The isobars from `lowest` to `highest` (each one of them), about `step`
 // apart in ln p.
-Grid gridOf(double lowest, double highest, double step, bool below) {
+Grid gridOf(double lowest, double highest, double step, Layout layout) {
     const double lnLowest = elementary::log(lowest);
     const double span = elementary::log(highest) - lnLowest;
     const int count = static_cast<int>(std::ceil(span / step)) + 1;
@@ -167,7 +171,10 @@ Grid gridOf(double lowest, double highest, double step, bool below) {
     const std::vector<double> temperatures = knotTemperatures();
     for (int k = 0; k < grid.count; ++k) {
         const double p = k == count - 1 ? highest : elementary::exp(grid.lnP0 + k * grid.step);
-        grid.isobars.push_back(below ? isobarBelow(p, temperatures) : isobarAbove(p, temperatures));
+        grid.isobars.push_back(
+            layout == Layout::above
+                ? isobarAbove(p, temperatures)
+                : isobarBelow(p, temperatures, layout == Layout::belowWithKnots));
     }
     return grid;
 }
@@ -180,10 +187,11 @@ struct Table {
 };
 
 const Table& table() {
-    static const Table built{gridOf(belowLowest_kPa, middleBelow_kPa, belowStep, true),
-                             gridOf(middleBelow_kPa, nearBelow_kPa, middleBelowStep, true),
-                             gridOf(nearBelow_kPa, belowHighest_kPa, nearBelowStep, true),
-                             gridOf(aboveLowest_kPa, aboveHighest_kPa, aboveStep, false)};
+    static const Table built{
+        gridOf(belowLowest_kPa, nearBelow_kPa, belowStep, Layout::belowWithKnots),
+        gridOf(middleBelow_kPa, nearBelow_kPa, middleBelowStep, Layout::belowSaturationOnly),
+        gridOf(nearBelow_kPa, belowHighest_kPa, nearBelowStep, Layout::belowWithKnots),
+        gridOf(aboveLowest_kPa, aboveHighest_kPa, aboveStep, Layout::above)};
     return built;
 }
 
@@ -299,11 +307,13 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
         return FlashStart{Phase::supercritical, false,      e.T,       elementary::exp(e.lnRho),
                           notANumber,           notANumber, notANumber};
     }
-    const Grid& grid = lnP >= t.nearBelow.lnP0     ? t.nearBelow
-                       : lnP >= t.middleBelow.lnP0 ? t.middleBelow
-                                                   : t.below;
+    const bool near = lnP >= t.nearBelow.lnP0;
+    const Grid& grid = near ? t.nearBelow : lnP >= t.middleBelow.lnP0 ? t.middleBelow : t.below;
+    const Grid& knotGrid = near ? t.nearBelow : t.below;
     const Place below = placeOf(grid, lnP);
-    if (below.first < 0 || !allUsable(grid, below)) {
+    const Place knotPlace = placeOf(knotGrid, lnP);
+    if (below.first < 0 || !allUsable(grid, below) || knotPlace.first < 0 ||
+        !allUsable(knotGrid, knotPlace)) {
         return std::nullopt;
     }
     const bool enthalpy = given == Caloric::enthalpy;
@@ -322,7 +332,7 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
     const bool nearSaturation = value >= liquid - margin && value <= vapour + margin;
     const Estimate e = side == Phase::twoPhase
                            ? Estimate{Tsat, notANumber}
-                           : between(grid, below, side == Phase::liquid, value, given);
+                           : between(knotGrid, knotPlace, side == Phase::liquid, value, given);
     return FlashStart{side,
                       nearSaturation,
                       e.T,

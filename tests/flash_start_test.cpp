@@ -100,7 +100,7 @@ TEST(FlashStart, StatesNextToTheSaturationLineKeepTheirPhase) {
 // The start only saves Newton steps (they decide the answer's bits), but a
 // start far off would cost the steps the table is there to save: over states
 // of every one-phase region it lies within 1e-3 of T and 2e-2 of the density
-// (at most 9e-5 and 1.7e-3 seen), on the state's side.
+// (at most 1.1e-4 and 1.6e-3 seen), on the state's side.
 TEST(FlashStart, StartsWithinAFewDigitsOfTheState) {
     const double pc = EquationCriticalPoint::p_kPa;
     int checked = 0;
