@@ -96,6 +96,8 @@ void printRatios(const std::vector<Pairing>& all, const PerCallReporter::NsPerCa
 // states: each set's (T, p) inputs, and this pair's inputs of the state
 // stateOfTP answers there. (T, h) has both calls on every state: the less
 // dense state is another one for a compressed liquid, at the same cost.
+// (p, h) and (p, s) are here too ("@TP"), on exactly the one-phase states of
+// each (T, p) set, where the sets above add mixtures.
 struct FromTP {
     const char* engineName;
     State (*engine)(double, double);
@@ -104,6 +106,8 @@ struct FromTP {
 };
 
 const FromTP fromTP[] = {
+    {"stateOfPH@TP", stateOfPH, &State::p, &State::h},
+    {"stateOfPS@TP", stateOfPS, &State::p, &State::s},
     {"stateOfTH", stateOfTH, &State::T, &State::h},
     {"denserStateOfTH", denserStateOfTH, &State::T, &State::h},
     {"stateOfTS", stateOfTS, &State::T, &State::s},

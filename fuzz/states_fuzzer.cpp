@@ -408,6 +408,11 @@ double fromBytes(const std::uint8_t* bytes, bool inSpan, Argument argument) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    // The (p, h) and (p, s) flash builds its start table, from some ten
+    // thousand states, on its first call in a process: once, here, and never
+    // inside a metered call.
+    volatile double built = stateOfPH(100.0, 300.0).T;
+    (void)built;
     WorkMeter::reset();
     volatile double sink = singlePhaseOfTD(300.0, 1400.0).h;
     (void)sink;

@@ -6,6 +6,7 @@
 #include "fluid/constants.h"
 #include "states/critical_point.h"
 #include "states/density_on_branch.h"
+#include "states/flash_start.h"
 #include "states/newton_stop.h"
 #include "states/range.h"
 #include "states/saturation_correlations.h"
@@ -270,10 +271,40 @@ bool clearlyOneSide(double p, double value, Caloric given, Point& x, Phase& side
     return false;
 }
 
+// Newton's steps from the table's start, kept on the side it named: they
+// settle in two or three steps, or the slower ways below take over. Next to
+// the saturation line the side holds if T lies clear of the saturation
+// temperature: along an isobar h and s rise with T, so T < Tsat is h < h'.
+bool settledFromStart(double p, double value, Caloric given, const FlashStart& start, Point& x) {
+    x = Point{start.T, start.rho};
+    const double clear = start.nearSaturation ? flashSaturationTolerance : 0.0;
+    switch (start.side) {
+    case Phase::liquid:
+        return newtonInTRho(p, value, given, x, searchTmin_K, start.Tsat * (1.0 + 1e-3),
+                            start.rhoLiq * (1.0 - 2e-3), 5.0 * Dc) &&
+               x.T < start.Tsat * (1.0 - clear) && onStableBranch(x, Phase::liquid);
+    case Phase::vapour:
+        return newtonInTRho(p, value, given, x, start.Tsat * (1.0 - 1e-3), searchTmax_K, 0.0,
+                            start.rhoVap * (1.0 + 3e-3)) &&
+               x.T > start.Tsat * (1.0 + clear) && onStableBranch(x, Phase::vapour);
+    default:
+        return newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
+               onStableBranch(x, Phase::liquid);
+    }
+}
+
 }  // namespace
 
 State pressureFlash(double p, double value, Caloric given, const State* near) {
-    if (p < fastSideTestBelow_kPa) {
+    const std::optional<FlashStart> start = flashStartOf(p, value, given);
+    const bool mixture = start && start->side == Phase::twoPhase;
+    if (start && !mixture) {
+        Point x{};
+        if (settledFromStart(p, value, given, *start, x)) {
+            return stateAt(x, start->side == Phase::vapour ? Phase::vapour : Phase::liquid, p);
+        }
+    }
+    if (p < fastSideTestBelow_kPa && !mixture) {
         Point x{};
         Phase side = Phase::none;
         if (clearlyOneSide(p, value, given, x, side)) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+
+#include "states/pressure_flash.h"
+#include "states/state.h"
+
+namespace korva {
+
+// Where the (p, h) and (p, s) flash starts its Newton steps in (T, rho): the
+// side of the phase equilibrium a value lies on, decided by a margin, and an
+// estimate of T and rho good to a few digits. Both come from a table of the
+// engine's own states along isobars spaced evenly in ln p, built on first use
+// (a few tens of milliseconds, once per process; safe from any number of
+// threads).
+// The estimate only saves steps: the steps decide every bit of the answer.
+struct FlashStart {
+    // liquid, vapour, supercritical (above the critical pressure), or
+    // twoPhase: a value clear of both saturated phases' and between them,
+    // which the phase equilibrium at p answers (T and rho are no start then).
+    Phase side;
+    // The value lies within the margin of the saturated one: the side holds
+    // only if the solved T lies below Tsat (liquid) or above it (vapour) by
+    // more than flashSaturationTolerance; a mixture's value would give a
+    // metastable state on the wrong side of Tsat.
+    bool nearSaturation;
+    double T;       // K
+    double rho;     // mol/dm3
+    double Tsat;    // K, the saturation temperature at p; NaN above it
+    double rhoLiq;  // mol/dm3, the saturated densities at p; NaN above it
+    double rhoVap;
+};
+
+// The start for the state at p (kPa) with the given enthalpy or entropy; none
+// where the table does not reach: near the critical pressure and beyond the
+// table's pressures.
+std::optional<FlashStart> flashStartOf(double p, double value, Caloric given);
+
+// The margin, in kJ/kg, by which an enthalpy must lie beyond a saturated
+// phase's (as the table gives it) for the table to name its side outright;
+// for an entropy this over the saturation temperature. The table's saturated
+// values err by at most 1e-3 kJ/kg.
+inline constexpr double flashSideMargin_kJPerKg = 0.02;
+// How far, relative, a state near saturation must lie from the table's
+// saturation temperature to be on one side; the table errs by at most 7e-9.
+inline constexpr double flashSaturationTolerance = 1e-7;
+
+}  // namespace korva
