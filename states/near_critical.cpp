@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "fluid/constants.h"
+#include "states/chebyshev_series.h"
 #include "states/critical_coexistence.h"
 #include "states/critical_point.h"
 
@@ -16,16 +17,9 @@ using namespace CriticalCoexistence;
 
 constexpr double criticalRho = EquationCriticalPoint::rho_kgPerM3 / FluidConstants::Mw;
 
-// A series of the header at d, by Clenshaw's recurrence.
+// A series of the header at d.
 double seriesOf(const std::array<double, terms>& c, double d) {
-    const double x = 2.0 * d / span_K - 1.0;
-    double b1 = 0.0, b2 = 0.0;
-    for (int j = terms - 1; j >= 1; --j) {
-        const double b = 2.0 * x * b1 - b2 + c[j];
-        b2 = b1;
-        b1 = b;
-    }
-    return x * b1 - b2 + c[0];
+    return chebyshevSeries(c.data(), terms, 2.0 * d / span_K - 1.0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "tests/accuracy/chebyshev_interpolation.h"
 #include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_critical_point.h"
 #include "tests/accuracy/precise_roots.h"
@@ -42,16 +43,12 @@ struct CoexistencePolynomials {
     std::array<Fine, coexistenceTerms> pressureDrop;
 };
 
-inline Fine pi() { return Fine(4.0) * atan(Fine(1.0)); }
-inline Fine cosine(const Fine& angle) { return sin(angle + pi() / Fine(2.0)); }
-
 inline std::optional<CoexistencePolynomials> coexistencePolynomialsOf(
     const PreciseCriticalPoint<Fine>& critical) {
     constexpr int n = coexistenceTerms;
-    std::array<Fine, n> theta, w, m, p;
+    std::array<Fine, n> w, m, p;
     for (int k = 0; k < n; ++k) {
-        theta[k] = Fine(2 * k + 1) * pi() / Fine(2 * n);
-        const Fine d = Fine(coexistenceSpan_K) * (Fine(1.0) + cosine(theta[k])) / Fine(2.0);
+        const Fine d = Fine(coexistenceSpan_K) * (Fine(1.0) + cosine(nodeAngle<Fine>(k, n))) / Fine(2.0);
         const auto eq = equilibriumBelowCriticalPoint(critical, d);
         if (!eq) {
             return std::nullopt;
@@ -61,19 +58,7 @@ inline std::optional<CoexistencePolynomials> coexistencePolynomialsOf(
         m[k] = ((eq->liquid.rho + eq->vapour.rho) / Fine(2.0) - critical.rho) / d;
         p[k] = (critical.p - eq->vapour.p) / d;
     }
-    // c_j = (2 / n) sum_k f(x_k) cos(j theta_k), the first halved.
-    const auto series = [&theta](const std::array<Fine, n>& f) {
-        std::array<Fine, n> c;
-        for (int j = 0; j < n; ++j) {
-            Fine sum(0.0);
-            for (int k = 0; k < n; ++k) {
-                sum += f[k] * cosine(Fine(j) * theta[k]);
-            }
-            c[j] = sum * Fine(j == 0 ? 1.0 : 2.0) / Fine(n);
-        }
-        return c;
-    };
-    return CoexistencePolynomials{series(w), series(m), series(p)};
+    return CoexistencePolynomials{chebyshevSeriesOf(w), chebyshevSeriesOf(m), chebyshevSeriesOf(p)};
 }
 
 }  // namespace korva
