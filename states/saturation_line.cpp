@@ -5,7 +5,6 @@
 
 #include "elementary/elementary.h"
 #include "states/chebyshev_series.h"
-#include "states/critical_coexistence.h"
 #include "states/critical_point.h"
 #include "states/saturation_series.h"
 
@@ -72,7 +71,7 @@ Place placeOf(const Root& root, const std::array<std::uint8_t, Spans>& depth,
 
 // u = sqrt(Tc - T), Tc the double nearest it and what that leaves out.
 Place placeOfT(double T) {
-    return placeOf(rootOf(EquationCriticalPoint::T_K, -T, CriticalCoexistence::TLow_K), uDepth,
+    return placeOf(rootOf(EquationCriticalPoint::T_K, -T, EquationCriticalPoint::TLow_K), uDepth,
                    uFirst);
 }
 

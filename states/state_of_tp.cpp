@@ -3,7 +3,6 @@
 
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
-#include "states/critical_coexistence.h"
 #include "states/near_critical.h"
 #include "states/range.h"
 #include "states/saturation_line.h"
@@ -78,7 +77,7 @@ State stateOfTP(double T, double p) {
         rho = densityOnBranch(tt, p, Branch::supercritical,
                               startingDensity(tt, p, Branch::supercritical));
         phase = Phase::supercritical;
-    } else if (belowCritical <= CriticalCoexistence::span_K || T >= Tc) {
+    } else if (belowCritical <= nearCriticalSpan_K || T >= Tc) {
         rho = nearCriticalDensity(tt, p, coexistenceOfT(T), phase);
     } else {
         // The saturated densities start each branch's steps: near the vapour
