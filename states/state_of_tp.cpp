@@ -84,11 +84,13 @@ State stateOfTP(double T, double p) {
         // pressure they are a step or two from the root.
         const Coexistence line = coexistenceOfT(T);
         const auto liquidDensity = [&] {
-            return densityOnBranch(tt, p, Branch::liquid, line.rhoL);
+            return densityOnBranch(tt, p, Branch::liquid, line.rhoL, line.rhoL);
         };
+        // Between the ideal gas and the saturated vapour scaled to p (Z falls
+        // with p along the isotherm).
         const auto vapourDensity = [&] {
-            return densityOnBranch(tt, p, Branch::vapour,
-                                   startingDensity(tt, p, Branch::vapour, line.p));
+            const double start = std::fmax(p / (Rgas * T), line.rhoV * (p / line.p));
+            return densityOnBranch(tt, p, Branch::vapour, start, line.rhoV);
         };
         if (p > line.p * (1.0 + seriesMargin)) {
             rho = liquidDensity();
