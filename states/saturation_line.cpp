@@ -75,27 +75,24 @@ Place placeOfT(double T) {
                    uFirst);
 }
 
-double sum(const std::array<double, uPieces * terms>& series, const Place& place) {
-    return chebyshevSeries(place.at(series.data()), terms, place.x);
-}
-
 }  // namespace
 
 Coexistence coexistenceOfT(double T) {
     const Place place = placeOfT(T);
-    return {sum(pressure, place), sum(liquidDensity, place), sum(vapourDensity, place)};
+    const auto [p, rhoL, rhoV] = chebyshevSeries<3>(
+        {place.at(pressure.data()), place.at(liquidDensity.data()), place.at(vapourDensity.data())},
+        terms, place.x);
+    return {p, rhoL, rhoV};
 }
 
 SaturationPoint saturationPointOfT(double T) {
     const Place place = placeOfT(T);
-    return {T,
-            sum(pressure, place),
-            sum(liquidDensity, place),
-            sum(vapourDensity, place),
-            sum(liquidEnthalpy, place),
-            sum(vapourEnthalpy, place),
-            sum(liquidEntropy, place),
-            sum(vapourEntropy, place)};
+    const auto [p, rhoL, rhoV, hL, hV, sL, sV] = chebyshevSeries<7>(
+        {place.at(pressure.data()), place.at(liquidDensity.data()), place.at(vapourDensity.data()),
+         place.at(liquidEnthalpy.data()), place.at(vapourEnthalpy.data()),
+         place.at(liquidEntropy.data()), place.at(vapourEntropy.data())},
+        terms, place.x);
+    return {T, p, rhoL, rhoV, hL, hV, sL, sV};
 }
 
 double saturationTemperatureOfP(double p) {
