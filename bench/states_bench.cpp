@@ -166,8 +166,8 @@ void printFromTPRatios(const std::vector<StateInputSet>& sets,
     }
 }
 
-// The saturation line, at the same temperatures: (T, x) and (p, x) inside
-// the dome against HofTP a part in 10^5 above the vapour pressure (the
+// The saturation line, at the same temperatures: (T, x), (p, x) and (h, s)
+// inside the dome against HofTP a part in 10^5 above the vapour pressure (the
 // worksheet function nearest to them), and saturationOfT, every property of
 // both phases, against two single-phase evaluations at its densities (one
 // call of that benchmark is both).
@@ -176,13 +176,16 @@ struct SaturationRow {
     double p;     // the vapour pressure
     double rhoL;  // kg/m3
     double rhoV;
+    double h;  // of the mixture at x = 0.4
+    double s;
 };
 
 std::vector<SaturationRow> saturationRows() {
     std::vector<SaturationRow> rows;
     for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 440.0}) {
         const Saturation sat = saturationOfT(T);
-        rows.push_back({T, sat.p, sat.liquid.rho, sat.vapour.rho});
+        const State mixture = stateOfTX(T, 0.4);
+        rows.push_back({T, sat.p, sat.liquid.rho, sat.vapour.rho, mixture.h, mixture.s});
     }
     return rows;
 }
@@ -197,6 +200,8 @@ const SaturationBench saturationBenches[] = {
      [](const SaturationRow& r) { benchmark::DoNotOptimize(stateOfTX(r.T, 0.4)); }},
     {"stateOfPX/two-phase",
      [](const SaturationRow& r) { benchmark::DoNotOptimize(stateOfPX(r.p, 0.4)); }},
+    {"stateOfHS/two-phase",
+     [](const SaturationRow& r) { benchmark::DoNotOptimize(stateOfHS(r.h, r.s)); }},
     {"HofTP/saturation",
      [](const SaturationRow& r) {
          benchmark::DoNotOptimize(HofTP(r.T, r.p * (1.0 + 1e-5), kelvinKPa));
@@ -216,6 +221,7 @@ void printSaturationRatios(const PerCallReporter::NsPerCall& nsPerCall) {
     } pairs[] = {
         {"stateOfTX/two-phase", "HofTP/saturation"},
         {"stateOfPX/two-phase", "HofTP/saturation"},
+        {"stateOfHS/two-phase", "HofTP/saturation"},
         {"saturationOfT/line", "singlePhaseOfTD/both-saturated"},
     };
     std::printf("\n| engine | against | engine ns/call | against ns/call | ratio |\n");
