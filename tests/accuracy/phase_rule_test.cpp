@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fluid/constants.h"
 #include "states/state.h"
 #include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_roots.h"
@@ -35,6 +36,27 @@ TEST(PhaseRule, StablePhaseOnEitherSideOfTheVapourPressure) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// On a cold isotherm the enthalpy is least at the saturated liquid, so an h
+// given there is the edge of (T, h)'s reach; the equation's own h' rounded
+// to a double, a few roundings of h's terms (tens of times |h|) from the
+// engine's, is still the saturated liquid, from either call.
+TEST(PhaseRule, TheSaturatedLiquidsEnthalpyIsThatLiquid) {
+    for (const double T : {168.5, 176.0, 186.0, 196.0, 223.5, 231.0}) {
+        const auto eq = phaseEquilibriumOfT<Precise>(T);
+        ASSERT_TRUE(eq) << "no precise equilibrium at " << T << " K";
+        const double h = eq->liquid.h.toDouble();
+        const double rho = (eq->liquid.rho * Precise(FluidConstants::Mw)).toDouble();
+        for (const State& s : {stateOfTH(T, h), denserStateOfTH(T, h)}) {
+            char row[200];
+            std::snprintf(row, sizeof row, "T %.17g K, h %.17g kJ/kg: %s, %s, rho %.17g", T, h,
+                          statusText(s.status), phaseText(s.phase), s.rho);
+            EXPECT_EQ(s.status, Status::ok) << row;
+            EXPECT_EQ(s.phase, Phase::liquid) << row;
+            EXPECT_NEAR(s.rho, rho, 1e-12 * rho) << row;
+        }
+    }
 }
 
 }  // namespace
