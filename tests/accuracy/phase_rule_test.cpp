@@ -43,7 +43,7 @@ TEST(PhaseRule, StablePhaseOnEitherSideOfTheVapourPressure) {
 // to a double, a few roundings of h's terms (tens of times |h|) from the
 // engine's, is still the saturated liquid, from either call.
 TEST(PhaseRule, TheSaturatedLiquidsEnthalpyIsThatLiquid) {
-    for (const double T : {168.5, 176.0, 186.0, 196.0, 223.5, 231.0}) {
+    for (const double T : {168.5, 176.0, 186.0, 193.5, 196.0, 223.5, 231.0}) {
         const auto eq = phaseEquilibriumOfT<Precise>(T);
         ASSERT_TRUE(eq) << "no precise equilibrium at " << T << " K";
         const double h = eq->liquid.h.toDouble();
