@@ -41,7 +41,8 @@ TEST(PhaseRule, StablePhaseOnEitherSideOfTheVapourPressure) {
 // On a cold isotherm the enthalpy is least at the saturated liquid, so an h
 // given there is the edge of (T, h)'s reach; the equation's own h' rounded
 // to a double, a few roundings of h's terms (tens of times |h|) from the
-// engine's, is still the saturated liquid, from either call.
+// engine's, is still a state there from either call: the saturated liquid,
+// or the mixture of a rounding's x.
 TEST(PhaseRule, TheSaturatedLiquidsEnthalpyIsThatLiquid) {
     for (const double T : {168.5, 176.0, 186.0, 193.5, 196.0, 223.5, 231.0}) {
         const auto eq = phaseEquilibriumOfT<Precise>(T);
@@ -53,8 +54,16 @@ TEST(PhaseRule, TheSaturatedLiquidsEnthalpyIsThatLiquid) {
             std::snprintf(row, sizeof row, "T %.17g K, h %.17g kJ/kg: %s, %s, rho %.17g", T, h,
                           statusText(s.status), phaseText(s.phase), s.rho);
             EXPECT_EQ(s.status, Status::ok) << row;
-            EXPECT_EQ(s.phase, Phase::liquid) << row;
-            EXPECT_NEAR(s.rho, rho, 1e-12 * rho) << row;
+            // Where the engine's h' lies below the equation's the state is the
+            // mixture with x of a rounding, as near the liquid as a double
+            // tells (its volume the less certain for the vapour's 1e5 times
+            // larger one).
+            if (s.phase == Phase::twoPhase) {
+                EXPECT_LT(s.x, 1e-14) << row;
+            } else {
+                EXPECT_EQ(s.phase, Phase::liquid) << row;
+                EXPECT_NEAR(s.rho, rho, 1e-12 * rho) << row;
+            }
         }
     }
 }
