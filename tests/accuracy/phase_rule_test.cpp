@@ -18,7 +18,8 @@ namespace {
 // p compared with it exactly.
 TEST(PhaseRule, StablePhaseOnEitherSideOfTheVapourPressure) {
     int wrong = 0;
-    for (double T = 165.0; T <= 441.0; T += 1.0) {
+    for (int kelvin = 165; kelvin <= 441; ++kelvin) {
+        const double T = kelvin;
         const auto eq = phaseEquilibriumOfT<Precise>(T);
         ASSERT_TRUE(eq) << "no precise equilibrium at " << T << " K";
         const double psat = eq->vapour.p.toDouble();

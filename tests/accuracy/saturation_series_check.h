@@ -46,7 +46,7 @@ struct SeriesErrors {
             note(q, other.ulps[q], other.at[q]);
         }
     }
-    double largest() const { return *std::max_element(ulps.begin(), ulps.end()); }
+    [[nodiscard]] double largest() const { return *std::max_element(ulps.begin(), ulps.end()); }
     void print(std::FILE* out) const {
         for (std::size_t q = 0; q < count; ++q) {
             std::fprintf(out, "%-16s %.3f ulp at %.17g\n", name(q), ulps[q], at[q]);
@@ -101,11 +101,13 @@ inline SeriesErrors errorsOfUSpan(const PreciseCriticalPoint<Fine>& critical, in
 // below it.
 inline SeriesErrors errorsCloseToCriticalPoint(const PreciseCriticalPoint<Fine>& critical) {
     SeriesErrors errors;
-    for (double d = 1e-6; d > 1e-12; d /= 3.0) {
+    double d = 1e-6;
+    for (int i = 0; i < 13; ++i, d /= 3.0) {
         noteLineAt(critical, EquationCriticalPoint::T_K - d, errors);
     }
-    for (double T = std::nextafter(EquationCriticalPoint::T_K, 0.0), n = 0; n < 4;
-         T = std::nextafter(T, 0.0), ++n) {
+    double T = EquationCriticalPoint::T_K;
+    for (int i = 0; i < 4; ++i) {
+        T = std::nextafter(T, 0.0);
         noteLineAt(critical, T, errors);
     }
     return errors;
