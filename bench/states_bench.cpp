@@ -170,6 +170,77 @@ void printFromTPRatios(const std::vector<StateInputSet>& sets,
     }
 }
 
+// The saturation line, at the same temperatures: (T, x), (p, x) and (h, s)
+// inside the dome against HofTP a part in 10^5 above the vapour pressure (the
+// worksheet function nearest to them), and saturationOfT, every property of
+// both phases, against two single-phase evaluations at its densities (one
+// call of that benchmark is both).
+struct SaturationRow {
+    double T;
+    double p;     // the vapour pressure
+    double rhoL;  // kg/m3
+    double rhoV;
+    double h;  // of the mixture at x = 0.4
+    double s;
+};
+
+std::vector<SaturationRow> saturationRows() {
+    std::vector<SaturationRow> rows;
+    for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 440.0}) {
+        const Saturation sat = saturationOfT(T);
+        const State mixture = stateOfTX(T, 0.4);
+        rows.push_back({T, sat.p, sat.liquid.rho, sat.vapour.rho, mixture.h, mixture.s});
+    }
+    return rows;
+}
+
+struct SaturationBench {
+    const char* name;
+    void (*call)(const SaturationRow&);
+};
+
+const SaturationBench saturationBenches[] = {
+    {"stateOfTX/two-phase",
+     [](const SaturationRow& r) { benchmark::DoNotOptimize(stateOfTX(r.T, 0.4)); }},
+    {"stateOfPX/two-phase",
+     [](const SaturationRow& r) { benchmark::DoNotOptimize(stateOfPX(r.p, 0.4)); }},
+    {"stateOfHS/two-phase",
+     [](const SaturationRow& r) { benchmark::DoNotOptimize(stateOfHS(r.h, r.s)); }},
+    {"HofTP/saturation",
+     [](const SaturationRow& r) {
+         benchmark::DoNotOptimize(HofTP(r.T, r.p * (1.0 + 1e-5), kelvinKPa));
+     }},
+    {"saturationOfT/line", [](const SaturationRow& r) { benchmark::DoNotOptimize(saturationOfT(r.T)); }},
+    {"singlePhaseOfTD/both-saturated",
+     [](const SaturationRow& r) {
+         benchmark::DoNotOptimize(singlePhaseOfTD(r.T, r.rhoL));
+         benchmark::DoNotOptimize(singlePhaseOfTD(r.T, r.rhoV));
+     }},
+};
+
+void printSaturationRatios(const PerCallReporter::NsPerCall& nsPerCall) {
+    const struct {
+        const char* engine;
+        const char* reference;
+    } pairs[] = {
+        {"stateOfTX/two-phase", "HofTP/saturation"},
+        {"stateOfPX/two-phase", "HofTP/saturation"},
+        {"stateOfHS/two-phase", "HofTP/saturation"},
+        {"saturationOfT/line", "singlePhaseOfTD/both-saturated"},
+    };
+    std::printf("\n| engine | against | engine ns/call | against ns/call | ratio |\n");
+    std::printf("|---|---|---:|---:|---:|\n");
+    for (const auto& pair : pairs) {
+        const auto engine = nsPerCall.find(pair.engine);
+        const auto reference = nsPerCall.find(pair.reference);
+        if (engine == nsPerCall.end() || reference == nsPerCall.end()) {
+            continue;
+        }
+        std::printf("| %s | %s | %.0f | %.0f | %.3f |\n", pair.engine, pair.reference,
+                    engine->second, reference->second, engine->second / reference->second);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +301,17 @@ int main(int argc, char** argv) {
             });
         }
     }
+    static const std::vector<SaturationRow> lineRows = saturationRows();
+    for (const SaturationBench& bench : saturationBenches) {
+        benchmark::RegisterBenchmark(bench.name, [&bench](benchmark::State& state) {
+            for ([[maybe_unused]] auto _ : state) {
+                for (const SaturationRow& row : lineRows) {
+                    bench.call(row);
+                }
+            }
+            state.counters["calls"] = static_cast<double>(lineRows.size());
+        });
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -238,6 +320,7 @@ int main(int argc, char** argv) {
         [](const PerCallReporter::NsPerCall& nsPerCall) {
             printRatios(all, nsPerCall);
             printFromTPRatios(tpSets, nsPerCall);
+            printSaturationRatios(nsPerCall);
         });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -14,6 +14,9 @@ namespace EquationCriticalPoint {
 inline constexpr double T_K = 441.81001489490217;
 inline constexpr double p_kPa = 1869.0271118194989;
 inline constexpr double rho_kgPerM3 = 606.8024811847506;
+// What the double T_K leaves out of the critical temperature: Tc - T is
+// (T_K - T) + TLow_K.
+inline constexpr double TLow_K = 1.4402478529382865e-14;
 }  // namespace EquationCriticalPoint
 
 }  // namespace korva

@@ -38,15 +38,24 @@ double startingDensity(const TemperatureTerms& tt, double p, Branch branch, doub
 }
 
 double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start) {
+    const bool belowTc = tt.T < Tc;
+    const double saturated = !belowTc                  ? std::numeric_limits<double>::quiet_NaN()
+                             : branch == Branch::liquid ? engine::dLiqOfT(tt.T)
+                             : branch == Branch::vapour ? engine::dVapOfT(tt.T)
+                                                        : std::numeric_limits<double>::quiet_NaN();
+    return densityOnBranch(tt, p, branch, start, saturated);
+}
+
+double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start,
+                       double saturated) {
     const double T = tt.T;
     // Far inside the two-phase region the equation has rising stretches of no
     // physical meaning (at low T, between the spinodals); the liquid is sought
-    // no lower, and the vapour no higher, than near the correlations'
-    // saturated densities, which leaves every metastable state the callers ask for.
+    // no lower, and the vapour no higher, than near the saturated densities,
+    // which leaves every metastable state the callers ask for.
     const bool belowTc = tt.T < Tc;
-    double lo = branch == Branch::liquid && belowTc ? std::fmax(Dc, 0.95 * engine::dLiqOfT(tt.T)) : 0.0;
-    double hi =
-        branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * engine::dVapOfT(tt.T)) : densityCeiling;
+    double lo = branch == Branch::liquid && belowTc ? std::fmax(Dc, 0.95 * saturated) : 0.0;
+    double hi = branch == Branch::vapour && belowTc ? std::fmin(Dc, 1.5 * saturated) : densityCeiling;
     double rho = std::fmin(std::fmax(start, lo), hi);
     if (!(rho > lo && rho < hi)) {
         rho = 0.5 * (lo + hi);

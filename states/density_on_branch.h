@@ -15,6 +15,12 @@ enum class Branch { liquid, vapour, supercritical };
 // the bracket's collapse where the isotherm is flat (the critical point).
 double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start);
 
+// The same with the saturated density (mol/dm3) of the branch's side at T
+// below Tc at hand, which bounds the search where otherwise the correlation's
+// does.
+double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start,
+                       double saturated);
+
 // A starting density for the branch: the correlation's saturated liquid below
 // Tc, the ideal gas otherwise, or for a vapour the saturated vapour scaled to
 // p by the vapour pressure, which the caller may have at hand (NaN: the

@@ -5,7 +5,10 @@
 #include "fluid/constants.h"
 #include "states/newton_stop.h"
 #include "states/pressure_flash.h"
+#include "states/critical_point.h"
 #include "states/range.h"
+#include "states/root_in_bracket.h"
+#include "states/saturation_line.h"
 #include "states/single_phase.h"
 #include "states/state.h"
 #include "states/two_phase.h"
@@ -49,6 +52,50 @@ State coldEndOf(double s) {
     return stateWithout(Status::noSolution);
 }
 
+// Inside the dome h - T s is both phases' Gibbs energy g(T) = h'(T) - T s'(T),
+// so the mixture of (h, s) lies where G(T) = h - T s - h'(T) + T s'(T)
+// vanishes, at x = (s - s')/(s'' - s'). G falls with T wherever s > s'(T)
+// (dG/dT = -(s - s') - v' dp/dT along the line): from 165 K up to where s'
+// reaches s, or to the critical point, its root is unique, and the
+// saturation line's series find it without evaluating the equation. A state
+// with none there, or within 1e-9 in x of a saturated phase, is left to the
+// search along the isentrope.
+State twoPhaseOfHS(double h, double s) {
+    constexpr double Tlo = EngineRange::Tmin_K;
+    constexpr double Tcrit = EquationCriticalPoint::T_K;
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    constexpr double edge = 1e-9;
+    const State none = stateWithout(Status::noSolution);
+    if (!(s > saturationPointOfT(Tlo).sL)) {
+        return none;
+    }
+    double Thi = Tcrit;
+    if (saturationPointOfT(Tcrit).sL > s) {
+        Thi = rootInBracket(
+            [s](double T) { return RootSample{saturationPointOfT(T).sL - s, notANumber}; }, Tlo,
+            Tcrit, true, 0.5 * (Tlo + Tcrit), false);
+    }
+    const auto gibbsGap = [h, s](double T) {
+        const SaturationPoint line = saturationPointOfT(T);
+        return h - T * s - line.hL + T * line.sL;
+    };
+    if (!(gibbsGap(Tlo) > 0.0 && gibbsGap(Thi) < 0.0)) {
+        return none;
+    }
+    const double T = rootInBracket(
+        [&gibbsGap](double T) { return RootSample{gibbsGap(T), notANumber}; }, Tlo, Thi, false,
+        0.5 * (Tlo + Thi), false);
+    if (!(T >= Tlo && T <= Thi)) {
+        return none;
+    }
+    const SaturationPoint line = saturationPointOfT(T);
+    const double x = (s - line.sL) / (line.sV - line.sL);
+    if (!(x >= edge && x <= 1.0 - edge)) {
+        return none;
+    }
+    return mixtureOf(line, x);
+}
+
 }  // namespace
 
 // On an isentrope the enthalpy rises with pressure ((dh/dp)_s = v), so the
@@ -57,6 +104,10 @@ State coldEndOf(double s) {
 State stateOfHS(double h, double s) {
     if (!bothFinite(h, s)) {
         return stateWithout(Status::notFinite);
+    }
+    const State mixture = twoPhaseOfHS(h, s);
+    if (mixture.status == Status::ok) {
+        return mixture;
     }
     // Nothing on this isentrope within the range reaches h if the highest
     // pressure does not, and nothing is warm enough if it is colder than the

@@ -41,6 +41,13 @@ double leastEnthalpyDensity(const TemperatureTerms& tt, double lo, double hi) {
     return elementary::exp(rootInBracket(slope, lnLo, lnHi, true, 0.5 * (lnLo + lnHi), true));
 }
 
+// The size of the terms whose sum is h at (T, rho in mol/dm3), kJ/kg.
+double enthalpyTermsAt(const TemperatureTerms& tt, double rho) {
+    const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+    return (Rgas / Mw) * tt.T *
+           (1.0 + std::fabs(r.deltaAlphaR_d) + std::fabs(r.tauAlpha0_t) + std::fabs(r.tauAlphaR_t));
+}
+
 // Where (T, h) has two states, the less dense (on the enthalpy's falling
 // stretch) or the denser (on its rising stretch); where it has one, that one.
 State stateOfTHOn(double T, double h, bool denser) {
@@ -61,9 +68,12 @@ State stateOfTHOn(double T, double h, bool denser) {
     const double lowest = caloricOnIsotherm(iso.tt, iso.rhoLowest, Caloric::enthalpy);
     const double highest = caloricOnIsotherm(iso.tt, iso.rhoHighest, Caloric::enthalpy);
     // An h within rounding beyond the least (a saturated liquid's h, rounded)
-    // or beyond the highest pressure's is that state's.
+    // or beyond the highest pressure's is that state's. The least is a sum of
+    // terms tens of times larger in a cold liquid, and rounds at their size.
     const double rounding = 8.0 * std::numeric_limits<double>::epsilon();
-    if (h < least && h >= least - rounding * (std::fabs(least) + 1.0)) {
+    if (h < least &&
+        h >= least - rounding * std::fmax(std::fabs(least) + 1.0,
+                                          enthalpyTermsAt(iso.tt, rhoLeast))) {
         h = least;
     }
     if (h > highest && h <= highest + rounding * (std::fabs(highest) + 1.0)) {

@@ -3,13 +3,11 @@
 
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
-#include "states/critical_coexistence.h"
 #include "states/near_critical.h"
 #include "states/range.h"
-#include "states/saturation_correlations.h"
+#include "states/saturation_line.h"
 #include "states/single_phase.h"
 #include "states/state.h"
-#include "states/vapour_pressure.h"
 
 namespace korva {
 
@@ -17,10 +15,9 @@ using namespace FluidConstants;
 
 namespace {
 
-// Further from the correlation's vapour pressure than this, the equation's
-// own lies on the same side: the two differ by at most 2.3e-4. Used above
-// the table of their ratio.
-constexpr double correlationMargin = 1e-3;
+// How far the vapour pressure of the series may lie from the equation's:
+// their 2 ulp, and the rounding of the products below.
+constexpr double seriesMargin = 8.0 * std::numeric_limits<double>::epsilon();
 
 // The density (mol/dm3) in [lo, hi] where the isotherm reaches p, the
 // pressure rising over the whole stretch: Newton's steps, or halving where a
@@ -46,31 +43,25 @@ double densityBetween(const TemperatureTerms& tt, double p, double lo, double hi
     return rho;
 }
 
-// Within 12.5 mK below the equation's own critical point (and
-// between Tc and it) the side of the state follows the equilibrium's vapour
-// pressure, and the density lies beyond the saturated one on that side,
-// where the isotherm rises all the way: no metastable or unstable root can
-// be taken there. At the vapour pressure itself the state is the vapour.
-double nearCriticalDensity(const TemperatureTerms& tt, double p, Phase& phase) {
-    const Saturation sat = saturationOfT(tt.T);
-    if (sat.status != Status::ok) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    const bool liquid = p > sat.p;
+// Within 12.5 mK below the equation's own critical point (and between Tc and
+// it) the side of the state follows the equilibrium's vapour pressure, and
+// the density lies beyond the saturated one on that side, where the isotherm
+// rises all the way: no metastable or unstable root can be taken there. At
+// the vapour pressure itself the state is the vapour.
+double nearCriticalDensity(const TemperatureTerms& tt, double p, const Coexistence& line,
+                           Phase& phase) {
+    const bool liquid = p > line.p;
     phase = tt.T >= Tc ? Phase::supercritical : liquid ? Phase::liquid : Phase::vapour;
-    const double rhoL = sat.liquid.rho / Mw;
-    const double rhoV = sat.vapour.rho / Mw;
-    return liquid ? densityBetween(tt, p, rhoL, 5.0 * Dc, rhoL)
-                  : densityBetween(tt, p, 0.0, rhoV, rhoV);
+    return liquid ? densityBetween(tt, p, line.rhoL, 5.0 * Dc, line.rhoL)
+                  : densityBetween(tt, p, 0.0, line.rhoV, line.rhoV);
 }
 
 }  // namespace
 
-// The phase follows the equation's own vapour pressure, estimated from the
-// correlation and a table of their ratio. Within the estimate's margin both
-// phases are solved and the one of lower Gibbs energy is the state, which is
-// the same test without solving the equilibrium; a tie is vapour, as in the
-// correlation-based functions.
+// The phase follows the equation's own vapour pressure, from its series.
+// Within the series' error of it both phases are solved and the one of lower
+// Gibbs energy is the state, which is the same test without solving the
+// equilibrium; a tie is vapour, as in the correlation-based functions.
 State stateOfTP(double T, double p) {
     if (!bothFinite(T, p)) {
         return stateWithout(Status::notFinite);
@@ -79,31 +70,37 @@ State stateOfTP(double T, double p) {
         return stateWithout(Status::outsideRange);
     }
     const TemperatureTerms tt = temperatureTermsOf(T);
-    double estimate = std::numeric_limits<double>::quiet_NaN();
-    const auto solve = [&tt, p, &estimate](Branch branch) {
-        return densityOnBranch(tt, p, branch, startingDensity(tt, p, branch, estimate));
-    };
     double rho;
     Phase phase = Phase::none;
     const double belowCritical = belowCriticalPoint(T);
-    if (belowCritical > 0.0 && belowCritical <= CriticalCoexistence::span_K) {
-        rho = nearCriticalDensity(tt, p, phase);
-    } else if (T >= Tc) {
-        rho = solve(Branch::supercritical);
+    if (!(belowCritical > 0.0)) {
+        rho = densityOnBranch(tt, p, Branch::supercritical,
+                              startingDensity(tt, p, Branch::supercritical));
         phase = Phase::supercritical;
+    } else if (belowCritical <= nearCriticalSpan_K || T >= Tc) {
+        rho = nearCriticalDensity(tt, p, coexistenceOfT(T), phase);
     } else {
-        const bool tabulated = T <= VapourPressureTable::Tlast_K;
-        estimate = tabulated ? vapourPressureEstimate(T) : engine::psatOfT(T);
-        const double margin = tabulated ? VapourPressureTable::estimateMargin : correlationMargin;
-        if (p > estimate * (1.0 + margin)) {
-            rho = solve(Branch::liquid);
+        // The saturated densities start each branch's steps: near the vapour
+        // pressure they are a step or two from the root.
+        const Coexistence line = coexistenceOfT(T);
+        const auto liquidDensity = [&] {
+            return densityOnBranch(tt, p, Branch::liquid, line.rhoL, line.rhoL);
+        };
+        // Between the ideal gas and the saturated vapour scaled to p (Z falls
+        // with p along the isotherm).
+        const auto vapourDensity = [&] {
+            const double start = std::fmax(p / (Rgas * T), line.rhoV * (p / line.p));
+            return densityOnBranch(tt, p, Branch::vapour, start, line.rhoV);
+        };
+        if (p > line.p * (1.0 + seriesMargin)) {
+            rho = liquidDensity();
             phase = Phase::liquid;
-        } else if (p < estimate * (1.0 - margin)) {
-            rho = solve(Branch::vapour);
+        } else if (p < line.p * (1.0 - seriesMargin)) {
+            rho = vapourDensity();
             phase = Phase::vapour;
         } else {
-            const double liquid = solve(Branch::liquid);
-            const double vapour = solve(Branch::vapour);
+            const double liquid = liquidDensity();
+            const double vapour = vapourDensity();
             const auto gibbs = [&tt](double rho) {
                 return SinglePhase::reducedGibbsLessIdeal(rho / Dc,
                                                           reducedHelmholtzOf(tt, rho / Dc));

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "states/range.h"
+#include "states/saturation_line.h"
 #include "states/state.h"
 #include "states/two_phase.h"
 
@@ -15,6 +16,14 @@ State onSaturation(const Saturation& sat, double x) {
     return mixtureOf(sat, x);
 }
 
+// Strictly between the saturated phases the mixture needs neither phase's
+// other properties: the series alone give it.
+State onSaturation(const CheckedSaturationPoint& line, double x) {
+    return line.status == Status::ok ? mixtureOf(line.point, x) : stateWithout(line.status);
+}
+
+bool saturatedPhase(double x) { return x == 0.0 || x == 1.0; }
+
 bool fractionInside(double x) { return x >= 0.0 && x <= 1.0; }
 
 }  // namespace
@@ -26,7 +35,8 @@ State stateOfTX(double T, double x) {
     if (!fractionInside(x)) {
         return stateWithout(Status::outsideRange);
     }
-    return onSaturation(saturationOfT(T), x);
+    return saturatedPhase(x) ? onSaturation(saturationOfT(T), x)
+                             : onSaturation(checkedSaturationPointOfT(T), x);
 }
 
 State stateOfPX(double p, double x) {
@@ -36,7 +46,8 @@ State stateOfPX(double p, double x) {
     if (!fractionInside(x)) {
         return stateWithout(Status::outsideRange);
     }
-    return onSaturation(saturationOfP(p), x);
+    return saturatedPhase(x) ? onSaturation(saturationOfP(p), x)
+                             : onSaturation(checkedSaturationPointOfP(p), x);
 }
 
 }  // namespace korva

@@ -35,6 +35,22 @@ State mixtureOf(const Saturation& saturation, double x) {
     return s;
 }
 
+State mixtureOf(const SaturationPoint& line, double x) {
+    const auto lever = [x](double liquid, double vapour) { return liquid + x * (vapour - liquid); };
+    State s = stateWithout(Status::ok);
+    s.phase = Phase::twoPhase;
+    s.T = line.T;
+    s.p = line.p;
+    s.v = lever(1.0 / (line.rhoL * Mw), 1.0 / (line.rhoV * Mw));
+    s.rho = 1.0 / s.v;
+    s.h = lever(line.hL, line.hV);
+    s.s = lever(line.sL, line.sV);
+    s.u = s.h - s.p * s.v;
+    s.g = s.h - s.T * s.s;
+    s.x = x;
+    return s;
+}
+
 double correlationTsatOfP(double p) {
     // ln p is nearly linear in 1/T: start on the line through the triple
     // and critical points.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "states/saturation_line.h"
 #include "states/state.h"
 
 namespace korva {
@@ -9,6 +10,11 @@ namespace korva {
 // rule on v, h, s, u and g (equal in both phases); Z and the derivative
 // properties are NaN.
 State mixtureOf(const Saturation& saturation, double x);
+
+// The same for 0 < x < 1 from the saturation line's series alone, without
+// evaluating either phase: v, h and s by the lever rule, u = h - p v and
+// g = h - T s.
+State mixtureOf(const SaturationPoint& line, double x);
 
 // The saturation temperature of the vapour-pressure correlation at p (kPa),
 // by secant steps on ln p against 1/T: a start for the equation's own.

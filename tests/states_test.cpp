@@ -9,7 +9,6 @@
 #include "fluid/constants.h"
 #include "states/critical_point.h"
 #include "states/state.h"
-#include "states/vapour_pressure.h"
 #include "tests/check_values.h"
 
 namespace korva {
@@ -303,17 +302,6 @@ TEST(States, PhaseFollowsTheEquationsVapourPressure) {
     EXPECT_NEAR(above.rho, 1874.8, 0.05);
     EXPECT_EQ(below.phase, Phase::vapour);
     EXPECT_LT(below.rho, 0.008);
-}
-
-// The estimate that decides most (T, p) phases without the equilibrium stays
-// within its margin of the equilibrium's vapour pressure.
-TEST(States, VapourPressureEstimateStaysWithinItsMargin) {
-    for (double T = VapourPressureTable::Tfirst_K; T <= VapourPressureTable::Tlast_K; T += 0.0531) {
-        const double exact = saturationOfT(T).p;
-        EXPECT_LE(relative(vapourPressureEstimate(T), exact),
-                  VapourPressureTable::estimateMargin / 10)
-            << "T " << show(T) << " K";
-    }
 }
 
 TEST(States, TwoPhaseStatesAreMixtures) {

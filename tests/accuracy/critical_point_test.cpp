@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "fluid/constants.h"
-#include "states/critical_coexistence.h"
 #include "states/critical_point.h"
 #include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_critical_coexistence.h"
@@ -28,6 +27,7 @@ TEST(EquationCriticalPoint, ConstantsAreTheRoundedPreciseCriticalPoint) {
     EXPECT_EQ(EquationCriticalPoint::T_K, fine.T.toDouble()) << row;
     EXPECT_EQ(EquationCriticalPoint::p_kPa, fine.p.toDouble()) << row;
     EXPECT_EQ(EquationCriticalPoint::rho_kgPerM3, fineRho.toDouble()) << row;
+    EXPECT_EQ(EquationCriticalPoint::TLow_K, (fine.T - Fine(fine.T.toDouble())).toDouble()) << row;
     // Agreement to a long double (64 bits) is well past what a double holds.
     EXPECT_EQ(coarse.T.toLongDouble(), fine.T.toLongDouble()) << row;
     EXPECT_EQ(coarse.p.toLongDouble(), fine.p.toLongDouble()) << row;
@@ -37,26 +37,6 @@ TEST(EquationCriticalPoint, ConstantsAreTheRoundedPreciseCriticalPoint) {
     const Fine slope = preciseStateOf(fine.rho, fine.T).dPdRho;
     const Fine nearby = preciseStateOf(fine.rho * Fine(1.01), fine.T).dPdRho;
     EXPECT_LT(std::fabs((slope / nearby).toDouble()), 1e-40) << row;
-}
-
-// states/critical_coexistence.h holds what its generator writes today.
-TEST(EquationCriticalPoint, CoexistenceSeriesAreCurrent) {
-    const PreciseCriticalPoint<Fine> critical = criticalPointOf<Fine>();
-    const auto series = coexistencePolynomialsOf(critical);
-    ASSERT_TRUE(series) << "a phase equilibrium below the critical point did not converge";
-    ASSERT_EQ(CriticalCoexistence::terms, coexistenceTerms);
-    EXPECT_EQ(CriticalCoexistence::span_K, coexistenceSpan_K);
-    EXPECT_EQ(CriticalCoexistence::TLow_K, (critical.T - Fine(critical.T.toDouble())).toDouble());
-    const auto same = [](const char* name, const std::array<double, coexistenceTerms>& shipped,
-                         const std::array<Fine, coexistenceTerms>& precise) {
-        for (int j = 0; j < coexistenceTerms; ++j) {
-            EXPECT_EQ(shipped[j], precise[j].toDouble())
-                << name << "[" << j << "]: rerun write-critical-coexistence";
-        }
-    };
-    same("widthSquared", CriticalCoexistence::widthSquared, series->widthSquared);
-    same("middle", CriticalCoexistence::middle, series->middle);
-    same("pressureDrop", CriticalCoexistence::pressureDrop, series->pressureDrop);
 }
 
 }  // namespace

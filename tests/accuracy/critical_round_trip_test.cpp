@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "fluid/constants.h"
-#include "states/critical_coexistence.h"
 #include "states/critical_point.h"
 #include "states/state.h"
 #include "tests/accuracy/evaluation_rounding.h"
@@ -337,9 +336,7 @@ namespace {
 
 // The saturated densities and pressure against the equation's equilibrium
 // solved at 256 bits, from a picokelvin to 20 mK below the critical point
-// (the series of critical_coexistence.h, then Newton's steps in double): to
-// a few roundings within the series' 12.5 mK, and to what Newton's steps in
-// double resolve beyond.
+// (the series of saturation_series.h): to a few roundings.
 TEST(CriticalRoundTrips, SaturationIsTheEquilibriumUpToTheCriticalPoint) {
     const PreciseCriticalPoint<Fine> critical = criticalPointOf<Fine>();
     for (double d : {1e-12, 1e-9, 1e-7, 1e-5, 1e-3, 5e-3, 0.0124, 0.0126, 0.02}) {
@@ -351,8 +348,7 @@ TEST(CriticalRoundTrips, SaturationIsTheEquilibriumUpToTheCriticalPoint) {
         const double rhoL = (eq->liquid.rho * Fine(Mw)).toDouble();
         const double rhoV = (eq->vapour.rho * Fine(Mw)).toDouble();
         const double psat = eq->vapour.p.toDouble();
-        const bool series = d < CriticalCoexistence::span_K;
-        const double allowed = series ? 8 * u : 1e-9;
+        const double allowed = 8 * u;
         char row[300];
         std::snprintf(row, sizeof row,
                       "%.3g K below: liquid %.17g (%.17g), vapour %.17g (%.17g), p %.17g (%.17g)",
@@ -364,7 +360,7 @@ TEST(CriticalRoundTrips, SaturationIsTheEquilibriumUpToTheCriticalPoint) {
         // moves it along the vapour pressure (35.5 kPa/K or more).
         const Saturation fromP = saturationOfP(sat.p);
         const double byPressure = (std::fabs(sat.p - psat) + 8 * u * psat) / 35.0;
-        EXPECT_LE(std::fabs(fromP.T - T), series ? byPressure + 8 * u * T : 1e-11) << row;
+        EXPECT_LE(std::fabs(fromP.T - T), byPressure + 8 * u * T) << row;
     }
 }
 

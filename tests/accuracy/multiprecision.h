@@ -21,6 +21,11 @@ public:
         mpfr_set(value_, other.value_, MPFR_RNDN);
     }
     Multiprecision(Multiprecision&& other) noexcept : Multiprecision() { mpfr_swap(value_, other.value_); }
+    // From another precision, rounded to nearest.
+    template <int OtherBits>
+    explicit Multiprecision(const Multiprecision<OtherBits>& other) : Multiprecision() {
+        mpfr_set(value_, other.value_, MPFR_RNDN);
+    }
     Multiprecision& operator=(const Multiprecision& other) {
         mpfr_set(value_, other.value_, MPFR_RNDN);
         return *this;
@@ -74,6 +79,9 @@ public:
     friend Multiprecision atan(const Multiprecision& a) { return apply(mpfr_atan, a); }
 
 private:
+    template <int>
+    friend class Multiprecision;
+
     template <class Operation>
     static Multiprecision apply(Operation operation, const Multiprecision& a) {
         Multiprecision r;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include "tests/accuracy/multiprecision.h"
@@ -9,9 +8,8 @@
 
 namespace korva {
 
-// The equation's phase equilibrium close below its own critical point, and
-// the polynomials that states/critical_coexistence.h ships for it. Densities
-// molar (mol/dm3), d = Tc - T in K with Tc the equation's own.
+// The equation's phase equilibrium close below its own critical point.
+// Densities molar (mol/dm3), d = Tc - T in K with Tc the equation's own.
 using Fine = Multiprecision<256>;
 
 // 256 bits: Newton's steps on the equilibrium lose about three times the
@@ -28,52 +26,7 @@ inline std::optional<PhaseEquilibrium<Fine>> equilibriumBelowCriticalPoint(
     return phaseEquilibriumNear(T, start);
 }
 
-// The width squared (rhoL - rhoV)^2 = d W(d), the middle
-// (rhoL + rhoV)/2 - rhoc = d M(d) and the vapour pressure pc - psat = d P(d),
-// W, M and P as Chebyshev series in x = 2 d / span - 1 on [0, span],
-// interpolated at the Chebyshev nodes. Their error there stays below 1e-15 of
-// the densities (tests/accuracy/critical_point_test.cpp).
+// Where the classical start above is well inside Newton's reach.
 inline constexpr double coexistenceSpan_K = 0.0125;
-inline constexpr int coexistenceTerms = 28;
-
-struct CoexistencePolynomials {
-    std::array<Fine, coexistenceTerms> widthSquared;
-    std::array<Fine, coexistenceTerms> middle;
-    std::array<Fine, coexistenceTerms> pressureDrop;
-};
-
-inline Fine pi() { return Fine(4.0) * atan(Fine(1.0)); }
-inline Fine cosine(const Fine& angle) { return sin(angle + pi() / Fine(2.0)); }
-
-inline std::optional<CoexistencePolynomials> coexistencePolynomialsOf(
-    const PreciseCriticalPoint<Fine>& critical) {
-    constexpr int n = coexistenceTerms;
-    std::array<Fine, n> theta, w, m, p;
-    for (int k = 0; k < n; ++k) {
-        theta[k] = Fine(2 * k + 1) * pi() / Fine(2 * n);
-        const Fine d = Fine(coexistenceSpan_K) * (Fine(1.0) + cosine(theta[k])) / Fine(2.0);
-        const auto eq = equilibriumBelowCriticalPoint(critical, d);
-        if (!eq) {
-            return std::nullopt;
-        }
-        const Fine width = eq->liquid.rho - eq->vapour.rho;
-        w[k] = width * width / d;
-        m[k] = ((eq->liquid.rho + eq->vapour.rho) / Fine(2.0) - critical.rho) / d;
-        p[k] = (critical.p - eq->vapour.p) / d;
-    }
-    // c_j = (2 / n) sum_k f(x_k) cos(j theta_k), the first halved.
-    const auto series = [&theta](const std::array<Fine, n>& f) {
-        std::array<Fine, n> c;
-        for (int j = 0; j < n; ++j) {
-            Fine sum(0.0);
-            for (int k = 0; k < n; ++k) {
-                sum += f[k] * cosine(Fine(j) * theta[k]);
-            }
-            c[j] = sum * Fine(j == 0 ? 1.0 : 2.0) / Fine(n);
-        }
-        return c;
-    };
-    return CoexistencePolynomials{series(w), series(m), series(p)};
-}
 
 }  // namespace korva

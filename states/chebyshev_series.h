@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace korva {
+
+// sum c_j T_j(x), j < n, by Clenshaw's recurrence, coefficients lowest first,
+// for several series at one x at once: their recurrences interleave, each
+// series' b held in registers (the fold expands one line per series).
+// Only + and x, in this order, so that every platform rounds alike. In the
+// loop c_j - b2 comes first, so that each step waits on the last one for one
+// product and one sum; the last step adds c_0 last, its one rounding at the
+// scale of the sum.
+template <std::size_t N, std::size_t... q>
+std::array<double, N> chebyshevSeries(const std::array<const double*, N>& c, int n, double x,
+                                      std::index_sequence<q...>) {
+    std::array<double, N> b1{}, b2{};
+    const double twoX = 2.0 * x;
+    for (int j = n - 1; j >= 1; --j) {
+        ((b2[q] = std::exchange(b1[q], (c[q][j] - b2[q]) + twoX * b1[q])), ...);
+    }
+    return {(x * b1[q] - b2[q] + c[q][0])...};
+}
+
+template <std::size_t N>
+std::array<double, N> chebyshevSeries(const std::array<const double*, N>& c, int n, double x) {
+    return chebyshevSeries(c, n, x, std::make_index_sequence<N>());
+}
+
+inline double chebyshevSeries(const double* c, int n, double x) {
+    return chebyshevSeries<1>({c}, n, x)[0];
+}
+
+}  // namespace korva

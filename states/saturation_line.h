@@ -1,0 +1,52 @@
+#pragma once
+
+#include "states/state.h"
+
+namespace korva {
+
+// The equation's own phase equilibrium from the series of
+// states/saturation_series.h: a table lookup and a few Chebyshev sums, each
+// within 2 ulp of the equilibrium solved in extended precision at the same
+// double input (tests/accuracy/saturation_series_test.cpp, and
+// write-saturation-series --verify over every piece).
+//
+// T from 165 K up to and including the equation's critical temperature
+// (0 < belowCriticalPoint(T)); p from the vapour pressure at 165 K up to the
+// critical pressure. Outside, the series are extrapolated: the callers check
+// the range.
+
+struct SaturationPoint {
+    double T;     // K
+    double p;     // kPa
+    double rhoL;  // mol/dm3, saturated liquid
+    double rhoV;  // mol/dm3, saturated vapour
+    double hL;    // kJ/kg
+    double hV;
+    double sL;  // kJ/(kg K)
+    double sV;
+};
+
+// The vapour pressure and both saturated densities alone: what the phase of
+// a (T, p) state and a start for its density need.
+struct Coexistence {
+    double p;     // kPa
+    double rhoL;  // mol/dm3
+    double rhoV;
+};
+
+Coexistence coexistenceOfT(double T);
+SaturationPoint saturationPointOfT(double T);
+double saturationTemperatureOfP(double p);
+
+// The same with the range checks of saturationOfT and saturationOfP
+// (states/saturation.cpp): the status ok and the point, or why not. At p the
+// point holds p itself.
+struct CheckedSaturationPoint {
+    Status status;
+    SaturationPoint point;
+};
+
+CheckedSaturationPoint checkedSaturationPointOfT(double T);
+CheckedSaturationPoint checkedSaturationPointOfP(double p);
+
+}  // namespace korva
