@@ -16,7 +16,7 @@ namespace korva::python {
 namespace {
 
 // The Python name of each outcome (korva.Outcome); nullptr past the last.
-const char* outcomeName(Outcome outcome) {
+const char* pythonNameOf(Outcome outcome) {
     switch (outcome) {
         case Outcome::ok: return "OK";
         case Outcome::extrapolated: return "EXTRAPOLATED";
@@ -143,12 +143,12 @@ PyObject* inputPairTable(PyObject* /*module*/, PyObject* /*unused*/) {
 
 PyObject* outcomeTable(PyObject* /*module*/, PyObject* /*unused*/) {
     std::size_t count = 0;
-    while (outcomeName(static_cast<Outcome>(count)) != nullptr) {
+    while (pythonNameOf(static_cast<Outcome>(count)) != nullptr) {
         ++count;
     }
     return tupleOf(count, [](std::size_t k) {
         const auto outcome = static_cast<Outcome>(k);
-        return Py_BuildValue("(ssN)", outcomeName(outcome), outcomeText(outcome),
+        return Py_BuildValue("(ssN)", pythonNameOf(outcome), outcomeText(outcome),
                              PyBool_FromLong(hasNumber(outcome) ? 1 : 0));
     });
 }
