@@ -298,6 +298,24 @@ bool settledFromStart(double p, double value, Caloric given, const FlashStart& s
 State pressureFlash(double p, double value, Caloric given, const State* near) {
     const std::optional<FlashStart> start = flashStartOf(p, value, given);
     const bool mixture = start && start->side == Phase::twoPhase;
+    if ((!start || mixture) && !nearCriticalPressure(p)) {
+        // A value clear of both saturated phases' is a mixture, which the
+        // saturation line's series give without evaluating either phase, as
+        // they give (T, x) and (p, x). Nearer a saturated phase, and near the
+        // critical pressure, where (h, s) steers by the phases' own values,
+        // the ways below decide.
+        const CheckedSaturationPoint line = checkedSaturationPointOfP(p);
+        if (line.status == Status::ok) {
+            const bool enthalpy = given == Caloric::enthalpy;
+            const double liquid = enthalpy ? line.point.hL : line.point.sL;
+            const double vapour = enthalpy ? line.point.hV : line.point.sV;
+            const double margin = 16.0 * std::numeric_limits<double>::epsilon() *
+                                  std::fmax(std::fabs(liquid), std::fabs(vapour));
+            if (value > liquid + margin && value < vapour - margin) {
+                return mixtureOf(line.point, (value - liquid) / (vapour - liquid));
+            }
+        }
+    }
     if (start && !mixture) {
         Point x{};
         if (settledFromStart(p, value, given, *start, x)) {
