@@ -1,5 +1,9 @@
 #pragma once
 
+#ifdef KORVA_ELEMENTARY_FROM_C_LIBRARY
+#include "elementary/c_library_baseline.h"
+#else
+
 #include <cmath>
 #include <cstdint>
 
@@ -65,3 +69,5 @@ private:
 };
 
 }  // namespace korva::elementary
+
+#endif  // KORVA_ELEMENTARY_FROM_C_LIBRARY
