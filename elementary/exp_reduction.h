@@ -24,28 +24,39 @@ inline ExpIndex expIndexOf(double x) {
     return {n, whole >> 7, whole & (expTableSize - 1), x - n * expStepHi};
 }
 
-// exp(r) - 1 - r, |r| <= ln2/256 (a little more is harmless), by Estrin's
-// scheme: its shorter chain of dependent operations is what the engine's
-// chains of calls wait on.
-inline double expPolynomial(double r) {
+// (exp(r) - 1 - r) / r^2, |r| <= ln2/256 (a little more is harmless), by
+// Estrin's scheme: its shorter chain of dependent operations is what the
+// engine's chains of calls wait on.
+inline double expPolynomialOverSquare(double r, double r2) {
     const auto& c = expCoefficients;
-    const double r2 = r * r;
-    return r2 * ((c[0] + r * c[1]) + r2 * ((c[2] + r * c[3]) + r2 * c[4]));
+    return (c[0] + r * c[1]) + r2 * ((c[2] + r * c[3]) + r2 * c[4]);
 }
 
-// 2^(j/128) (1 + p), p = exp(r) - 1, as its table head Th and a tail to add
-// to it once: the scaling by 2^k is left to the caller.
+// exp(r) - 1 - r.
+inline double expPolynomial(double r) {
+    const double r2 = r * r;
+    return r2 * expPolynomialOverSquare(r, r2);
+}
+
+// 2^(j/128) exp(r) as its table head Th and a tail to add to it once: the
+// scaling by 2^k is left to the caller. The tail is Th r plus the rest, the
+// polynomial's factor Th r^2 formed while the polynomial is: only two
+// operations wait on the polynomial before the sum, where the engine's
+// solvers wait on each exponential in turn. Two roundings of the size of
+// Th r (2^-60.5 of the answer each) and the reduction's are the error
+// before the last one: below 2^-59 of the answer.
 struct ExpSum {
     double head;
     double tail;
 };
 
 inline ExpSum expSumOf(int j, double r) {
-    const double p = r + expPolynomial(r);
     const auto row = 2 * static_cast<std::size_t>(j);
     const double Th = expTwoToJ[row];
     const double Tl = expTwoToJ[row + 1];
-    return {Th, (Th * p + Tl) + Tl * p};
+    const double r2 = r * r;
+    const double rest = (Th * r2) * expPolynomialOverSquare(r, r2) + (Tl + Tl * r);
+    return {Th, Th * r + rest};
 }
 
 }  // namespace korva::elementary
