@@ -3,9 +3,9 @@
 // Method (Tang's table-driven reduction): x = (128 k + j) ln2/128 + r with
 // |r| <= ln2/256, exp(x) = 2^k 2^(j/128) exp(r); 2^(j/128) from a table in two
 // doubles, exp(r) - 1 by its Taylor polynomial to r^6 (the next term is below
-// 2^-72). The sum 2^(j/128) (1 + p) is rounded once; the roundings of r and
-// of the small terms before it stay below 2^-58.5 relative, so the answer is
-// within 0.51 ulp;
+// 2^-72). The sum 2^(j/128) + 2^(j/128) r + the rest is rounded once; the
+// roundings of r and of the terms before it stay below 2^-58.8 relative
+// (exp_reduction.h), so the answer is within 0.51 ulp;
 // results that fall below 2^-1022 are rounded once onto the subnormal grid.
 #include <cmath>
 #include <cstddef>

@@ -42,9 +42,9 @@ inline double expPolynomial(double r) {
 // scaling by 2^k is left to the caller. The tail is Th r plus the rest, the
 // polynomial's factor Th r^2 formed while the polynomial is: only two
 // operations wait on the polynomial before the sum, where the engine's
-// solvers wait on each exponential in turn. Two roundings of the size of
-// Th r (2^-60.5 of the answer each) and the reduction's are the error
-// before the last one: below 2^-59 of the answer.
+// solvers wait on each exponential in turn. Three roundings of the size of
+// Th r (r's own, Th r's and the tail's, each below 2^-60.5 of the answer)
+// and much smaller ones are the error before the last: below 2^-58.8.
 struct ExpSum {
     double head;
     double tail;
