@@ -38,25 +38,28 @@ inline double expPolynomial(double r) {
     return r2 * expPolynomialOverSquare(r, r2);
 }
 
-// 2^(j/128) exp(r) as its table head Th and a tail to add to it once: the
-// scaling by 2^k is left to the caller. The tail is Th r plus the rest, the
-// polynomial's factor Th r^2 formed while the polynomial is: only two
-// operations wait on the polynomial before the sum, where the engine's
-// solvers wait on each exponential in turn. Three roundings of the size of
-// Th r (r's own, Th r's and the tail's, each below 2^-60.5 of the answer)
-// and much smaller ones are the error before the last: below 2^-58.8.
+// 2^(j/128) exp(r) scale as its table head Th times the scale and a tail to
+// add to it once. The scale (2^k, or 1 where the caller scales itself) goes
+// into Th before the sum, not onto the sum after it: one operation fewer on
+// the chain the engine's solvers wait on, and exact while every product stays
+// normal, or (the callers' ranges keep the answer above 2^-995) close enough.
+// The tail is Th r, Tl and Tl r, then the polynomial's term, with Th r^2
+// formed while the polynomial is: one addition waits on the polynomial before
+// the sum. Four roundings of the size of Th r (r's own, Th r's and the two
+// sums', each below 2^-60.5 of the answer) and much smaller ones are the error
+// before the last: below 2^-58.4.
 struct ExpSum {
     double head;
     double tail;
 };
 
-inline ExpSum expSumOf(int j, double r) {
+inline ExpSum expSumOf(int j, double r, double scale) {
     const auto row = 2 * static_cast<std::size_t>(j);
-    const double Th = expTwoToJ[row];
-    const double Tl = expTwoToJ[row + 1];
+    const double Th = expTwoToJ[row] * scale;
+    const double Tl = expTwoToJ[row + 1] * scale;
     const double r2 = r * r;
-    const double rest = (Th * r2) * expPolynomialOverSquare(r, r2) + (Tl + Tl * r);
-    return {Th, Th * r + rest};
+    const double linear = Th * r + (Tl + Tl * r);
+    return {Th, linear + (Th * r2) * expPolynomialOverSquare(r, r2)};
 }
 
 }  // namespace korva::elementary
