@@ -35,8 +35,7 @@ double atan(double x) {
         return x < 0.0 ? -result : result;
     }
     const bool inverted = t > 1.0;
-    // 64 t + 1/2 (64/t + 1/2 above 1) is positive: truncation rounds it down.
-    const int i = static_cast<int>((inverted ? atanTableSize / t : t * atanTableSize) + 0.5);
+    const int i = static_cast<int>(std::floor((inverted ? atanTableSize / t : t * atanTableSize) + 0.5));
     const double c = static_cast<double>(i) / atanTableSize;
     const double tHead = withoutLowBits(t, 7);
     const double ctHead = c * tHead;        // exact
