@@ -66,6 +66,36 @@ KORVA_ELEMENTARY_PAIR(sin, sinArguments, [](double x) { return elementary::sin(x
 KORVA_ELEMENTARY_PAIR(atan, atanArguments, [](double x) { return elementary::atan(x); },
                       [](double x) { return std::atan(x); })
 
+// Each argument from the last answer: the latency that the engine's solvers
+// wait on (log tau, then the exponentials of each term), where the rows
+// above, of independent calls, measure throughput. The maps keep x within
+// the engine's ranges.
+template <class F>
+void chained(benchmark::State& state, F f) {
+    constexpr int calls = 1024;
+    double x = 0.3;
+    for (auto _ : state) {
+        for (int i = 0; i < calls; ++i) {
+            x = f(x);
+        }
+        benchmark::DoNotOptimize(x);
+    }
+    state.counters["calls"] = calls;
+    state.counters["per_call"] = benchmark::Counter(
+        calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+#define KORVA_ELEMENTARY_CHAIN(name, ours, library)                                            \
+    void name##ChainedOurs(benchmark::State& state) { chained(state, ours); }                 \
+    void name##ChainedCLibrary(benchmark::State& state) { chained(state, library); }          \
+    BENCHMARK(name##ChainedOurs);                                                             \
+    BENCHMARK(name##ChainedCLibrary);
+
+KORVA_ELEMENTARY_CHAIN(exp, [](double x) { return elementary::exp(-x) * 0.5 + 0.2; },
+                       [](double x) { return std::exp(-x) * 0.5 + 0.2; })
+KORVA_ELEMENTARY_CHAIN(log, [](double x) { return elementary::log(x + 1.5) * 0.5; },
+                       [](double x) { return std::log(x + 1.5) * 0.5; })
+
 }  // namespace
 
 }  // namespace korva

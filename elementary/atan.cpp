@@ -1,10 +1,14 @@
 // atan(x).
 //
-// Method: for |x| > 1, atan|x| = pi/2 - atan(1/|x|) with 1/|x| as a
-// double-double; then t in [0, 1] is reduced by c = i/64 nearest to it,
-// atan t = atan c + atan u, u = (t - c)/(1 + t c) with |u| <= 1/128 as a
-// double-double (t - c exact; t c exact as c has 7 bits and t is split after
-// 46), atan c from a table in two doubles and atan u - u by its Taylor
+// Method: t = |x| is reduced by c = i/64 nearest to t (to 1/t above 1),
+// atan t = atan c + atan u, u = (t - c)/(1 + t c), and above 1
+// atan t = pi/2 - atan c - atan u, u = (1/t - c)/(1 + c/t) = (1 - c t)/(t + c),
+// with |u| <= 1/128 about. The numerator and the denominator are exact
+// double-doubles (c has 7 bits and t is split after 46, so c times either
+// part is exact; 1 - c t cancels exactly as c t lies in [1/2, 2]), and u a
+// double-double from one division: the reciprocal of the denominator's head,
+// u's head the numerator times it and u's low part the exact remainder times
+// it. atan c comes from a table in two doubles and atan u - u from its Taylor
 // polynomial to u^11 (the next term below 2^-87 of u). The error before the
 // last rounding is below 2^-62 of the answer: within 0.501 ulp.
 #include <cmath>
@@ -31,21 +35,24 @@ double atan(double x) {
         return x < 0.0 ? -result : result;
     }
     const bool inverted = t > 1.0;
-    DoubleDouble q{t, 0.0};
-    if (inverted) {
-        q.hi = 1.0 / t;
-        const DoubleDouble p = twoProduct(q.hi, t);
-        q.lo = ((1.0 - p.hi) - p.lo) / t;
-    }
-    const int i = static_cast<int>(std::floor(q.hi * atanTableSize + 0.5));
+    const int i = static_cast<int>(std::floor((inverted ? atanTableSize / t : t * atanTableSize) + 0.5));
     const double c = static_cast<double>(i) / atanTableSize;
-    const double numerator = q.hi - c;
-    const double qHead = withoutLowBits(q.hi, 7);
-    const DoubleDouble denominator = fastTwoSum(1.0, qHead * c);
-    const double denominatorLow = denominator.lo + ((q.hi - qHead) * c + q.lo * c);
-    const double uh = numerator / denominator.hi;
+    const double tHead = withoutLowBits(t, 7);
+    const double ctHead = c * tHead;        // exact
+    const double ctRest = c * (t - tHead);  // exact
+    DoubleDouble numerator{t - c, 0.0};     // exact
+    DoubleDouble denominator{};
+    if (inverted) {
+        numerator = twoSum(1.0 - ctHead, -ctRest);
+        denominator = twoSum(t, c);
+    } else {
+        denominator = fastTwoSum(1.0, ctHead);
+        denominator.lo += ctRest;
+    }
+    const double reciprocal = 1.0 / denominator.hi;
+    const double uh = numerator.hi * reciprocal;
     const DoubleDouble back = twoProduct(uh, denominator.hi);
-    const double ul = ((((numerator - back.hi) - back.lo) + q.lo) - uh * denominatorLow) / denominator.hi;
+    const double ul = ((((numerator.hi - back.hi) - back.lo) + numerator.lo) - uh * denominator.lo) * reciprocal;
     const double u2 = uh * uh;
     const auto& a = atanCoefficients;
     const double tail = (uh * u2) * (a[0] + u2 * (a[1] + u2 * (a[2] + u2 * (a[3] + u2 * a[4]))));

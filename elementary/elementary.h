@@ -1,5 +1,9 @@
 #pragma once
 
+#ifdef KORVA_ELEMENTARY_FROM_C_LIBRARY
+#include "elementary/c_library_baseline.h"
+#else
+
 #include <cmath>
 #include <cstdint>
 
@@ -23,17 +27,18 @@ double pow(double x, double y);
 double sin(double x);
 double atan(double x);
 
-// exp beyond |x| = 707 and for NaN (exp.cpp).
+// exp outside (-690, 707) and for NaN (exp.cpp).
 double expOfLargeOrNaN(double x);
 
 // exp's common case is inline: the engine's dozen independent exponentials
-// per density then interleave instead of waiting on calls. Within 707 the
-// answer is normal and 2^k one factor, tested once (NaN fails it too).
+// per density then interleave instead of waiting on calls. Within (-690, 707)
+// the answer is normal and above 2^-995 and 2^k one factor, tested once (NaN
+// fails it too).
 inline double exp(double x) {
-    if (std::fabs(x) < 707.0) {
+    if (x > -690.0 && x < 707.0) {
         const ExpIndex index = expIndexOf(x);
-        const auto [Th, tail] = expSumOf(index.j, index.head - index.n * expStepLo);
-        return (Th + tail) * twoToThe(index.k);
+        const auto [head, tail] = expSumOf(index.j, index.head - index.n * expStepLo, twoToThe(index.k));
+        return head + tail;
     }
     return expOfLargeOrNaN(x);
 }
@@ -65,3 +70,5 @@ private:
 };
 
 }  // namespace korva::elementary
+
+#endif  // KORVA_ELEMENTARY_FROM_C_LIBRARY

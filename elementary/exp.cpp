@@ -3,9 +3,9 @@
 // Method (Tang's table-driven reduction): x = (128 k + j) ln2/128 + r with
 // |r| <= ln2/256, exp(x) = 2^k 2^(j/128) exp(r); 2^(j/128) from a table in two
 // doubles, exp(r) - 1 by its Taylor polynomial to r^6 (the next term is below
-// 2^-72). The sum 2^(j/128) (1 + p) is rounded once; the roundings of r and
-// of the small terms before it stay below 2^-58.5 relative, so the answer is
-// within 0.51 ulp;
+// 2^-72). The sum 2^(j/128) + 2^(j/128) r + the rest is rounded once; the
+// roundings of r and of the terms before it stay below 2^-58.4 relative
+// (exp_reduction.h), so the answer is within 0.51 ulp;
 // results that fall below 2^-1022 are rounded once onto the subnormal grid.
 #include <cmath>
 #include <cstddef>
@@ -18,7 +18,7 @@
 
 namespace korva::elementary {
 
-double expExtendedBeyond707(double hi, double lo) {
+double expExtendedOutOfRange(double hi, double lo) {
     // Above, exp is beyond the largest double; below, under half the smallest subnormal.
     if (hi > 710.0) {
         return std::numeric_limits<double>::infinity();
@@ -28,7 +28,7 @@ double expExtendedBeyond707(double hi, double lo) {
     }
     const ExpIndex index = expIndexOf(hi);
     const double r = (index.head - index.n * expStepLo) + lo;
-    const auto [Th, tail] = expSumOf(index.j, r);
+    const auto [Th, tail] = expSumOf(index.j, r, 1.0);
     if (index.k > 1020) {
         // 2^k in two steps: the last one exact or an overflow to inf.
         return ((Th + tail) * twoToThe(index.k - 2)) * 4.0;
@@ -52,7 +52,7 @@ double expOfLargeOrNaN(double x) {
     if (std::isnan(x)) {
         return x + x;
     }
-    return expExtendedBeyond707(x, 0.0);
+    return expExtendedOutOfRange(x, 0.0);
 }
 
 }  // namespace korva::elementary

@@ -24,28 +24,42 @@ inline ExpIndex expIndexOf(double x) {
     return {n, whole >> 7, whole & (expTableSize - 1), x - n * expStepHi};
 }
 
-// exp(r) - 1 - r, |r| <= ln2/256 (a little more is harmless), by Estrin's
-// scheme: its shorter chain of dependent operations is what the engine's
-// chains of calls wait on.
-inline double expPolynomial(double r) {
+// (exp(r) - 1 - r) / r^2, |r| <= ln2/256 (a little more is harmless), by
+// Estrin's scheme: its shorter chain of dependent operations is what the
+// engine's chains of calls wait on.
+inline double expPolynomialOverSquare(double r, double r2) {
     const auto& c = expCoefficients;
-    const double r2 = r * r;
-    return r2 * ((c[0] + r * c[1]) + r2 * ((c[2] + r * c[3]) + r2 * c[4]));
+    return (c[0] + r * c[1]) + r2 * ((c[2] + r * c[3]) + r2 * c[4]);
 }
 
-// 2^(j/128) (1 + p), p = exp(r) - 1, as its table head Th and a tail to add
-// to it once: the scaling by 2^k is left to the caller.
+// exp(r) - 1 - r.
+inline double expPolynomial(double r) {
+    const double r2 = r * r;
+    return r2 * expPolynomialOverSquare(r, r2);
+}
+
+// 2^(j/128) exp(r) scale as its table head Th times the scale and a tail to
+// add to it once. The scale (2^k, or 1 where the caller scales itself) goes
+// into Th before the sum, not onto the sum after it: one operation fewer on
+// the chain the engine's solvers wait on, and exact while every product stays
+// normal, or (the callers' ranges keep the answer above 2^-995) close enough.
+// The tail is Th r, Tl and Tl r, then the polynomial's term, with Th r^2
+// formed while the polynomial is: one addition waits on the polynomial before
+// the sum. Four roundings of the size of Th r (r's own, Th r's and the two
+// sums', each below 2^-60.5 of the answer) and much smaller ones are the error
+// before the last: below 2^-58.4.
 struct ExpSum {
     double head;
     double tail;
 };
 
-inline ExpSum expSumOf(int j, double r) {
-    const double p = r + expPolynomial(r);
+inline ExpSum expSumOf(int j, double r, double scale) {
     const auto row = 2 * static_cast<std::size_t>(j);
-    const double Th = expTwoToJ[row];
-    const double Tl = expTwoToJ[row + 1];
-    return {Th, (Th * p + Tl) + Tl * p};
+    const double Th = expTwoToJ[row] * scale;
+    const double Tl = expTwoToJ[row + 1] * scale;
+    const double r2 = r * r;
+    const double linear = Th * r + (Tl + Tl * r);
+    return {Th, linear + (Th * r2) * expPolynomialOverSquare(r, r2)};
 }
 
 }  // namespace korva::elementary

@@ -17,19 +17,20 @@ DoubleDouble logExtended(double x);
 // 0 < hi < 2^60 and |lo| <= ulp(hi)/2.
 double logOfSum(double hi, double lo);
 
-// expExtended beyond |hi| = 707 (exp.cpp).
-double expExtendedBeyond707(double hi, double lo);
+// expExtended outside (-690, 707) (exp.cpp).
+double expExtendedOutOfRange(double hi, double lo);
 
 // exp(hi + lo) rounded once, for |lo| <= 2^-40 |hi| or so; any hi (overflow
 // gives inf, underflow 0). Its common case inline, as exp's, for PowersOf's
 // many exponents.
 inline double expExtended(double hi, double lo) {
-    if (std::fabs(hi) < 707.0) {
+    if (hi > -690.0 && hi < 707.0) {
         const ExpIndex index = expIndexOf(hi);
-        const auto [Th, tail] = expSumOf(index.j, (index.head - index.n * expStepLo) + lo);
-        return (Th + tail) * twoToThe(index.k);
+        const auto [head, tail] =
+            expSumOf(index.j, (index.head - index.n * expStepLo) + lo, twoToThe(index.k));
+        return head + tail;
     }
-    return expExtendedBeyond707(hi, lo);
+    return expExtendedOutOfRange(hi, lo);
 }
 
 }  // namespace korva::elementary

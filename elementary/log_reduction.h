@@ -51,6 +51,10 @@ struct LogReduction {
 // t = tail c 2^-e, added to the large terms exactly: near 1 (log1p's tiny x)
 // r = x - 1 and t are the answer's two leading parts, and all of
 // -(r + t)^2/2 counts there.
+//
+// The polynomial's term r^3 P(r) is added last, with r^3 formed while P is:
+// two operations wait on the polynomial before the answer, where the
+// engine's chains (log tau, then an exponential per term) wait on log.
 template <bool withTail>
 [[gnu::always_inline]] inline double logOfFinitePositive(double x, double tail) {
     const LogReduction red = logReductionOf(x);
@@ -58,14 +62,14 @@ template <bool withTail>
     const double big = red.e * logLn2Hi + logOfReciprocal[red.row];  // exact
     const DoubleDouble sum = fastTwoSum(big, rh);
     const double r2 = rh * rh;
-    const double low = (red.e * logLn2Lo + logOfReciprocal[red.row + 1]) + red.r.lo +
-                       r2 * (rh * logPolynomial(rh) - 0.5);
+    const double early = ((red.e * logLn2Lo + logOfReciprocal[red.row + 1]) + red.r.lo) - 0.5 * r2;
+    const double cubic = (r2 * rh) * logPolynomial(rh);
     if constexpr (withTail) {
         const double t = (tail * red.c) * twoToThe(-static_cast<int>(red.e));
         const DoubleDouble head = twoSum(sum.hi, t);
-        return head.hi + ((head.lo + sum.lo) + (low - t * (rh + 0.5 * t)));
+        return head.hi + (((head.lo + sum.lo) + (early - t * (rh + 0.5 * t))) + cubic);
     }
-    return sum.hi + (sum.lo + low);
+    return sum.hi + ((sum.lo + early) + cubic);
 }
 
 }  // namespace korva::elementary

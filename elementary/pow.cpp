@@ -7,6 +7,7 @@
 // 0.5 + 2^-62 (1 + |y log x|) / 2^-52 ulp: below 0.52 ulp where it is finite.
 // Special cases as the C standard's Annex F lists them.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "elementary/bits.h"
@@ -36,6 +37,15 @@ double powFromLog(const DoubleDouble& logX, double y) {
 
 double pow(double x, double y) {
     constexpr double inf = std::numeric_limits<double>::infinity();
+    // The common case before the special ones: x normal and above 0 (one
+    // unsigned comparison of its bits, as log's) but not 1, whose log 0 would
+    // leave any y, however large, to be split; y finite and not 0 (its bits
+    // without the sign, less 1, in one more).
+    constexpr std::uint64_t smallestNormal = std::uint64_t{1} << 52;
+    if (bitsOf(x) - smallestNormal < (std::uint64_t{0x7ff} << 52) - smallestNormal && x != 1.0 &&
+        (bitsOf(y) << 1) - 1 < (std::uint64_t{0x7ff} << 53) - 1) {
+        return powFromLog(logExtended(x), y);
+    }
     if (y == 0.0 || x == 1.0) {
         return 1.0;
     }

@@ -1,5 +1,8 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "elementary/elementary.h"
 #include "tests/elementary/mpfr_comparison.h"
@@ -55,6 +58,9 @@ TEST(Pow, SpecialCasesAndExactPowers) {
                            {nan, -0.0, 1.0},
                            {1.0, nan, 1.0},
                            {1.0, inf, 1.0},
+                           {1.0, 0x1p1000, 1.0},             // log 1 = 0: no product to split
+                           {1.0, -1e300, 1.0},
+                           {1.0, 0x1p-1074, 1.0},
                            {-1.0, inf, 1.0},
                            {-1.0, -inf, 1.0},
                            {nan, 1.0, nan},
@@ -101,6 +107,38 @@ TEST(Pow, SpecialCasesAndExactPowers) {
                            {7.0, 3.0, 343.0},
                        },
                        [](double x, double y) { return elementary::pow(x, y); });
+}
+
+// PowersOf forms log x once for many exponents; its answers are pow's, bit
+// for bit, for the engine's bases and exponents and for the special ones.
+TEST(Pow, PowersOfGivesPowsBits) {
+    std::vector<double> bases = {0.05, 0.3, 0.9999999, 1.0, 1.0000001, 1.7, 2.0, 123.4, 0x1p-1074,
+                                       0x1p-1022, 1e300, 0.0, -0.0, -2.0, inf, -inf, nan};
+    std::vector<double> exponents = {0.0, -0.0, 1.0, 2.0, 0.5, -0.25, -5.5, 0.297, 4.4, 15.0, 1e300,
+                                     -1e300, 0x1p-1074, 3.0, -3.0, inf, -inf, nan};
+    Words w(31);
+    for (int i = 0; i < 2000; ++i) {
+        exponents.push_back(w.uniform(-20, 20));
+    }
+    for (int i = 0; i < 200; ++i) {
+        bases.push_back(w.logUniform(1e-3, 1e3));
+    }
+    int differing = 0;
+    for (const double x : bases) {
+        const elementary::PowersOf powersOf(x);
+        for (const double y : exponents) {
+            const double ours = powersOf(y);
+            const double expected = elementary::pow(x, y);
+            if (std::bit_cast<std::uint64_t>(ours) != std::bit_cast<std::uint64_t>(expected) &&
+                !(std::isnan(ours) && std::isnan(expected))) {
+                ADD_FAILURE() << std::hexfloat << "PowersOf(" << x << ")(" << y << ") = " << ours << ", pow gives "
+                              << expected;
+                if (++differing == 10) {
+                    return;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
