@@ -20,9 +20,10 @@ struct FlashStart {
     // which the phase equilibrium at p answers (T and rho are no start then).
     Phase side;
     // The value lies within the margin of the saturated one: the side holds
-    // only if the solved T lies below Tsat (liquid) or above it (vapour) by
-    // more than flashSaturationTolerance; a mixture's value would give a
-    // metastable state on the wrong side of Tsat.
+    // only if the solved T lies below the saturation temperature (liquid) or
+    // above it (vapour) beyond rounding, which the caller confirms against
+    // the saturation line's series; a mixture's value would give a
+    // metastable state on the wrong side of it.
     bool nearSaturation;
     double T;       // K
     double rho;     // mol/dm3
@@ -41,8 +42,5 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given);
 // for an entropy this over the saturation temperature. The table's saturated
 // values err by at most 1e-3 kJ/kg.
 inline constexpr double flashSideMargin_kJPerKg = 0.02;
-// How far, relative, a state near saturation must lie from the table's
-// saturation temperature to be on one side; the table errs by at most 7e-9.
-inline constexpr double flashSaturationTolerance = 1e-7;
 
 }  // namespace korva

@@ -28,6 +28,10 @@ constexpr double searchTmax_K = 2000.0;
 // test; nearer the critical point the equilibrium is always solved.
 constexpr double fastSideTestBelow_kPa = 0.9 * Pc;
 constexpr double stretchesBelow_K = 440.0;
+// How far, relative, a state solved next to the saturation line must lie
+// from the series' saturation temperature to be on its side: their 2 ulp and
+// the solved T's few.
+constexpr double seriesSaturationTolerance = 64.0 * std::numeric_limits<double>::epsilon();
 
 double caloricOf(Caloric given, double T, const ReducedHelmholtz& r) {
     return given == Caloric::enthalpy ? SinglePhase::enthalpy(T, r) : SinglePhase::entropy(r);
@@ -234,11 +238,17 @@ State stateAt(const Point& x, Phase side, double p) {
 
 // Below Tc the equation has rising stretches of no physical meaning far
 // inside the two-phase region (at low T); a solution must lie on its phase's
-// side of the correlations' saturated densities (which are within 1.3e-3 of
-// the equation's). Near Tc there are no such stretches.
+// side of the saturated densities, with the slack the correlations' densities
+// needed (within 1.3e-3 of the equation's) where the series do not reach.
+// Near Tc there are no such stretches.
 bool onStableBranch(const Point& x, Phase side) {
     if (x.T >= stretchesBelow_K) {
         return true;
+    }
+    if (x.T >= EngineRange::Tmin_K) {
+        const Coexistence line = coexistenceOfT(x.T);
+        return side == Phase::liquid ? x.rho >= line.rhoL * (1.0 - 2e-3)
+                                     : x.rho <= line.rhoV * (1.0 + 3e-3);
     }
     return side == Phase::liquid ? x.rho >= engine::dLiqOfT(x.T) * (1.0 - 2e-3)
                                  : x.rho <= engine::dVapOfT(x.T) * (1.0 + 3e-3);
@@ -277,16 +287,21 @@ bool clearlyOneSide(double p, double value, Caloric given, Point& x, Phase& side
 // temperature: along an isobar h and s rise with T, so T < Tsat is h < h'.
 bool settledFromStart(double p, double value, Caloric given, const FlashStart& start, Point& x) {
     x = Point{start.T, start.rho};
-    const double clear = start.nearSaturation ? flashSaturationTolerance : 0.0;
+    // Next to the line the side is confirmed against the series' saturation
+    // temperature (within 2 ulp of the equation's): a solved T clear of it by
+    // some ulps of its own rounding is on its side. The table's is for the
+    // bounds only.
+    const double Tsat = start.nearSaturation ? saturationTemperatureOfP(p) : start.Tsat;
+    const double clear = start.nearSaturation ? seriesSaturationTolerance : 0.0;
     switch (start.side) {
     case Phase::liquid:
         return newtonInTRho(p, value, given, x, searchTmin_K, start.Tsat * (1.0 + 1e-3),
                             start.rhoLiq * (1.0 - 2e-3), 5.0 * Dc) &&
-               x.T < start.Tsat * (1.0 - clear) && onStableBranch(x, Phase::liquid);
+               x.T < Tsat * (1.0 - clear) && onStableBranch(x, Phase::liquid);
     case Phase::vapour:
         return newtonInTRho(p, value, given, x, start.Tsat * (1.0 - 1e-3), searchTmax_K, 0.0,
                             start.rhoVap * (1.0 + 3e-3)) &&
-               x.T > start.Tsat * (1.0 + clear) && onStableBranch(x, Phase::vapour);
+               x.T > Tsat * (1.0 + clear) && onStableBranch(x, Phase::vapour);
     default:
         return newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
                onStableBranch(x, Phase::liquid);

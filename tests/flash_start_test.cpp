@@ -57,7 +57,9 @@ TEST(FlashStart, NamesASideOnlyClearOfTheSaturationLine) {
                 const std::optional<FlashStart> start = flashStartOf(p, onLine, given);
                 ASSERT_TRUE(start.has_value()) << show(onLine);
                 EXPECT_TRUE(start->nearSaturation) << show(onLine);
-                EXPECT_LE(std::fabs(start->Tsat - sat.T), 0.1 * flashSaturationTolerance * sat.T)
+                // The table's Tsat bounds the steps, which need 1e-3 of it;
+                // the side next to the line is confirmed by the series'.
+                EXPECT_LE(std::fabs(start->Tsat - sat.T), 1e-8 * sat.T)
                     << show(start->Tsat) << " against " << show(sat.T);
             }
             EXPECT_EQ(sideOf(flashStartOf(p, 0.5 * (liquid + vapour), given)), Phase::twoPhase);
