@@ -58,8 +58,9 @@ struct KnotTemperatures {
         T[count++] = EngineRange::Tmax_K;
     }
     constexpr void span(double from, double to, double step) {
-        for (double t = from; t < to - 0.5 * step; t += step) {
-            T[count++] = t;
+        // The steps and ends are whole or half kelvins: from + k step is exact.
+        for (int k = 0; from + k * step < to - 0.5 * step; ++k) {
+            T[count++] = from + k * step;
         }
     }
 };
@@ -90,12 +91,12 @@ struct Branch {
 struct Isobar {
     Saturated saturated;
     bool usable = false;
-    std::array<Knot, knotTemperatures.capacity + 2> knots{};
+    std::array<Knot, KnotTemperatures::capacity + 2> knots{};
     std::size_t liquidCount = 0;
     std::size_t count = 0;
 
-    Branch liquid() const { return Branch{knots.data(), liquidCount}; }
-    Branch vapour() const { return Branch{knots.data() + liquidCount, count - liquidCount}; }
+    [[nodiscard]] Branch liquid() const { return Branch{knots.data(), liquidCount}; }
+    [[nodiscard]] Branch vapour() const { return Branch{knots.data() + liquidCount, count - liquidCount}; }
     void add(const Knot& k) { knots[count++] = k; }
 };
 
@@ -303,7 +304,7 @@ Place placeOf(const Grid& grid, double lnP) {
 
 template <class Grid>
 const auto& nodeAt(const Grid& grid, const Place& at, int j) {
-    return grid.nodes[static_cast<std::size_t>(at.first + j)];
+    return grid.nodes[static_cast<std::size_t>(at.first) + static_cast<std::size_t>(j)];
 }
 
 template <class Grid>
