@@ -257,14 +257,18 @@ Estimate alongBranch(Branch branch, double value, Caloric given) {
     if (!(value < caloricOf(last, given))) {
         return straightFrom(last);
     }
+    // The knot below the value, by halving [lo, lo + n] (its ends' values on
+    // either side of it) without a branch: which half holds the value is a
+    // coin toss to the processor. The halves overlap where n is odd.
     std::size_t lo = 0;
-    std::size_t hi = branch.count - 1;
-    while (hi - lo > 1) {
-        const std::size_t mid = (lo + hi) / 2;
-        (caloricOf(knots[mid], given) <= value ? lo : hi) = mid;
+    std::size_t n = branch.count - 1;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        lo = caloricOf(knots[lo + half], given) <= value ? lo + half : lo;
+        n -= half;
     }
     const Knot& a = knots[lo];
-    const Knot& b = knots[hi];
+    const Knot& b = knots[lo + 1];
     const double width = caloricOf(b, given) - caloricOf(a, given);
     const double t = (value - caloricOf(a, given)) / width;
     const double t2 = t * t;
