@@ -14,12 +14,148 @@ namespace RC = ResidualCoefficients;
 static_assert(RC::exponentsWithin(4, 2),
               "a row's d or l lies outside the powers formed per density");
 
+namespace {
+
+// The scaled tau derivatives over each row's factor: constants t and
+// t (t - 1) in the rows without a Gaussian, functions of tau in the others.
+void fillSlopes(TemperatureTerms& tt) {
+    const double tau = tt.tau;
+    for (int k = 0; k < RC::gaussBegin; ++k) {
+        const double t = RC::t[k];
+        tt.first[k] = t;
+        tt.second[k] = t * (t - 1.0);
+    }
+    for (int k = RC::gaussBegin; k < RC::end; ++k) {
+        const double t = RC::t[k];
+        const double shift = tau - RC::gamma[k];
+        const double first = t - 2.0 * RC::beta[k] * tau * shift;
+        tt.first[k] = first;
+        tt.second[k] = first * first - t - 2.0 * RC::beta[k] * (tau * tau);
+    }
+}
+
+// The ideal part from tau, ln tau, E0 and ln(1 - E0).
+void fillIdeal(TemperatureTerms& tt) {
+    namespace IC = IdealCoefficients;
+    const double tau = tt.tau;
+    tt.alpha0LessLogDelta = HelmholtzTerms::ideal(tau, 0.0, tt.logTau, tt.logOneLessE0);
+    tt.tauAlpha0_t = tau * HelmholtzTerms::ideal_t(tau, tt.E0);
+    const double x = IC::u / tt.T;
+    const double oneLessE0 = 1.0 - tt.E0;
+    tt.tau2Alpha0_tt = -(IC::c0 - 1.0) - IC::v * (x * x) * tt.E0 / (oneLessE0 * oneLessE0);
+}
+
+// How near, relative, terms must lie to be carried to T or delta.
+constexpr double nearEnough = 1e-6;
+
+// ln(1 + r) for |r| <= 1e-5 by its series to r^3: the rest is below
+// 2.5e-21, against a logarithm near 1 or a change of an exponent.
+constexpr double smallRatio = 1e-5;
+double log1pOfSmall(double r) { return r * (1.0 + r * (-1.0 / 2 + r * (1.0 / 3))); }
+
+// exp(a) - 1 for |a| <= 2e-3 by its series to a^5; the rest is below
+// 9e-20 of exp(a). Within 1e-6 (the last steps of a solver) to a^2, the
+// rest below 1.7e-19.
+constexpr double smallExponent = 2e-3;
+constexpr double tinyExponent = 1e-6;
+double expm1OfSmall(double a) {
+    return a * (1.0 + a * (1.0 / 2 + a * (1.0 / 6 + a * (1.0 / 24 + a * (1.0 / 120)))));
+}
+double expm1OfTiny(double a) { return a + a * (0.5 * a); }
+
+// Each of `from` times exp of its change into `to`, added to its own bits
+// (x + x (exp(a) - 1)); false if a change is beyond the series.
+template <std::size_t n>
+bool carried(const std::array<double, n>& from, const std::array<double, n>& change,
+             std::array<double, n>& to, std::size_t begin) {
+    bool small = true;
+    bool tiny = true;
+    for (std::size_t k = begin; k < n; ++k) {
+        const double size = std::fabs(change[k]);
+        small = small & (size <= smallExponent);
+        tiny = tiny & (size <= tinyExponent);
+    }
+    if (!small) {
+        return false;
+    }
+    if (tiny) {
+        for (std::size_t k = begin; k < n; ++k) {
+            to[k] = from[k] + from[k] * expm1OfTiny(change[k]);
+        }
+    } else {
+        for (std::size_t k = begin; k < n; ++k) {
+            to[k] = from[k] + from[k] * expm1OfSmall(change[k]);
+        }
+    }
+    return true;
+}
+
+// The terms at tt.T carried from `near`; false where they lie too far.
+bool carriedTo(const TemperatureTerms& near, TemperatureTerms& tt) {
+    // tau and near.tau within a factor of 2: their difference is exact.
+    const double step = tt.tau - near.tau;
+    const double ratio = step / near.tau;
+    if (!(std::fabs(ratio) <= nearEnough)) {
+        return false;
+    }
+    const double logRatio = log1pOfSmall(ratio);
+    tt.logTau = near.logTau + logRatio;
+    // Each factor's exponent t ln tau - beta (tau - gamma)^2 changes by
+    // t ln(tau/near) - beta step (tau + near - 2 gamma).
+    const double sum = tt.tau + near.tau;
+    std::array<double, RC::rows> change{};
+    for (int k = 0; k < RC::gaussBegin; ++k) {
+        change[k] = RC::t[k] * logRatio;
+    }
+    for (int k = RC::gaussBegin; k < RC::end; ++k) {
+        change[k] = RC::t[k] * logRatio - RC::beta[k] * (step * (sum - 2.0 * RC::gamma[k]));
+    }
+    if (!carried(near.factor, change, tt.factor, 0)) {
+        return false;
+    }
+    const double E0Change =
+        near.E0 * expm1OfSmall(-(IdealCoefficients::u * step) / FluidConstants::Tc);
+    const double logChange = -E0Change / (1.0 - near.E0);
+    if (!(std::fabs(logChange) <= smallRatio)) {
+        return false;
+    }
+    tt.E0 = near.E0 + E0Change;
+    tt.logOneLessE0 = near.logOneLessE0 + log1pOfSmall(logChange);
+    fillSlopes(tt);
+    fillIdeal(tt);
+    return true;
+}
+
+// The terms at dt.delta carried from `near`; false where they lie too far.
+bool carriedTo(const DensityTerms& near, DensityTerms& dt) {
+    const double delta = dt.delta;
+    const double step = delta - near.delta;  // exact, the two within a factor of 2
+    const double ratio = step / near.delta;
+    if (!(std::fabs(ratio) <= nearEnough)) {
+        return false;
+    }
+    dt.logDelta = near.logDelta + log1pOfSmall(ratio);
+    const double sum = delta + near.delta;
+    // -delta^l changes by -step and -step sum; -eta (delta - epsilon)^2 by
+    // -eta step (delta + near - 2 epsilon).
+    const std::array<double, 3> powerChange = {0.0, -step, -(step * sum)};
+    std::array<double, RC::rows> change{};
+    for (int k = RC::gaussBegin; k < RC::end; ++k) {
+        change[k] = -RC::eta[k] * (step * (sum - 2.0 * RC::epsilon[k]));
+    }
+    return carried(near.expOfMinusPower, powerChange, dt.expOfMinusPower, 1) &&
+           carried(near.gaussian, change, dt.gaussian, RC::gaussBegin);
+}
+
+}  // namespace
+
 TemperatureTerms temperatureTermsOf(double T) {
     TemperatureTerms tt;
     tt.T = T;
     tt.tau = FluidConstants::Tc / T;
     const double tau = tt.tau;
-    const double logTau = elementary::log(tau);
+    tt.logTau = elementary::log(tau);
+    const double logTau = tt.logTau;
     // One exponential per row, tau^t and the Gaussian's tau factor together;
     // a quarter-integer t of the other rows is a product of fourth roots.
     const double fourthRoot = std::sqrt(std::sqrt(tau));
@@ -35,32 +171,58 @@ TemperatureTerms temperatureTermsOf(double T) {
         } else {
             tt.factor[k] = elementary::exp(t * logTau);
         }
-        tt.first[k] = t;
-        tt.second[k] = t * (t - 1.0);
     }
     for (int k = RC::gaussBegin; k < RC::end; ++k) {
         const double t = RC::t[k];
         const double shift = tau - RC::gamma[k];
         tt.factor[k] = elementary::exp(t * logTau - RC::beta[k] * (shift * shift));
-        const double first = t - 2.0 * RC::beta[k] * tau * shift;
-        tt.first[k] = first;
-        tt.second[k] = first * first - t - 2.0 * RC::beta[k] * (tau * tau);
     }
-
-    namespace IC = IdealCoefficients;
-    const double E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
-    tt.alpha0LessLogDelta = HelmholtzTerms::ideal(tau, 0.0, logTau, elementary::log1p(-E0));
-    tt.tauAlpha0_t = tau * HelmholtzTerms::ideal_t(tau, E0);
-    const double x = IC::u / T;
-    const double oneLessE0 = 1.0 - E0;
-    tt.tau2Alpha0_tt = -(IC::c0 - 1.0) - IC::v * (x * x) * E0 / (oneLessE0 * oneLessE0);
+    fillSlopes(tt);
+    tt.E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
+    tt.logOneLessE0 = elementary::log1p(-tt.E0);
+    fillIdeal(tt);
     return tt;
 }
 
+TemperatureTerms temperatureTermsNear(const TemperatureTerms& near, double T) {
+    TemperatureTerms tt;
+    tt.T = T;
+    tt.tau = FluidConstants::Tc / T;
+    if (!carriedTo(near, tt)) {
+        tt = temperatureTermsOf(T);
+    }
+    return tt;
+}
+
+DensityTerms densityTermsOf(double delta) {
+    DensityTerms dt;
+    dt.delta = delta;
+    dt.logDelta = elementary::log(delta);
+    dt.expOfMinusPower = {0.0, elementary::exp(-delta), elementary::exp(-(delta * delta))};
+    for (int k = RC::gaussBegin; k < RC::end; ++k) {
+        const double shift = delta - RC::epsilon[k];
+        dt.gaussian[k] = elementary::exp(-RC::eta[k] * (shift * shift));
+    }
+    return dt;
+}
+
+DensityTerms densityTermsNear(const DensityTerms& near, double delta) {
+    DensityTerms dt;
+    dt.delta = delta;
+    if (!carriedTo(near, dt)) {
+        dt = densityTermsOf(delta);
+    }
+    return dt;
+}
+
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
+    return reducedHelmholtzOf(tt, densityTermsOf(delta));
+}
+
+ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTerms& dt) {
+    const double delta = dt.delta;
     const std::array<double, 5> power = {1.0, delta, delta * delta, delta * delta * delta,
                                          (delta * delta) * (delta * delta)};
-    const std::array<double, 3> expOfMinusPower = {0.0, elementary::exp(-power[1]), elementary::exp(-power[2])};
     ReducedHelmholtz r;
     const auto add = [&r, &tt](int k, double value, double first, double second) {
         const double term = value * tt.factor[k];
@@ -80,7 +242,7 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
         const double l = RC::l[k];
         const double D = power[RC::l[k]];
         const double first = d - l * D;
-        add(k, RC::n[k] * power[RC::d[k]] * expOfMinusPower[RC::l[k]], first,
+        add(k, RC::n[k] * power[RC::d[k]] * dt.expOfMinusPower[RC::l[k]], first,
             first * first - d - l * (l - 1.0) * D);
     }
     for (int k = RC::gaussBegin; k < RC::end; ++k) {
@@ -88,10 +250,10 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
         const double eta = RC::eta[k];
         const double shift = delta - RC::epsilon[k];
         const double first = d - 2.0 * eta * delta * shift;
-        add(k, RC::n[k] * power[RC::d[k]] * elementary::exp(-eta * (shift * shift)), first,
+        add(k, RC::n[k] * power[RC::d[k]] * dt.gaussian[k], first,
             first * first - d - 2.0 * eta * power[2]);
     }
-    r.alpha0 = elementary::log(delta) + tt.alpha0LessLogDelta;
+    r.alpha0 = dt.logDelta + tt.alpha0LessLogDelta;
     r.tauAlpha0_t = tt.tauAlpha0_t;
     r.tau2Alpha0_tt = tt.tau2Alpha0_tt;
     return r;

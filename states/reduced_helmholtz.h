@@ -25,9 +25,38 @@ struct TemperatureTerms {
     double alpha0LessLogDelta = 0.0;  // alpha0 - ln delta
     double tauAlpha0_t = 0.0;
     double tau2Alpha0_tt = 0.0;
+    // What the terms at a nearby temperature are formed from.
+    double logTau = 0.0;
+    double E0 = 0.0;            // exp of the ideal part's exponent
+    double logOneLessE0 = 0.0;  // ln(1 - E0)
 };
 
 TemperatureTerms temperatureTermsOf(double T);
+
+// What depends on the density alone: its logarithm and the exponentials of
+// the exponential and Gaussian rows.
+struct DensityTerms {
+    double delta = 0.0;
+    double logDelta = 0.0;
+    std::array<double, 3> expOfMinusPower{};  // exp(-delta^l) at l = 1, 2
+    // exp(-eta (delta - epsilon)^2) of the Gaussian rows (0 in the others).
+    std::array<double, ResidualCoefficients::rows> gaussian{};
+};
+
+// delta > 0.
+DensityTerms densityTermsOf(double delta);
+
+// The terms at T, or at delta, from those formed at a temperature or density
+// within a millionth of it (relative): each exponential is the one there
+// times exp of the small difference of its arguments, by a short series, and
+// each logarithm the one there plus a series: a few products in place of an
+// elementary function, as close to the exact value as the direct way (within
+// an ulp or so). Further away, or from terms never formed (T or delta 0), the
+// terms are formed directly. Solvers evaluate where their last step was
+// tiny, and the state they end on a rounding's step from the last
+// evaluation.
+TemperatureTerms temperatureTermsNear(const TemperatureTerms& near, double T);
+DensityTerms densityTermsNear(const DensityTerms& near, double delta);
 
 // alpha0 and alphaR with their scaled derivatives at one (delta, tau).
 struct ReducedHelmholtz {
@@ -44,5 +73,6 @@ struct ReducedHelmholtz {
 
 // delta = rho / Dc, rho in mol/dm3; delta > 0.
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta);
+ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTerms& dt);
 
 }  // namespace korva

@@ -43,8 +43,13 @@ double pressureSlopeRho(double T, const ReducedHelmholtz& r) { return Rgas * T *
 }  // namespace SinglePhase
 
 State singlePhaseState(const TemperatureTerms& tt, double rho, Phase phase, Status status) {
+    return singlePhaseState(tt, densityTermsOf(rho / Dc), rho, phase, status);
+}
+
+State singlePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho, Phase phase,
+                       Status status) {
     using namespace SinglePhase;
-    const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+    const ReducedHelmholtz r = reducedHelmholtzOf(tt, dt);
     const double T = tt.T;
     const double Z = 1.0 + r.deltaAlphaR_d;
     const double X = temperatureFactor(r);

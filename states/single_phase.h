@@ -48,6 +48,9 @@ double pressureSlopeRho(double T, const ReducedHelmholtz& r);
 // Every property of the one-phase state at (T, rho) with the given phase and
 // status; x is NaN.
 State singlePhaseState(const TemperatureTerms& tt, double rho, Phase phase, Status status);
+// The same from density terms already formed at rho / Dc.
+State singlePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho, Phase phase,
+                       Status status);
 
 // The state's pressure set to one known better than its density gives it
 // (the input, or the vapour's at saturation), with what is formed from it:
