@@ -6,6 +6,7 @@
 #include "states/pressure_slack.h"
 #include "states/range.h"
 #include "states/root_in_bracket.h"
+#include "states/state_of_td.h"
 
 namespace korva {
 
@@ -41,8 +42,8 @@ double slopeOf(const State& s, OnIsochore given) {
 
 // The stable state at (T, rho), or at the top of the range the one-phase
 // state a rounding above it.
-State stableStateAt(double T, double rho) {
-    const State s = stateOfTD(T, rho);
+State stableStateAt(double T, double rho, EquationTerms& near) {
+    const State s = stateOfTD(T, rho, near);
     if (s.status != Status::outsideRange) {
         return s;
     }
@@ -50,8 +51,8 @@ State stableStateAt(double T, double rho) {
     return hasNumbers(top) ? top : s;
 }
 
-RootSample sampleAt(double T, double rho, double value, OnIsochore given) {
-    const State s = stableStateAt(T, rho);
+RootSample sampleAt(double T, double rho, double value, OnIsochore given, EquationTerms& near) {
+    const State s = stableStateAt(T, rho, near);
     if (hasNumbers(s)) {
         return {valueOf(s, given) - value, slopeOf(s, given)};
     }
@@ -71,10 +72,13 @@ RootSample sampleAt(double T, double rho, double value, OnIsochore given) {
 
 State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, double Thi,
                       double Tstart) {
-    const RootSample low = sampleAt(Tlo, rho, value, given);
-    const RootSample high = sampleAt(Thi, rho, value, given);
+    // The samples' equation terms, carried from one to the next where they lie
+    // within a millionth (the last steps, the state itself, its neighbours).
+    EquationTerms near;
+    const RootSample low = sampleAt(Tlo, rho, value, given, near);
+    const RootSample high = sampleAt(Thi, rho, value, given, near);
     if (low.value == 0.0 || high.value == 0.0) {
-        return stableStateAt(low.value == 0.0 ? Tlo : Thi, rho);
+        return stableStateAt(low.value == 0.0 ? Tlo : Thi, rho, near);
     }
     if (!(low.value < 0.0 && high.value > 0.0)) {
         return stateWithout(Status::outsideRange);
@@ -83,8 +87,8 @@ State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, do
         Tstart = Tlo + (Thi - Tlo) * low.value / (low.value - high.value);
     }
     const double T = rootInBracket(
-        [&](double t) { return sampleAt(t, rho, value, given); }, Tlo, Thi, true, Tstart, false);
-    const State s = stableStateAt(T, rho);
+        [&](double t) { return sampleAt(t, rho, value, given, near); }, Tlo, Thi, true, Tstart, false);
+    const State s = stableStateAt(T, rho, near);
     if (!hasNumbers(s)) {
         return stateWithout(s.status == Status::outsideRange ? s.status : Status::noSolution);
     }
@@ -101,8 +105,8 @@ State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, do
                                              : given == OnIsochore::entropy ? 1.0
                                                                             : std::fabs(s.T * s.s));
     const auto rootBetween = [&](double below, double above) {
-        const double a = sampleAt(below, rho, value, given).value;
-        const double b = sampleAt(above, rho, value, given).value;
+        const double a = sampleAt(below, rho, value, given, near).value;
+        const double b = sampleAt(above, rho, value, given, near).value;
         return std::isfinite(a) && std::isfinite(b) && a <= 0.0 && b >= 0.0;
     };
     if (!(miss <= 1e-13 * scale || miss <= 1e-13 * T * std::fabs(slopeOf(s, given)) ||

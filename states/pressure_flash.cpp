@@ -49,10 +49,9 @@ double caloricOf(Caloric given, const State& s) { return given == Caloric::entha
 struct Point {
     double T;
     double rho;  // mol/dm3
-    // The equation's terms where Newton's steps last evaluated it (none while
-    // T is 0): the state a rounding's step from there is carried from them.
-    TemperatureTerms tt{};
-    DensityTerms dt{};
+    // The equation's terms where Newton's steps last evaluated it: the state
+    // a rounding's step from there is carried from them.
+    EquationTerms terms{};
 };
 
 // Newton steps in (T, rho) on p and the caloric value, from a state on the
@@ -62,9 +61,8 @@ bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, 
                   double rhoLo, double rhoHi) {
     NewtonStop stop;
     for (int i = 0; i < maxIterations; ++i) {
-        x.tt = temperatureTermsNear(x.tt, x.T);
-        x.dt = densityTermsNear(x.dt, x.rho / Dc);
-        const ReducedHelmholtz r = reducedHelmholtzOf(x.tt, x.dt);
+        x.terms.moveTo(x.T, x.rho / Dc);
+        const ReducedHelmholtz r = reducedHelmholtzOf(x.terms.t, x.terms.d);
         const double F1 = SinglePhase::pressure(x.T, x.rho, r) - p;
         const double F2 = caloricOf(given, x.T, r) - target;
         const double a = SinglePhase::pressureSlopeT(x.rho, r);
@@ -235,8 +233,9 @@ bool valueComesBack(const State& s, double target, Caloric given) {
 
 State stateAt(const Point& x, Phase side, double p) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
-    State s = singlePhaseState(temperatureTermsNear(x.tt, x.T), densityTermsNear(x.dt, x.rho / Dc),
-                               x.rho, phase, Status::ok);
+    EquationTerms terms = x.terms;
+    terms.moveTo(x.T, x.rho / Dc);
+    State s = singlePhaseState(terms.t, terms.d, x.rho, phase, Status::ok);
     s.status = EngineRange::statusOf(x.T, p, x.rho);
     holdPressure(s, p);
     return stableOrNone(s);

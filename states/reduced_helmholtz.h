@@ -58,6 +58,18 @@ DensityTerms densityTermsOf(double delta);
 TemperatureTerms temperatureTermsNear(const TemperatureTerms& near, double T);
 DensityTerms densityTermsNear(const DensityTerms& near, double delta);
 
+// Both, where a solver last evaluated the equation (none formed yet: T and
+// delta 0), carried to its next (T, delta) by `moveTo`.
+struct EquationTerms {
+    TemperatureTerms t{};
+    DensityTerms d{};
+
+    void moveTo(double T, double delta) {
+        t = temperatureTermsNear(t, T);
+        d = densityTermsNear(d, delta);
+    }
+};
+
 // alpha0 and alphaR with their scaled derivatives at one (delta, tau).
 struct ReducedHelmholtz {
     double alpha0 = 0.0;

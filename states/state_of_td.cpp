@@ -3,26 +3,22 @@
 #include "fluid/constants.h"
 #include "states/near_critical.h"
 #include "states/range.h"
-#include "states/saturation_correlations.h"
+#include "states/saturation_line.h"
 #include "states/single_phase.h"
 #include "states/state.h"
+#include "states/state_of_td.h"
 #include "states/two_phase.h"
 
 namespace korva {
 
 using namespace FluidConstants;
 
-namespace {
-
-// Further than this from the correlations' saturated densities (which differ
-// from the equation's by at most 1.3e-3), a density lies on the same side of
-// the equation's own; nearer, or close to Tc, the equilibrium is solved.
-constexpr double correlationMargin = 5e-3;
-constexpr double solveNearTc_K = 440.0;
-
-}  // namespace
-
 State stateOfTD(double T, double rhoMass) {
+    EquationTerms none;
+    return stateOfTD(T, rhoMass, none);
+}
+
+State stateOfTD(double T, double rhoMass, EquationTerms& near) {
     if (!bothFinite(T, rhoMass)) {
         return stateWithout(Status::notFinite);
     }
@@ -33,28 +29,27 @@ State stateOfTD(double T, double rhoMass) {
     const double rho = rhoMass / Mw;
     Phase phase = Phase::supercritical;
     // Up to the equation's own critical point, a little above Tc, a density
-    // between the saturated ones is two-phase.
+    // between the saturated ones is two-phase: those of the series, at which
+    // saturationOfT evaluates its phases, so that a density beyond them is
+    // one phase without the equilibrium's two evaluations.
     if (belowCriticalPoint(T) > 0.0) {
-        if (T < solveNearTc_K && rho > engine::dLiqOfT(T) * (1.0 + correlationMargin)) {
-            phase = Phase::liquid;
-        } else if (T < solveNearTc_K && rho < engine::dVapOfT(T) * (1.0 - correlationMargin)) {
-            phase = Phase::vapour;
-        } else {
+        const Coexistence line = coexistenceOfT(T);
+        const double liquidRho = line.rhoL * Mw;
+        const double vapourRho = line.rhoV * Mw;
+        if (rhoMass < liquidRho && rhoMass > vapourRho) {
             const Saturation sat = saturationOfT(T);
             if (sat.status != Status::ok && sat.status != Status::extrapolated) {
                 return stateWithout(Status::noSolution);
             }
-            if (rhoMass < sat.liquid.rho && rhoMass > sat.vapour.rho) {
-                const double x = (1.0 / rhoMass - sat.liquid.v) / (sat.vapour.v - sat.liquid.v);
-                return mixtureOf(sat, x);
-            }
-            if (T < Tc) {
-                phase = rhoMass >= sat.liquid.rho ? Phase::liquid : Phase::vapour;
-            }
+            const double x = (1.0 / rhoMass - sat.liquid.v) / (sat.vapour.v - sat.liquid.v);
+            return mixtureOf(sat, x);
+        }
+        if (T < Tc) {
+            phase = rhoMass >= liquidRho ? Phase::liquid : Phase::vapour;
         }
     }
-    const TemperatureTerms tt = temperatureTermsOf(T);
-    State s = singlePhaseState(tt, rho, phase, Status::ok);
+    near.moveTo(T, rho / Dc);
+    State s = singlePhaseState(near.t, near.d, rho, phase, Status::ok);
     s.status = EngineRange::statusOf(T, s.p, rho);
     return s.status == Status::outsideRange ? stateWithout(s.status) : stableOrNone(s);
 }
