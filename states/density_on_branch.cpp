@@ -37,17 +37,18 @@ double startingDensity(const TemperatureTerms& tt, double p, Branch branch, doub
     return idealGas;
 }
 
-double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start) {
+double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start,
+                       DensityTerms* last) {
     const bool belowTc = tt.T < Tc;
     const double saturated = !belowTc                  ? std::numeric_limits<double>::quiet_NaN()
                              : branch == Branch::liquid ? engine::dLiqOfT(tt.T)
                              : branch == Branch::vapour ? engine::dVapOfT(tt.T)
                                                         : std::numeric_limits<double>::quiet_NaN();
-    return densityOnBranch(tt, p, branch, start, saturated);
+    return densityOnBranch(tt, p, branch, start, saturated, last);
 }
 
 double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start,
-                       double saturated) {
+                       double saturated, DensityTerms* last) {
     const double T = tt.T;
     // Far inside the two-phase region the equation has rising stretches of no
     // physical meaning (at low T, between the spinodals); the liquid is sought
@@ -68,8 +69,13 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     double lastStep = std::numeric_limits<double>::infinity();
     double lastSize = std::numeric_limits<double>::infinity();
     bool polished = false;
+    // The last steps lie within a millionth of each other: their density
+    // terms are carried from the step before.
+    DensityTerms ownTerms;
+    DensityTerms& terms = last != nullptr ? *last : ownTerms;
     for (int i = 0; i < maxIterations; ++i) {
-        const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+        terms = densityTermsNear(terms, rho / Dc);
+        const ReducedHelmholtz r = reducedHelmholtzOf(tt, terms);
         const double residual = SinglePhase::pressure(T, rho, r) - p;
         const double slope = SinglePhase::pressureSlopeRho(T, r);
         double next;

@@ -13,13 +13,16 @@ enum class Branch { liquid, vapour, supercritical };
 // `branch`, by Newton steps kept inside a bracket that only narrows, from
 // `start`; NaN if the branch does not reach p. Converged to a few ulp, or to
 // the bracket's collapse where the isotherm is flat (the critical point).
-double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start);
+// `last`, if given, receives the density terms of the last step's
+// evaluation, from which the state at the answer is carried.
+double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start,
+                       DensityTerms* last = nullptr);
 
 // The same with the saturated density (mol/dm3) of the branch's side at T
 // below Tc at hand, which bounds the search where otherwise the correlation's
 // does.
 double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, double start,
-                       double saturated);
+                       double saturated, DensityTerms* last = nullptr);
 
 // A starting density for the branch: the correlation's saturated liquid below
 // Tc, the ideal gas otherwise, or for a vapour the saturated vapour scaled to

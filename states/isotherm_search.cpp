@@ -55,9 +55,13 @@ double densityOfCaloric(const TemperatureTerms& tt, double value, Caloric given,
     }
     const double lnLo = elementary::log(lo);
     const double lnHi = elementary::log(hi);
+    // The last steps lie within a millionth of each other: their density
+    // terms are carried from the step before.
+    DensityTerms terms;
     const auto sample = [&](double lnRho) {
         const double rho = elementary::exp(lnRho);
-        const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+        terms = densityTermsNear(terms, rho / Dc);
+        const ReducedHelmholtz r = reducedHelmholtzOf(tt, terms);
         const bool enthalpy = given == Caloric::enthalpy;
         const double y = enthalpy ? SinglePhase::enthalpy(tt.T, r) : SinglePhase::entropy(r);
         const double slope = rho * (enthalpy ? SinglePhase::enthalpySlopeRho(tt.T, rho, r)

@@ -72,10 +72,13 @@ State stateOfTP(double T, double p) {
     const TemperatureTerms tt = temperatureTermsOf(T);
     double rho;
     Phase phase = Phase::none;
+    // The density terms of the last density step, from which the state is
+    // carried (formed anew where they lie further away).
+    DensityTerms last;
     const double belowCritical = belowCriticalPoint(T);
     if (!(belowCritical > 0.0)) {
         rho = densityOnBranch(tt, p, Branch::supercritical,
-                              startingDensity(tt, p, Branch::supercritical));
+                              startingDensity(tt, p, Branch::supercritical), &last);
         phase = Phase::supercritical;
     } else if (belowCritical <= nearCriticalSpan_K || T >= Tc) {
         rho = nearCriticalDensity(tt, p, coexistenceOfT(T), phase);
@@ -84,13 +87,13 @@ State stateOfTP(double T, double p) {
         // pressure they are a step or two from the root.
         const Coexistence line = coexistenceOfT(T);
         const auto liquidDensity = [&] {
-            return densityOnBranch(tt, p, Branch::liquid, line.rhoL, line.rhoL);
+            return densityOnBranch(tt, p, Branch::liquid, line.rhoL, line.rhoL, &last);
         };
         // Between the ideal gas and the saturated vapour scaled to p (Z falls
         // with p along the isotherm).
         const auto vapourDensity = [&] {
             const double start = std::fmax(p / (Rgas * T), line.rhoV * (p / line.p));
-            return densityOnBranch(tt, p, Branch::vapour, start, line.rhoV);
+            return densityOnBranch(tt, p, Branch::vapour, start, line.rhoV, &last);
         };
         if (p > line.p * (1.0 + seriesMargin)) {
             rho = liquidDensity();
@@ -118,7 +121,7 @@ State stateOfTP(double T, double p) {
     if (status == Status::outsideRange) {
         return stateWithout(status);
     }
-    State s = singlePhaseState(tt, rho, phase, status);
+    State s = singlePhaseState(tt, densityTermsNear(last, rho / Dc), rho, phase, status);
     holdPressure(s, p);
     return stableOrNone(s);
 }
