@@ -74,7 +74,7 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     DensityTerms ownTerms;
     DensityTerms& terms = last != nullptr ? *last : ownTerms;
     for (int i = 0; i < maxIterations; ++i) {
-        terms = densityTermsNear(terms, rho / Dc);
+        moveDensityTerms(terms, rho / Dc);
         const ReducedHelmholtz r = reducedHelmholtzOf(tt, terms);
         const double residual = SinglePhase::pressure(T, rho, r) - p;
         const double slope = SinglePhase::pressureSlopeRho(T, r);

@@ -60,7 +60,7 @@ double densityOfCaloric(const TemperatureTerms& tt, double value, Caloric given,
     DensityTerms terms;
     const auto sample = [&](double lnRho) {
         const double rho = elementary::exp(lnRho);
-        terms = densityTermsNear(terms, rho / Dc);
+        moveDensityTerms(terms, rho / Dc);
         const ReducedHelmholtz r = reducedHelmholtzOf(tt, terms);
         const bool enthalpy = given == Caloric::enthalpy;
         const double y = enthalpy ? SinglePhase::enthalpy(tt.T, r) : SinglePhase::entropy(r);

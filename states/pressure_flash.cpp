@@ -233,9 +233,8 @@ bool valueComesBack(const State& s, double target, Caloric given) {
 
 State stateAt(const Point& x, Phase side, double p) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
-    EquationTerms terms = x.terms;
-    terms.moveTo(x.T, x.rho / Dc);
-    State s = singlePhaseState(terms.t, terms.d, x.rho, phase, Status::ok);
+    State s = singlePhaseState(temperatureTermsNear(x.terms.t, x.T),
+                               densityTermsNear(x.terms.d, x.rho / Dc), x.rho, phase, Status::ok);
     s.status = EngineRange::statusOf(x.T, p, x.rho);
     holdPressure(s, p);
     return stableOrNone(s);

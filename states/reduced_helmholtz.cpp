@@ -63,46 +63,53 @@ double expm1OfSmall(double a) {
 }
 double expm1OfTiny(double a) { return a + a * (0.5 * a); }
 
-// Each of `from` times exp of its change into `to`, added to its own bits
-// (x + x (exp(a) - 1)); false if a change is beyond the series.
+// Whether every change from `begin` on lies within the series' bound, and
+// whether all lie within the short one's.
+struct SeriesFit {
+    bool small;
+    bool tiny;
+};
 template <std::size_t n>
-bool carried(const std::array<double, n>& from, const std::array<double, n>& change,
-             std::array<double, n>& to, std::size_t begin) {
-    bool small = true;
-    bool tiny = true;
+SeriesFit fitOf(const std::array<double, n>& change, std::size_t begin) {
+    SeriesFit fit{true, true};
     for (std::size_t k = begin; k < n; ++k) {
         const double size = std::fabs(change[k]);
-        small = small & (size <= smallExponent);
-        tiny = tiny & (size <= tinyExponent);
+        fit.small = fit.small & (size <= smallExponent);
+        fit.tiny = fit.tiny & (size <= tinyExponent);
     }
-    if (!small) {
-        return false;
-    }
+    return fit;
+}
+
+// Each value from `begin` on times exp of its change, in place, added to its
+// own bits (x + x (exp(a) - 1)).
+template <std::size_t n>
+void carry(std::array<double, n>& values, const std::array<double, n>& change, bool tiny,
+           std::size_t begin) {
     if (tiny) {
         for (std::size_t k = begin; k < n; ++k) {
-            to[k] = from[k] + from[k] * expm1OfTiny(change[k]);
+            values[k] = values[k] + values[k] * expm1OfTiny(change[k]);
         }
     } else {
         for (std::size_t k = begin; k < n; ++k) {
-            to[k] = from[k] + from[k] * expm1OfSmall(change[k]);
+            values[k] = values[k] + values[k] * expm1OfSmall(change[k]);
         }
     }
-    return true;
 }
 
-// The terms at tt.T carried from `near`; false where they lie too far.
-bool carriedTo(const TemperatureTerms& near, TemperatureTerms& tt) {
-    // tau and near.tau within a factor of 2: their difference is exact.
-    const double step = tt.tau - near.tau;
-    const double ratio = step / near.tau;
+// The terms carried to T in place; false, and untouched, where they lie too
+// far.
+bool carried(TemperatureTerms& tt, double T) {
+    const double tau = FluidConstants::Tc / T;
+    // tau and tt.tau within a factor of 2: their difference is exact.
+    const double step = tau - tt.tau;
+    const double ratio = step / tt.tau;
     if (!(std::fabs(ratio) <= nearEnough)) {
         return false;
     }
     const double logRatio = log1pOfSmall(ratio);
-    tt.logTau = near.logTau + logRatio;
     // Each factor's exponent t ln tau - beta (tau - gamma)^2 changes by
-    // t ln(tau/near) - beta step (tau + near - 2 gamma).
-    const double sum = tt.tau + near.tau;
+    // t ln(tau/tau0) - beta step (tau + tau0 - 2 gamma).
+    const double sum = tau + tt.tau;
     std::array<double, RC::rows> change{};
     for (int k = 0; k < RC::gaussBegin; ++k) {
         change[k] = RC::t[k] * logRatio;
@@ -110,41 +117,50 @@ bool carriedTo(const TemperatureTerms& near, TemperatureTerms& tt) {
     for (int k = RC::gaussBegin; k < RC::end; ++k) {
         change[k] = RC::t[k] * logRatio - RC::beta[k] * (step * (sum - 2.0 * RC::gamma[k]));
     }
-    if (!carried(near.factor, change, tt.factor, 0)) {
-        return false;
-    }
+    const SeriesFit fit = fitOf(change, 0);
     const double E0Change =
-        near.E0 * expm1OfSmall(-(IdealCoefficients::u * step) / FluidConstants::Tc);
-    const double logChange = -E0Change / (1.0 - near.E0);
-    if (!(std::fabs(logChange) <= smallRatio)) {
+        tt.E0 * expm1OfSmall(-(IdealCoefficients::u * step) / FluidConstants::Tc);
+    const double logChange = -E0Change / (1.0 - tt.E0);
+    if (!fit.small || !(std::fabs(logChange) <= smallRatio)) {
         return false;
     }
-    tt.E0 = near.E0 + E0Change;
-    tt.logOneLessE0 = near.logOneLessE0 + log1pOfSmall(logChange);
+    carry(tt.factor, change, fit.tiny, 0);
+    tt.T = T;
+    tt.tau = tau;
+    tt.logTau = tt.logTau + logRatio;
+    tt.E0 = tt.E0 + E0Change;
+    tt.logOneLessE0 = tt.logOneLessE0 + log1pOfSmall(logChange);
     fillSlopes(tt);
     fillIdeal(tt);
     return true;
 }
 
-// The terms at dt.delta carried from `near`; false where they lie too far.
-bool carriedTo(const DensityTerms& near, DensityTerms& dt) {
-    const double delta = dt.delta;
-    const double step = delta - near.delta;  // exact, the two within a factor of 2
-    const double ratio = step / near.delta;
+// The terms carried to delta in place; false, and untouched, where they lie
+// too far.
+bool carried(DensityTerms& dt, double delta) {
+    const double step = delta - dt.delta;  // exact, the two within a factor of 2
+    const double ratio = step / dt.delta;
     if (!(std::fabs(ratio) <= nearEnough)) {
         return false;
     }
-    dt.logDelta = near.logDelta + log1pOfSmall(ratio);
-    const double sum = delta + near.delta;
+    const double sum = delta + dt.delta;
     // -delta^l changes by -step and -step sum; -eta (delta - epsilon)^2 by
-    // -eta step (delta + near - 2 epsilon).
+    // -eta step (delta + delta0 - 2 epsilon).
     const std::array<double, 3> powerChange = {0.0, -step, -(step * sum)};
     std::array<double, RC::rows> change{};
     for (int k = RC::gaussBegin; k < RC::end; ++k) {
         change[k] = -RC::eta[k] * (step * (sum - 2.0 * RC::epsilon[k]));
     }
-    return carried(near.expOfMinusPower, powerChange, dt.expOfMinusPower, 1) &&
-           carried(near.gaussian, change, dt.gaussian, RC::gaussBegin);
+    const SeriesFit powerFit = fitOf(powerChange, 1);
+    const SeriesFit gaussianFit = fitOf(change, RC::gaussBegin);
+    if (!powerFit.small || !gaussianFit.small) {
+        return false;
+    }
+    carry(dt.expOfMinusPower, powerChange, powerFit.tiny, 1);
+    carry(dt.gaussian, change, gaussianFit.tiny, RC::gaussBegin);
+    dt.delta = delta;
+    dt.logDelta = dt.logDelta + log1pOfSmall(ratio);
+    return true;
 }
 
 }  // namespace
@@ -185,13 +201,15 @@ TemperatureTerms temperatureTermsOf(double T) {
 }
 
 TemperatureTerms temperatureTermsNear(const TemperatureTerms& near, double T) {
-    TemperatureTerms tt;
-    tt.T = T;
-    tt.tau = FluidConstants::Tc / T;
-    if (!carriedTo(near, tt)) {
+    TemperatureTerms tt = near;
+    moveTemperatureTerms(tt, T);
+    return tt;
+}
+
+void moveTemperatureTerms(TemperatureTerms& tt, double T) {
+    if (!carried(tt, T)) {
         tt = temperatureTermsOf(T);
     }
-    return tt;
 }
 
 DensityTerms densityTermsOf(double delta) {
@@ -207,12 +225,15 @@ DensityTerms densityTermsOf(double delta) {
 }
 
 DensityTerms densityTermsNear(const DensityTerms& near, double delta) {
-    DensityTerms dt;
-    dt.delta = delta;
-    if (!carriedTo(near, dt)) {
+    DensityTerms dt = near;
+    moveDensityTerms(dt, delta);
+    return dt;
+}
+
+void moveDensityTerms(DensityTerms& dt, double delta) {
+    if (!carried(dt, delta)) {
         dt = densityTermsOf(delta);
     }
-    return dt;
 }
 
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {

@@ -57,6 +57,9 @@ DensityTerms densityTermsOf(double delta);
 // evaluation.
 TemperatureTerms temperatureTermsNear(const TemperatureTerms& near, double T);
 DensityTerms densityTermsNear(const DensityTerms& near, double delta);
+// The same in place, for a solver's own terms.
+void moveTemperatureTerms(TemperatureTerms& tt, double T);
+void moveDensityTerms(DensityTerms& dt, double delta);
 
 // Both, where a solver last evaluated the equation (none formed yet: T and
 // delta 0), carried to its next (T, delta) by `moveTo`.
@@ -65,8 +68,8 @@ struct EquationTerms {
     DensityTerms d{};
 
     void moveTo(double T, double delta) {
-        t = temperatureTermsNear(t, T);
-        d = densityTermsNear(d, delta);
+        moveTemperatureTerms(t, T);
+        moveDensityTerms(d, delta);
     }
 };
 
