@@ -9,6 +9,7 @@
 #include "fluid/constants.h"
 #include "states/critical_point.h"
 #include "states/range.h"
+#include "states/saturation_line.h"
 
 namespace korva {
 
@@ -76,6 +77,14 @@ struct Saturated {
     double sVap = notANumber;
     double rhoLiq = notANumber;  // mol/dm3
     double rhoVap = notANumber;
+    // The slopes along the isobar at each saturated phase, which carry a
+    // state next to the line from it: (dT/dh)_p = 1/cp and
+    // -(d ln rho/dh)_p = expansivity/cp, which stay finite towards the
+    // critical point where cp and the expansivity do not.
+    double inverseCpLiq = notANumber;  // kg K/kJ
+    double inverseCpVap = notANumber;
+    double expansivityPerCpLiq = notANumber;  // kg/kJ
+    double expansivityPerCpVap = notANumber;
 };
 
 // Knots along one branch of an isobar, in rising T (and so h and s).
@@ -149,11 +158,22 @@ bool addKnot(Isobar& isobar, double T, double p, Phase wanted) {
 void fillSaturated(Saturated& node, double p, Saturation& sat) {
     sat = saturationOfP(p);
     if (sat.status != Status::ok || !std::isfinite(sat.liquid.cp) ||
-        !std::isfinite(sat.vapour.cp)) {
+        !std::isfinite(sat.vapour.cp) || !std::isfinite(sat.liquid.expansivity) ||
+        !std::isfinite(sat.vapour.expansivity)) {
         return;
     }
-    node = Saturated{true,         1.0 / sat.T,  sat.liquid.h,        sat.vapour.h,
-                     sat.liquid.s, sat.vapour.s, sat.liquid.rho / Mw, sat.vapour.rho / Mw};
+    node = Saturated{true,
+                     1.0 / sat.T,
+                     sat.liquid.h,
+                     sat.vapour.h,
+                     sat.liquid.s,
+                     sat.vapour.s,
+                     sat.liquid.rho / Mw,
+                     sat.vapour.rho / Mw,
+                     1.0 / sat.liquid.cp,
+                     1.0 / sat.vapour.cp,
+                     sat.liquid.expansivity / sat.liquid.cp,
+                     sat.vapour.expansivity / sat.vapour.cp};
 }
 
 void fill(Saturated& node, double p) {
@@ -347,6 +367,33 @@ bool allUsable(const Grid& grid, const Place& at) {
     return true;
 }
 
+// Next to the saturation line the start is the saturated phase itself, from
+// the series at their saturation temperature, carried along the isobar by the
+// value's distance from its value, straight, on the table's slopes there: a
+// millikelvin from the line within 10^-11 of the state, at the margin's edge
+// within 10^-6, so that one or two Newton steps settle where the knots would
+// need three. The series' Tsat then also confirms the side.
+template <class SaturatedGrid>
+FlashStart startNextToTheLine(const SaturatedGrid& satGrid, const Place& below, double lnP,
+                              double value, Caloric given, Phase side) {
+    const bool liquid = side == Phase::liquid;
+    const double Tsat = saturationTemperatureOfLogP(lnP);
+    const SaturatedPhase phase = saturatedPhaseOfT(Tsat, side);
+    // The enthalpy's distance: T ds = dh along the isobar.
+    const double dh = given == Caloric::enthalpy ? value - phase.h : (value - phase.s) * Tsat;
+    const double inverseCp =
+        saturatedAt(satGrid, below, liquid ? &Saturated::inverseCpLiq : &Saturated::inverseCpVap);
+    const double expansivityPerCp = saturatedAt(
+        satGrid, below, liquid ? &Saturated::expansivityPerCpLiq : &Saturated::expansivityPerCpVap);
+    return FlashStart{side,
+                      true,
+                      Tsat + dh * inverseCp,
+                      phase.rho * (1.0 - expansivityPerCp * dh),
+                      Tsat,
+                      saturatedAt(satGrid, below, &Saturated::rhoLiq),
+                      saturatedAt(satGrid, below, &Saturated::rhoVap)};
+}
+
 // The side test and the start below the critical pressure, from the grid of
 // saturated values and the grid of knots that hold p.
 template <class SaturatedGrid, class KnotGrid>
@@ -373,6 +420,9 @@ std::optional<FlashStart> startBelow(const SaturatedGrid& satGrid, const KnotGri
         side = Phase::vapour;
     }
     const bool nearSaturation = value >= liquid - margin && value <= vapour + margin;
+    if (nearSaturation && side != Phase::twoPhase) {
+        return startNextToTheLine(satGrid, below, lnP, value, given, side);
+    }
     const Estimate e = side == Phase::twoPhase
                            ? Estimate{Tsat, notANumber}
                            : between(knotGrid, knotPlace, side == Phase::liquid, value, given);

@@ -22,8 +22,9 @@ struct FlashStart {
     // The value lies within the margin of the saturated one: the side holds
     // only if the solved T lies below the saturation temperature (liquid) or
     // above it (vapour) beyond rounding, which the caller confirms against
-    // the saturation line's series; a mixture's value would give a
-    // metastable state on the wrong side of it.
+    // Tsat, here the saturation line's series' own; a mixture's value would
+    // give a metastable state on the wrong side of it. T and rho are then the
+    // saturated phase carried along the isobar.
     bool nearSaturation;
     double T;       // K
     double rho;     // mol/dm3

@@ -285,27 +285,36 @@ bool clearlyOneSide(double p, double value, Caloric given, Point& x, Phase& side
     return false;
 }
 
+// A state next to the line that its steps found within 1e-6 of its start, the
+// saturated phase carried along the isobar by hundredths of a kelvin at most,
+// lies on that phase's branch: the stretches without physical meaning lie far
+// inside the two-phase region.
+bool stayedByTheLine(const Point& x, const FlashStart& start) {
+    return start.nearSaturation && std::fabs(x.T - start.T) <= 1e-6 * start.T &&
+           std::fabs(x.rho - start.rho) <= 1e-6 * start.rho;
+}
+
 // Newton's steps from the table's start, kept on the side it named: they
-// settle in two or three steps, or the slower ways below take over. Next to
+// settle in one to three steps, or the slower ways below take over. Next to
 // the saturation line the side holds if T lies clear of the saturation
 // temperature: along an isobar h and s rise with T, so T < Tsat is h < h'.
 bool settledFromStart(double p, double value, Caloric given, const FlashStart& start, Point& x) {
     x = Point{start.T, start.rho};
-    // Next to the line the side is confirmed against the series' saturation
-    // temperature (within 2 ulp of the equation's): a solved T clear of it by
-    // some ulps of its own rounding is on its side. The table's is for the
-    // bounds only.
-    const double Tsat = start.nearSaturation ? saturationTemperatureOfP(p) : start.Tsat;
+    // Next to the line the start's Tsat is the series' (within 2 ulp of the
+    // equation's): a solved T clear of it by some ulps of its own rounding is
+    // on its side.
     const double clear = start.nearSaturation ? seriesSaturationTolerance : 0.0;
     switch (start.side) {
     case Phase::liquid:
         return newtonInTRho(p, value, given, x, searchTmin_K, start.Tsat * (1.0 + 1e-3),
                             start.rhoLiq * (1.0 - 2e-3), 5.0 * Dc) &&
-               x.T < Tsat * (1.0 - clear) && onStableBranch(x, Phase::liquid);
+               x.T < start.Tsat * (1.0 - clear) &&
+               (stayedByTheLine(x, start) || onStableBranch(x, Phase::liquid));
     case Phase::vapour:
         return newtonInTRho(p, value, given, x, start.Tsat * (1.0 - 1e-3), searchTmax_K, 0.0,
                             start.rhoVap * (1.0 + 3e-3)) &&
-               x.T > Tsat * (1.0 + clear) && onStableBranch(x, Phase::vapour);
+               x.T > start.Tsat * (1.0 + clear) &&
+               (stayedByTheLine(x, start) || onStableBranch(x, Phase::vapour));
     default:
         return newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
                onStableBranch(x, Phase::liquid);

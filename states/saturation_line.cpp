@@ -95,10 +95,23 @@ SaturationPoint saturationPointOfT(double T) {
     return {T, p, rhoL, rhoV, hL, hV, sL, sV};
 }
 
-double saturationTemperatureOfP(double p) {
+SaturatedPhase saturatedPhaseOfT(double T, Phase phase) {
+    const Place place = placeOfT(T);
+    const bool liquid = phase == Phase::liquid;
+    const auto [rho, h, s] = chebyshevSeries<3>(
+        {place.at(liquid ? liquidDensity.data() : vapourDensity.data()),
+         place.at(liquid ? liquidEnthalpy.data() : vapourEnthalpy.data()),
+         place.at(liquid ? liquidEntropy.data() : vapourEntropy.data())},
+        terms, place.x);
+    return {rho, h, s};
+}
+
+double saturationTemperatureOfLogP(double lnP) {
     // z = sqrt(lnPc - ln p): only the logarithm's own rounding reaches T.
-    const Place place = placeOf(rootOf(lnPc, -elementary::log(p), 0.0), zDepth, zFirst);
+    const Place place = placeOf(rootOf(lnPc, -lnP, 0.0), zDepth, zFirst);
     return chebyshevSeries(place.at(temperature.data()), terms, place.x);
 }
+
+double saturationTemperatureOfP(double p) { return saturationTemperatureOfLogP(elementary::log(p)); }
 
 }  // namespace korva

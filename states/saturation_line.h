@@ -34,9 +34,21 @@ struct Coexistence {
     double rhoV;
 };
 
+// One saturated phase alone: where a state next to the line on that side
+// starts its steps.
+struct SaturatedPhase {
+    double rho;  // mol/dm3
+    double h;    // kJ/kg
+    double s;    // kJ/(kg K)
+};
+
 Coexistence coexistenceOfT(double T);
 SaturationPoint saturationPointOfT(double T);
+// The liquid's for Phase::liquid, else the vapour's.
+SaturatedPhase saturatedPhaseOfT(double T, Phase phase);
 double saturationTemperatureOfP(double p);
+// The same from elementary::log(p), for a caller that has it.
+double saturationTemperatureOfLogP(double lnP);
 
 // The same with the range checks of saturationOfT and saturationOfP
 // (states/saturation.cpp): the status ok and the point, or why not. At p the

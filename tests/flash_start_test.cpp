@@ -57,8 +57,8 @@ TEST(FlashStart, NamesASideOnlyClearOfTheSaturationLine) {
                 const std::optional<FlashStart> start = flashStartOf(p, onLine, given);
                 ASSERT_TRUE(start.has_value()) << show(onLine);
                 EXPECT_TRUE(start->nearSaturation) << show(onLine);
-                // The table's Tsat bounds the steps, which need 1e-3 of it;
-                // the side next to the line is confirmed by the series'.
+                // Next to the line Tsat is the series' (within 2 ulp of the
+                // equation's), which confirms the side.
                 EXPECT_LE(std::fabs(start->Tsat - sat.T), 1e-8 * sat.T)
                     << show(start->Tsat) << " against " << show(sat.T);
             }
@@ -94,6 +94,39 @@ TEST(FlashStart, StatesNextToTheSaturationLineKeepTheirPhase) {
                 ASSERT_EQ(b.status, Status::ok);
                 EXPECT_EQ(b.phase, a.phase);
                 EXPECT_LE(std::fabs(b.T - a.T), 1e-13 * a.T) << show(b.T);
+            }
+        }
+    }
+}
+
+// Next to the saturation line the start is the saturated phase carried along
+// its isobar on the table's slopes there. A part in 10^5 of the vapour
+// pressure from the line (a few hundredths of a millikelvin to a
+// millikelvin) it must lie close enough to the state for one Newton step to
+// settle, 1e-8 of T and of the density (at most 6.5e-10 and 1.7e-8 seen, at
+// 440 K where the slopes change fastest; below 430 K 2.5e-11 and 5.5e-10).
+// A part in 10^3 away it is still within 1e-8.
+TEST(FlashStart, StartsNextToTheLineWithinAStepOfTheState) {
+    for (double T = 166.0; T <= 440.0; T += 6.85) {
+        const double ps = saturationOfT(T).p;
+        for (const double factor : {1.0 + 1e-5, 1.0 - 1e-5, 1.0 + 1e-3, 1.0 - 1e-3}) {
+            const State s = stateOfTP(T, ps * factor);
+            ASSERT_EQ(s.status, Status::ok);
+            const double rho = s.rho / FluidConstants::Mw;
+            const bool hair = std::fabs(factor - 1.0) < 1e-4;
+            for (const Caloric given : {Caloric::enthalpy, Caloric::entropy}) {
+                const std::optional<FlashStart> start = flashStartOf(s.p, caloricOf(s, given), given);
+                SCOPED_TRACE(testing::Message() << "T " << show(T) << " K, p " << show(s.p)
+                                                << " kPa, " << phaseText(s.phase));
+                ASSERT_TRUE(start.has_value());
+                if (!start->nearSaturation) {
+                    EXPECT_FALSE(hair);
+                    continue;
+                }
+                EXPECT_EQ(start->side, s.phase);
+                const double bound = T > 435.0 || !hair ? 1e-8 : 1e-9;
+                EXPECT_LE(std::fabs(start->T - T), (hair ? 1e-9 : 1e-8) * T) << show(start->T);
+                EXPECT_LE(std::fabs(start->rho - rho), bound * rho) << show(start->rho);
             }
         }
     }
