@@ -69,7 +69,7 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     double lastStep = std::numeric_limits<double>::infinity();
     double lastSize = std::numeric_limits<double>::infinity();
     bool polished = false;
-    // The last steps lie within a millionth of each other: their density
+    // The last steps lie within 1e-5 of each other: their density
     // terms are carried from the step before.
     DensityTerms ownTerms;
     DensityTerms& terms = last != nullptr ? *last : ownTerms;

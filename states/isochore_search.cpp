@@ -73,7 +73,7 @@ RootSample sampleAt(double T, double rho, double value, OnIsochore given, Equati
 State stateOnIsochore(double rho, double value, OnIsochore given, double Tlo, double Thi,
                       double Tstart) {
     // The samples' equation terms, carried from one to the next where they lie
-    // within a millionth (the last steps, the state itself, its neighbours).
+    // within 1e-5 (the last steps, the state itself, its neighbours).
     EquationTerms near;
     const RootSample low = sampleAt(Tlo, rho, value, given, near);
     const RootSample high = sampleAt(Thi, rho, value, given, near);

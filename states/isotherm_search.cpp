@@ -55,7 +55,7 @@ double densityOfCaloric(const TemperatureTerms& tt, double value, Caloric given,
     }
     const double lnLo = elementary::log(lo);
     const double lnHi = elementary::log(hi);
-    // The last steps lie within a millionth of each other: their density
+    // The last steps lie within 1e-5 of each other: their density
     // terms are carried from the step before.
     DensityTerms terms;
     const auto sample = [&](double lnRho) {

@@ -45,13 +45,15 @@ void fillIdeal(TemperatureTerms& tt) {
     tt.tau2Alpha0_tt = -(IC::c0 - 1.0) - IC::v * (x * x) * tt.E0 / (oneLessE0 * oneLessE0);
 }
 
-// How near, relative, terms must lie to be carried to T or delta.
-constexpr double nearEnough = 1e-6;
-
 // ln(1 + r) for |r| <= 1e-5 by its series to r^3: the rest is below
 // 2.5e-21, against a logarithm near 1 or a change of an exponent.
 constexpr double smallRatio = 1e-5;
 double log1pOfSmall(double r) { return r * (1.0 + r * (-1.0 / 2 + r * (1.0 / 3))); }
+
+// How near, relative, terms must lie to be carried to T or delta: as far as
+// a start good to a few digits puts a solver's second evaluation, and within
+// the logarithm's series.
+constexpr double nearEnough = smallRatio;
 
 // exp(a) - 1 for |a| <= 2e-3 by its series to a^5; the rest is below
 // 9e-20 of exp(a). Within 1e-6 (the last steps of a solver) to a^2, the

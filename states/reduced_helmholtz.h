@@ -47,7 +47,7 @@ struct DensityTerms {
 DensityTerms densityTermsOf(double delta);
 
 // The terms at T, or at delta, from those formed at a temperature or density
-// within a millionth of it (relative): each exponential is the one there
+// within 1e-5 of it (relative): each exponential is the one there
 // times exp of the small difference of its arguments, by a short series, and
 // each logarithm the one there plus a series: a few products in place of an
 // elementary function, as close to the exact value as the direct way (within

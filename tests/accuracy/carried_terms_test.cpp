@@ -24,8 +24,10 @@ namespace IC = IdealCoefficients;
 constexpr double eps = std::numeric_limits<double>::epsilon();
 
 // The relative steps from which the terms are carried: rounding-sized ones,
-// a solver's last steps, and up to the largest carried (1e-6).
-constexpr double steps[] = {-9.9e-7, -3e-8, -1e-10, 2.2e-16, 1e-13, 4e-9, 2e-7, 9.9e-7};
+// a solver's last steps, its second from a good start, and up to the largest
+// carried (1e-5).
+constexpr double steps[] = {-9.9e-6, -2e-6, -3e-8, -1e-10, 2.2e-16,
+                            1e-13,   4e-9,  2e-7,  3e-6,   9.9e-6};
 
 double relativeMiss(double value, const Precise& exact) {
     return toDouble(fabs((Precise(value) - exact) / exact));
@@ -88,10 +90,10 @@ TEST(CarriedTerms, DensityTermsMatchThePreciseOnes) {
     }
 }
 
-// Beyond a millionth, or from terms never formed, the terms are formed
+// Beyond 1e-5, or from terms never formed, the terms are formed
 // directly: the same bits as the direct way.
 TEST(CarriedTerms, FarOrEmptyTermsAreFormedDirectly) {
-    for (const double step : {1.1e-6, -3e-5, 0.2}) {
+    for (const double step : {1.1e-5, -3e-5, 0.2}) {
         const double T = 300.0;
         const TemperatureTerms carried = temperatureTermsNear(temperatureTermsOf(T * (1.0 + step)), T);
         const TemperatureTerms direct = temperatureTermsOf(T);
