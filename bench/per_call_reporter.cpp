@@ -17,17 +17,24 @@ benchmark::ConsoleReporter::OutputOptions consoleOptions() {
 }  // namespace
 
 PerCallReporter::PerCallReporter(Table printTable)
-    : ConsoleReporter(consoleOptions()), printTable_(std::move(printTable)) {}
+    : PerCallReporter(
+          Tables([printTable = std::move(printTable)](const NsPerCall& median, const NsPerCall&) {
+              printTable(median);
+          })) {}
+
+PerCallReporter::PerCallReporter(Tables printTables)
+    : ConsoleReporter(consoleOptions()), printTables_(std::move(printTables)) {}
 
 void PerCallReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
+        const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median && !fastest)) {
             continue;
         }
         const std::string& name = run.run_name.function_name;
-        if (!median && medianSeen_.contains(name)) {
+        if (!median && !fastest && medianSeen_.contains(name)) {
             continue;
         }
         if (median) {
@@ -39,13 +46,13 @@ void PerCallReporter::ReportRuns(const std::vector<Run>& runs) {
         }
         const double ns =
             run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-        nsPerCall_[name] = ns / calls->second.value;
+        (fastest ? fastest_ : nsPerCall_)[name] = ns / calls->second.value;
     }
 }
 
 void PerCallReporter::Finalize() {
     ConsoleReporter::Finalize();
-    printTable_(nsPerCall_);
+    printTables_(nsPerCall_, fastest_);
 }
 
 }  // namespace korva
