@@ -1,6 +1,8 @@
 #include "states/reduced_helmholtz.h"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "elementary/elementary.h"
 #include "fluid/constants.h"
@@ -167,34 +169,60 @@ bool carried(DensityTerms& dt, double delta) {
 
 }  // namespace
 
+namespace {
+
+// The rows' t as a count of quarters where it is a quarter-integer from 1/4
+// to 9/4, else 0: tau^t is then a product of fourth roots, not an
+// exponential. Known when compiling, so that each row's code is straight.
+constexpr int quartersOf(double t) {
+    const double quarters = 4.0 * t;
+    const int whole = static_cast<int>(quarters);
+    return whole == quarters && whole >= 1 && whole <= 9 ? whole : 0;
+}
+
+template <std::size_t k>
+double powerRow(double logTau, double fourthRoot) {
+    constexpr int quarters = quartersOf(RC::t[k]);
+    if constexpr (quarters > 0) {
+        double power = fourthRoot;
+        for (int i = 1; i < quarters; ++i) {
+            power *= fourthRoot;
+        }
+        return power;
+    } else {
+        return elementary::exp(RC::t[k] * logTau);
+    }
+}
+
+template <std::size_t k>
+double gaussianRow(double tau, double logTau) {
+    constexpr std::size_t row = RC::gaussBegin + k;
+    const double shift = tau - RC::gamma[row];
+    return elementary::exp(RC::t[row] * logTau - RC::beta[row] * (shift * shift));
+}
+
+// Every row's factor in straight-line code: the exponentials, independent of
+// one another, then overlap in the processor, with no test between them.
+template <std::size_t... power, std::size_t... gaussian>
+void fillFactors(TemperatureTerms& tt, std::index_sequence<power...> /*powerRows*/,
+                 std::index_sequence<gaussian...> /*gaussianRows*/) {
+    const double fourthRoot = std::sqrt(std::sqrt(tt.tau));
+    ((tt.factor[power] = powerRow<power>(tt.logTau, fourthRoot)), ...);
+    ((tt.factor[RC::gaussBegin + gaussian] = gaussianRow<gaussian>(tt.tau, tt.logTau)), ...);
+}
+
+}  // namespace
+
 TemperatureTerms temperatureTermsOf(double T) {
     TemperatureTerms tt;
     tt.T = T;
     tt.tau = FluidConstants::Tc / T;
     const double tau = tt.tau;
     tt.logTau = elementary::log(tau);
-    const double logTau = tt.logTau;
     // One exponential per row, tau^t and the Gaussian's tau factor together;
     // a quarter-integer t of the other rows is a product of fourth roots.
-    const double fourthRoot = std::sqrt(std::sqrt(tau));
-    for (int k = 0; k < RC::gaussBegin; ++k) {
-        const double t = RC::t[k];
-        const double quarters = 4.0 * t;
-        if (quarters == std::floor(quarters) && quarters >= 1.0 && quarters <= 9.0) {
-            double power = fourthRoot;
-            for (int i = 1; i < static_cast<int>(quarters); ++i) {
-                power *= fourthRoot;
-            }
-            tt.factor[k] = power;
-        } else {
-            tt.factor[k] = elementary::exp(t * logTau);
-        }
-    }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        const double t = RC::t[k];
-        const double shift = tau - RC::gamma[k];
-        tt.factor[k] = elementary::exp(t * logTau - RC::beta[k] * (shift * shift));
-    }
+    fillFactors(tt, std::make_index_sequence<RC::gaussBegin>(),
+                std::make_index_sequence<RC::end - RC::gaussBegin>());
     fillSlopes(tt);
     tt.E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
     tt.logOneLessE0 = elementary::log1p(-tt.E0);
