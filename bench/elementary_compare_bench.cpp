@@ -59,12 +59,8 @@ std::vector<Row> rows() {
     };
     for (const auto& pair : pairs) {
         for (const StateInputSet& set : tpSets) {
-            Row row{std::string(pair.name) + "/" + set.name, pair.entry, {}};
-            for (const StateInput& in : set.inputs) {
-                const State s = stateOfTP(in.a, in.b);
-                row.inputs.push_back({s.*pair.first, s.*pair.second, s.phase});
-            }
-            all.push_back(std::move(row));
+            all.push_back({std::string(pair.name) + "/" + set.name, pair.entry,
+                           inputsOfTPStates(set, pair.first, pair.second)});
         }
     }
     for (const StateInputSet& set : pressureEnthalpySets()) {
@@ -76,7 +72,7 @@ std::vector<Row> rows() {
     Row tx{"stateOfTX/two-phase", EngineEntry::stateOfTX, {}};
     Row px{"stateOfPX/two-phase", EngineEntry::stateOfPX, {}};
     Row hs{"stateOfHS/two-phase", EngineEntry::stateOfHS, {}};
-    for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 440.0}) {
+    for (const double T : lineTemperatures) {
         const State mixture = stateOfTX(T, 0.4);
         tx.inputs.push_back({T, 0.4, Phase::twoPhase});
         px.inputs.push_back({mixture.p, 0.4, Phase::twoPhase});

@@ -65,7 +65,7 @@ StateInputSet nearCritical() {
 // where a density solve can land on the wrong phase.
 StateInputSet nearSaturation() {
     StateInputSet set{"near-saturation", {}};
-    for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 440.0}) {
+    for (const double T : lineTemperatures) {
         const double ps = vapourPressureOf(T);
         set.inputs.push_back({T, ps * (1.0 + 1e-5), Phase::liquid});
         set.inputs.push_back({T, ps * (1.0 - 1e-5), Phase::vapour});
@@ -127,5 +127,15 @@ std::vector<StateInputSet> temperaturePressureSets() {
 std::vector<StateInputSet> pressureEnthalpySets() { return pressurePropertySets(enthalpyOf); }
 
 std::vector<StateInputSet> pressureEntropySets() { return pressurePropertySets(entropyOf); }
+
+std::vector<StateInput> inputsOfTPStates(const StateInputSet& set, double State::*first,
+                                         double State::*second) {
+    std::vector<StateInput> inputs;
+    for (const StateInput& in : set.inputs) {
+        const State tp = stateOfTP(in.a, in.b);
+        inputs.push_back({tp.*first, tp.*second, tp.phase});
+    }
+    return inputs;
+}
 
 }  // namespace korva

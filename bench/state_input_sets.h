@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,15 @@ std::vector<StateInputSet> temperaturePressureSets();
 // The same regions as (p, h) and (p, s), the last set two-phase.
 std::vector<StateInputSet> pressureEnthalpySets();
 std::vector<StateInputSet> pressureEntropySets();
+
+// Another pair's inputs of the states stateOfTP gives at a set's (T, p)
+// inputs (`first` and `second` of each state), with the phase it found.
+std::vector<StateInput> inputsOfTPStates(const StateInputSet& set, double State::*first,
+                                         double State::*second);
+
+// The temperatures at which the benchmarks meet the saturation line, from
+// 170 K to 1.8 K below Tc.
+inline constexpr std::array<double, 7> lineTemperatures = {170.0, 220.0, 270.0, 320.0,
+                                                           370.0, 420.0, 440.0};
 
 }  // namespace korva

@@ -119,12 +119,7 @@ const FromTP fromTP[] = {
 
 // The pair's inputs of each (T, p) input's state.
 std::vector<StateInput> inputsFromTP(const FromTP& pair, const StateInputSet& set) {
-    std::vector<StateInput> inputs;
-    for (const StateInput& in : set.inputs) {
-        const State tp = stateOfTP(in.a, in.b);
-        inputs.push_back({tp.*pair.first, tp.*pair.second, tp.phase});
-    }
-    return inputs;
+    return inputsOfTPStates(set, pair.first, pair.second);
 }
 
 // Every input gives a state, in the phase stateOfTP found but for (T, h)'s
@@ -186,7 +181,7 @@ struct SaturationRow {
 
 std::vector<SaturationRow> saturationRows() {
     std::vector<SaturationRow> rows;
-    for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 440.0}) {
+    for (const double T : lineTemperatures) {
         const Saturation sat = saturationOfT(T);
         const State mixture = stateOfTX(T, 0.4);
         rows.push_back({T, sat.p, sat.liquid.rho, sat.vapour.rho, mixture.h, mixture.s});

@@ -167,10 +167,6 @@ bool carried(DensityTerms& dt, double delta) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The rows' t as a count of quarters where it is a quarter-integer from 1/4
 // to 9/4, else 0: tau^t is then a product of fourth roots, not an
 // exponential. Known when compiling, so that each row's code is straight.
