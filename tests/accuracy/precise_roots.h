@@ -5,6 +5,7 @@
 
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
+#include "states/saturation_correlations.h"
 #include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_model.h"
 
@@ -13,7 +14,9 @@ namespace korva {
 // Roots of the precise model: the density of a (T, p) state on a chosen phase
 // branch, and the phase equilibrium at a temperature. Each is bracketed in
 // long double and then polished by Newton steps in the reported number type
-// until a step no longer changes it.
+// until a step no longer changes it. The equilibrium's starts come from the
+// engine's correlations (our own elementary functions), not the C library's,
+// whose last bits differ between processors.
 
 enum class Branch { liquid, vapour, supercritical };
 
@@ -235,15 +238,30 @@ double equilibriumStepAtP(Real& T, Real& rhoL, Real& rhoV, const Real& p,
                     largerOf(std::fabs(toDouble(dL / rhoL)), std::fabs(toDouble(dV / rhoV))));
 }
 
-// Polishes in the reported number type until a step is below 1e-34; within
-// about a millikelvin of the critical point the equations are so nearly
-// singular that 128 bits stall earlier, near 1e-30, which is still far
-// beyond a double. No answer if even that is not reached.
-template <class Step>
+// The relative Newton step below which a root holds all that Real is used
+// for. At 128 bits 1e-34, far beyond a double. Wider numbers settle to their
+// own precision, 56 bits above their rounding: the series written from them
+// round their smallest coefficients to doubles, and a root stopped at a
+// tolerance would leave its start's last bits (which come from long double
+// and differ between processors) in those roundings.
+template <class Real>
+inline constexpr double settledStep = 1e-34;
+template <>
+inline constexpr double settledStep<Multiprecision<256>> = 0x1p-200;
+
+// Polishes in Real until a step is below settledStep<Real>, or until steps
+// below 1e-34 stop shrinking (rounding, not the start, sets them then);
+// within about a millikelvin of the critical point the equations are so
+// nearly singular that 128 bits stall earlier, near 1e-30, which is still
+// far beyond a double. No answer if even that is not reached.
+template <class Real, class Step>
 bool polish(Step step) {
     double smallest = 1.0;
-    for (int i = 0; i < 30 && smallest >= 1e-34; ++i) {
+    for (int i = 0; i < 30 && smallest >= settledStep<Real>; ++i) {
         const double change = step();
+        if (smallest < 1e-34 && !(change < smallest)) {
+            break;
+        }
         smallest = change < smallest ? change : smallest;
     }
     return smallest < 1e-27;
@@ -252,14 +270,25 @@ bool polish(Step step) {
 // The phase equilibrium at T in long double, from the ancillary densities;
 // false if it collapses onto one phase.
 inline bool roughEquilibriumOfT(long double T, long double& rhoL, long double& rhoV) {
-    rhoL = dLiqOfT(static_cast<double>(T));
-    rhoV = dVapOfT(static_cast<double>(T));
+    rhoL = engine::dLiqOfT(static_cast<double>(T));
+    rhoV = engine::dVapOfT(static_cast<double>(T));
     for (int i = 0; i < 100; ++i) {
         if (equilibriumStep(rhoL, rhoV, T) < 1e-17) {
             break;
         }
     }
     return rhoL / rhoV >= 1.0001L;
+}
+
+// Where the engine's vapour-pressure correlation reaches p (kPa), by
+// bisection between 165 K and Tc: a start, in our own elementary functions.
+inline double correlationTemperatureOfP(double p) {
+    double lo = 165.0, hi = FluidConstants::Tc;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (engine::psatOfT(mid) < p ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
 }
 
 }  // namespace precise_detail
@@ -274,7 +303,7 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumAtT(const Real& T) {
         return std::nullopt;
     }
     Real L(rhoL), V(rhoV);
-    if (!precise_detail::polish([&] { return precise_detail::equilibriumStep(L, V, T); })) {
+    if (!precise_detail::polish<Real>([&] { return precise_detail::equilibriumStep(L, V, T); })) {
         return std::nullopt;
     }
     return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
@@ -290,7 +319,7 @@ template <class Real>
 std::optional<PhaseEquilibrium<Real>> phaseEquilibriumNear(
     const Real& T, const PhaseEquilibrium<Real>& near, const EquilibriumOffsets<Real>& offsets = {}) {
     Real L = near.liquid.rho, V = near.vapour.rho;
-    if (!precise_detail::polish(
+    if (!precise_detail::polish<Real>(
             [&] { return precise_detail::equilibriumStep(L, V, T, offsets); })) {
         return std::nullopt;
     }
@@ -303,7 +332,8 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumNear(
 template <class Real>
 std::optional<PhaseEquilibrium<Real>> phaseEquilibriumAtP(const Real& p) {
     const double p_kPa = toDouble(p);
-    const double T0 = std::fmin(tsatOfP(p_kPa), FluidConstants::Tc - 1e-3);
+    const double T0 = std::fmin(precise_detail::correlationTemperatureOfP(p_kPa),
+                                FluidConstants::Tc - 1e-3);
     long double rhoL = 0.0L, rhoV = 0.0L;
     if (!(p_kPa > 0.0) || !precise_detail::roughEquilibriumOfT(T0, rhoL, rhoV)) {
         return std::nullopt;
@@ -319,7 +349,7 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumAtP(const Real& p) {
         return std::nullopt;
     }
     Real T(Tld), L(rhoL), V(rhoV);
-    if (!precise_detail::polish([&] { return precise_detail::equilibriumStepAtP(T, L, V, p); })) {
+    if (!precise_detail::polish<Real>([&] { return precise_detail::equilibriumStepAtP(T, L, V, p); })) {
         return std::nullopt;
     }
     return PhaseEquilibrium<Real>{preciseStateOf(L, T), preciseStateOf(V, T), T};
@@ -330,7 +360,7 @@ template <class Real>
 std::optional<PhaseEquilibrium<Real>> phaseEquilibriumNearAtP(
     const Real& p, const PhaseEquilibrium<Real>& near, const EquilibriumOffsets<Real>& offsets = {}) {
     Real T = near.T, L = near.liquid.rho, V = near.vapour.rho;
-    if (!precise_detail::polish(
+    if (!precise_detail::polish<Real>(
             [&] { return precise_detail::equilibriumStepAtP(T, L, V, p, offsets); })) {
         return std::nullopt;
     }

@@ -66,9 +66,10 @@ inline LineValues<lineQuantities> lineValuesOf(const PhaseEquilibrium<Fine>& eq)
 
 // The phase equilibrium at d = Tc - T (K). Within 12.5 mK of Tc from the
 // classical curve's start at 256 bits, to 50 mK at 256 bits from the
-// ancillaries, further at 128 bits (three times as fast, and ample: Newton's
-// steps lose digits only near Tc). The states are evaluated once more at 256
-// bits from the converged densities.
+// ancillaries, further at 128 bits (three times as fast: Newton's steps lose
+// digits only near Tc) and then settled at 256 bits. Every answer is settled
+// to 256 bits' own precision, so the coefficients written from it are the
+// same whatever the start's last bits were.
 inline std::optional<PhaseEquilibrium<Fine>> equilibriumAtDepth(
     const PreciseCriticalPoint<Fine>& critical, const Fine& d) {
     const Fine T = critical.T - d;
@@ -82,8 +83,10 @@ inline std::optional<PhaseEquilibrium<Fine>> equilibriumAtDepth(
     if (!coarse) {
         return std::nullopt;
     }
-    return PhaseEquilibrium<Fine>{preciseStateOf(Fine(coarse->liquid.rho), T),
-                                  preciseStateOf(Fine(coarse->vapour.rho), T), T};
+    PhaseEquilibrium<Fine> start;
+    start.liquid.rho = Fine(coarse->liquid.rho);
+    start.vapour.rho = Fine(coarse->vapour.rho);
+    return phaseEquilibriumNear(T, start);
 }
 
 // The saturation temperature at p (kPa), below pc.
@@ -108,10 +111,11 @@ inline std::optional<Fine> saturationTemperatureAt(const PreciseCriticalPoint<Fi
     if (!eq) {
         return std::nullopt;
     }
-    // Newton's last step at 256 bits from the 128-bit answer.
-    const PhaseEquilibrium<Fine> start{preciseStateOf(Fine(eq->liquid.rho), Fine(eq->T)),
-                                       preciseStateOf(Fine(eq->vapour.rho), Fine(eq->T)),
-                                       Fine(eq->T)};
+    // Newton's last steps at 256 bits from the 128-bit answer.
+    PhaseEquilibrium<Fine> start;
+    start.T = Fine(eq->T);
+    start.liquid.rho = Fine(eq->liquid.rho);
+    start.vapour.rho = Fine(eq->vapour.rho);
     const auto fine = phaseEquilibriumNearAtP(p, start);
     if (!fine) {
         return std::nullopt;
@@ -177,6 +181,19 @@ std::optional<PieceSeries<Q>> pieceSeriesOf(const PiecePlace& place, const LineO
     return series;
 }
 
+// A series rounded to doubles. A coefficient below the truncation
+// (tailTolerance of the first) carries nothing the series holds: it is
+// written as zero, not as the last bits of the equilibria it came from.
+inline std::array<double, saturationTerms> roundedSeries(
+    const std::array<Fine, saturationTerms>& series) {
+    const Fine truncation = Fine(tailTolerance) * fabs(series[0]);
+    std::array<double, saturationTerms> rounded{};
+    for (int c = 0; c < saturationTerms; ++c) {
+        rounded[c] = fabs(series[c]) < truncation ? 0.0 : series[c].toDouble();
+    }
+    return rounded;
+}
+
 // One span: its depth and the series of each piece, rounded to doubles.
 template <std::size_t Q>
 struct SpanSeries {
@@ -196,9 +213,7 @@ SpanSeries<Q> spanSeriesOf(int span, const LineOfVariable<Q>& line, int firstDep
             if (converged) {
                 auto& rounded = result.pieces.emplace_back();
                 for (std::size_t q = 0; q < Q; ++q) {
-                    for (int c = 0; c < saturationTerms; ++c) {
-                        rounded[q][c] = (*series)[q][c].toDouble();
-                    }
+                    rounded[q] = roundedSeries((*series)[q]);
                 }
             }
         }
@@ -266,7 +281,8 @@ inline int spansOfU(const PreciseCriticalPoint<Fine>& critical) {
 
 inline int spansOfZ(double lnPc) {
     const auto eq = phaseEquilibriumAtT(Precise(lineFirstT_K));
-    const double zLast = std::sqrt(lnPc - std::log(eq ? eq->vapour.p.toDouble() : 1e-4));
+    const Precise lowest = eq ? eq->vapour.p : Precise(1e-4);
+    const double zLast = sqrt(Precise(lnPc) - log(lowest)).toDouble();
     return static_cast<int>(std::ceil(zLast / saturationStep));
 }
 
