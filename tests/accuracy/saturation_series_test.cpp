@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include "states/saturation_series.h"
 #include "tests/accuracy/saturation_series_check.h"
@@ -37,7 +39,10 @@ void expectSpanIsCurrent(const char* line, int k, const LineOfVariable<Q>& of,
 }
 
 // states/saturation_series.h holds what its generator writes today: its
-// layout, and the series of spans at both ends of each line and in between.
+// layout, and the series of spans at both ends of each line and in between,
+// to the bit. Those bits are the same on any machine: every equilibrium is
+// settled at 256 bits, so its start (long double, the processor's own) is
+// gone from it, and no coefficient below the series' truncation is written.
 TEST(SaturationSeries, HeaderHoldsWhatTheGeneratorWrites) {
     namespace S = SaturationSeries;
     ASSERT_EQ(S::terms, saturationTerms);
@@ -57,6 +62,38 @@ TEST(SaturationSeries, HeaderHoldsWhatTheGeneratorWrites) {
         expectSpanIsCurrent<1>("of p", k, temperatureOfZ(critical(), S::lnPc), S::zDepth,
                                S::zFirst, {S::temperature.data()});
     }
+}
+
+// Every coefficient the header holds is zero or above the truncation
+// (tailTolerance of the piece's first): a smaller one would be the last bits
+// of an equilibrium, not the line. A margin of 1 % covers the first's
+// rounding to a double.
+TEST(SaturationSeries, NoCoefficientBelowTheTruncation) {
+    namespace S = SaturationSeries;
+    const auto check = [](const char* name, const double* series, int pieces) {
+        for (int j = 0; j < pieces; ++j) {
+            const double* c = series + j * S::terms;
+            const double truncation = 0.99 * tailTolerance * std::fabs(c[0]);
+            for (int k = 1; k < S::terms; ++k) {
+                EXPECT_TRUE(c[k] == 0.0 || std::fabs(c[k]) >= truncation)
+                    << name << " piece " << j << " coefficient " << k << ": " << c[k]
+                    << " against a first of " << c[0] << "; rerun write-saturation-series";
+            }
+        }
+    };
+    const std::array<std::pair<const char*, const double*>, lineQuantities> ofT = {{
+        {"pressure", S::pressure.data()},
+        {"liquidDensity", S::liquidDensity.data()},
+        {"vapourDensity", S::vapourDensity.data()},
+        {"liquidEnthalpy", S::liquidEnthalpy.data()},
+        {"vapourEnthalpy", S::vapourEnthalpy.data()},
+        {"liquidEntropy", S::liquidEntropy.data()},
+        {"vapourEntropy", S::vapourEntropy.data()},
+    }};
+    for (const auto& [name, series] : ofT) {
+        check(name, series, S::uPieces);
+    }
+    check("temperature", S::temperature.data(), S::zPieces);
 }
 
 // The shipped sums against the equilibrium solved at 128 and 256 bits, at ten
