@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace korva {
 
@@ -142,6 +143,25 @@ std::string shownText(std::string_view text) {
         return std::string(text);
     }
     return std::string(text.substr(0, shown)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string cellTextOf(std::string_view bare) {
+    static constexpr std::pair<std::string_view, std::string_view> wrappers[] = {
+        {"'", "'"}, {"\u2018", "\u2019"}, {"\u201C", "\u201D"}};
+    for (const auto& [open, close] : wrappers) {
+        if (bare.size() >= open.size() + close.size() && bare.starts_with(open) && bare.ends_with(close)) {
+            bare = bare.substr(open.size(), bare.size() - open.size() - close.size());
+            break;
+        }
+    }
+    std::string text = "\"";
+    for (const char c : bare) {
+        text += c;
+        if (c == '"') {
+            text += '"';
+        }
+    }
+    return text + "\"";
 }
 
 CallParse parseCall(std::string_view text) {

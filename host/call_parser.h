@@ -49,6 +49,11 @@ CallParse parseCall(std::string_view text);
 // its length when cut.
 std::string shownText(std::string_view text);
 
+// What an argument written without double quotes would be as a cell's text:
+// single or typographic quotes around it dropped (the habit of a shell or a
+// word processor), a double quote inside written twice, in double quotes.
+std::string cellTextOf(std::string_view bare);
+
 struct CallLine {
     int lineNumber = 0;
     std::string text;

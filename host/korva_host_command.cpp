@@ -142,7 +142,7 @@ std::string parseErrorOf(const CallParse& parse) {
     const std::size_t k = *parse.notNumberAt;
     if (k + 1 < function->typeText.size() && function->typeText[k + 1] == typeLetterText) {
         return "argument " + std::to_string(k + 1) + " of " + function->functionText +
-               " is a text: write it in double quotes, e.g. \"" + shownText(parse.notNumberText) + "\"";
+               " is a text: write it in double quotes, e.g. " + shownText(cellTextOf(parse.notNumberText));
     }
     return parse.error;
 }

@@ -13,6 +13,9 @@ bash scripts/build-python.sh build/release
 bash scripts/build-charts.sh build/release
 cp build/release/calc/korva-calc.oxt dist/  # the Calc extension
 cp build/release/capi/include/korva.h dist/  # the C library's header, beside libkorva.so
+# The C library as a relocatable install of its own (pkg-config, CMake package,
+# Fortran module, MEX source, examples): dist/korva-c-VERSION-linux-x86_64.tar.gz.
+bash scripts/package-c-library.sh build/release dist
 # The WebAssembly module: korva.mjs for Node and pages, korva.js for pages opened from a file.
 bash scripts/build-wasm.sh build/wasm
 mkdir -p dist/wasm

@@ -128,6 +128,30 @@ TEST(CallParser, MalformedTextsSayWhatToDo) {
     }
 }
 
+// The suggestion for an argument written without double quotes: the user's
+// own quotes are dropped, so 'PH' from a shell habit becomes "PH", not "'PH'".
+TEST(CallParser, ABareTextIsSuggestedAsACellWritesIt) {
+    struct Row {
+        const char* bare;
+        const char* suggested;
+    };
+    const Row rows[] = {
+        {"PH", "\"PH\""},
+        {"'PH'", "\"PH\""},
+        {"\u2018PH\u2019", "\"PH\""},
+        {"\u201CPH\u201D", "\"PH\""},
+        {"''", "\"\""},
+        {"'PH", "\"'PH\""},
+        {"'", "\"'\""},
+        {"P'H", "\"P'H\""},
+        {"'P\"H'", "\"P\"\"H\""},
+        {"''PH''", "\"'PH'\""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(cellTextOf(row.bare), row.suggested) << row.bare;
+    }
+}
+
 TEST(CallParser, TooManyArgumentsAreRefused) {
     std::string text = "F(1";
     for (int k = 0; k < 300; ++k) {

@@ -187,6 +187,7 @@ TEST(KorvaHost, CompanionMistakesSayWhatToDo) {
         {"CpOf(\"PH, 10, 250, 1)", "the text \"PH, 10, 250, 1 has no closing double quote; end it with \""},
         {"CpOf(\"" + std::string(256, 'P') + "\", 10, 250, 1)", "is a text of 256 bytes; a text argument holds at most 255: shorten it"},
         {"CpOf(PH, 10, 250, 1)", "argument 1 of CpOf is a text: write it in double quotes, e.g. \"PH\""},
+        {"CpOf('PH', 10, 250, 1)", "argument 1 of CpOf is a text: write it in double quotes, e.g. \"PH\"\n"},
         {"CpOf(1, 10, 250, 1)", "argument 1 of CpOf (inputs) is a text: write it in double quotes, e.g. \"PH\", not 1"},
         {"CpOf(\"PH\", \"10\", 250, 1)", "argument 2 of CpOf (a) is a number, not the text \"10\""},
         {"CpOf(\"PH\", 10, 250, \"1\")", "argument 4 of CpOf (units) is a number, not the text \"1\""},

@@ -4,6 +4,7 @@
 // whether it has a number there.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "korva.h"

@@ -20,18 +20,20 @@
 
 static int isText(const mxArray* x) { return mxIsChar(x) && mxGetM(x) <= 1; }
 
+/* Octave puts "korva: " before an error's text and MATLAB says "Error using
+ * korva", so the texts below do not name the function again. */
 static void fail(const char* id, const char* text) { mexErrMsgIdAndTxt(id, "%s", text); }
 
 static double* doublesOf(const mxArray* x, const char* name) {
     if (!mxIsDouble(x) || mxIsComplex(x) || mxIsSparse(x)) {
-        mexErrMsgIdAndTxt("korva:input", "korva: %s must be a real double array (not %s)", name, mxGetClassName(x));
+        mexErrMsgIdAndTxt("korva:input", "%s must be a real double array (not %s)", name, mxGetClassName(x));
     }
     return mxGetPr(x);
 }
 
 static int intOf(const mxArray* x, const char* name) {
     if (!mxIsNumeric(x) || mxGetNumberOfElements(x) != 1) {
-        mexErrMsgIdAndTxt("korva:input", "korva: %s must be one number, a code", name);
+        mexErrMsgIdAndTxt("korva:input", "%s must be one number, a code", name);
     }
     return (int)mxGetScalar(x);
 }
@@ -56,10 +58,10 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
     int* outcomes;
     int units, threads = 1, status;
     if (nrhs != 5 && nrhs != 6) {
-        fail("korva:usage", "korva: use korva(property, pair, a, b, units) or korva(property, pair, a, b, units, threads)");
+        fail("korva:usage", "use korva(property, pair, a, b, units) or korva(property, pair, a, b, units, threads)");
     }
     if (!isText(prhs[0]) || !isText(prhs[1])) {
-        fail("korva:usage", "korva: the property and the pair are texts: korva('Cp', 'PH', p, h, units)");
+        fail("korva:usage", "the property and the pair are texts: korva('Cp', 'PH', p, h, units)");
     }
     a = doublesOf(prhs[2], "a");
     b = doublesOf(prhs[3], "b");
@@ -68,7 +70,7 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
     na = mxGetNumberOfElements(prhs[2]);
     nb = mxGetNumberOfElements(prhs[3]);
     if (na != nb && na != 1 && nb != 1) {
-        fail("korva:input", "korva: a and b must have the same number of elements, or one of them be a scalar");
+        fail("korva:input", "a and b must have the same number of elements, or one of them be a scalar");
     }
     shape = na >= nb && na != 1 ? prhs[2] : prhs[3];
     n = na > nb ? na : nb;
@@ -95,7 +97,7 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
     /* An unknown name answers every element (NaN and why); a wrong call is an error. */
     if (status == KORVA_NULL_POINTER || status == KORVA_BAD_ARGUMENT) {
         mxFree(outcomes);
-        mexErrMsgIdAndTxt("korva:call", "korva: %s", korva_outcome_text(status));
+        mexErrMsgIdAndTxt("korva:call", "%s", korva_outcome_text(status));
     }
     if (nlhs > 1) {
         int32_T* shown;

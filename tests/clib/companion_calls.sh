@@ -23,7 +23,7 @@ else
 fi
 if [ "$mex_dir" != none ]; then
   (cd "$out" && octave-cli -q --no-window-system --norc --eval \
-    "addpath('$mex_dir'); addpath('$here'); run('$root/examples/octave/example.m'); companion_calls('$out/calls.tsv', '$out')")
+    "addpath('$mex_dir'); addpath('$here'); run('$root/examples/octave/korva_example.m'); mex_messages(); companion_calls('$out/calls.tsv', '$out')")
 else
   echo "companion_calls: this tree has no MEX file (no mkoctfile, or a sanitizer build); the Octave way is not checked" >&2
 fi

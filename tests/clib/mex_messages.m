@@ -1,0 +1,32 @@
+% The MEX file's refusals as Octave shows them: Octave puts the function's
+% name before the text, so each names korva once, and says what to pass.
+function mex_messages()
+  cases = {
+    {'Cp', 'PH', 'x', 250, 1},        'korva: a must be a real double array (not char)';
+    {'Cp', 'PH', 10, int8(5), 1},     'korva: b must be a real double array (not int8)';
+    {'Cp', 'PH', 10, 250, [1 2]},     'korva: units must be one number, a code';
+    {'Cp', 'PH', 10, 250, 1, 'all'},  'korva: threads must be one number, a code';
+    {'Cp', 'PH', [1 2], [1 2 3], 1},  'korva: a and b must have the same number of elements, or one of them be a scalar';
+    {'Cp', 3, 10, 250, 1},            'korva: the property and the pair are texts: korva(''Cp'', ''PH'', p, h, units)';
+    {'Cp', 'PH', 10},                 'korva: use korva(property, pair, a, b, units) or korva(property, pair, a, b, units, threads)';
+    {'outcome', 'x'},                 'korva: the outcome must be one number, a code';
+  };
+  failures = 0;
+  for i = 1:rows(cases)
+    call = cases{i, 1};
+    said = '';
+    try
+      korva(call{:});
+    catch err
+      said = err.message;
+    end
+    if !strcmp(said, cases{i, 2})
+      printf('mex_messages: call %d said [%s], expected [%s]\n', i, said, cases{i, 2});
+      failures += 1;
+    end
+  end
+  if failures > 0
+    error('mex_messages: %d of %d refusals said something else', failures, rows(cases));
+  end
+  printf('mex_messages: %d refusals, each names korva once\n', rows(cases));
+end
