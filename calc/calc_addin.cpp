@@ -42,17 +42,12 @@ std::string codeText(const rtl::OUString& text) {
 // Err:502), and #NUM! for a NaN: a call it cannot read is #VALUE!, a state
 // without the number #NUM!. The exception's message tells a macro why.
 double cellValue(const korva::PropertyResult& result) {
-    switch (result.outcome) {
-        case Outcome::ok:
-        case Outcome::extrapolated: return result.value;
-        case Outcome::unknownProperty:
-        case Outcome::unknownInputPair:
-        case Outcome::notFinite: throw css::uno::RuntimeException(textOf(outcomeText(result.outcome)));
-        case Outcome::outsideRange:
-        case Outcome::noSolution:
-        case Outcome::notDefined: break;
+    const korva::OutcomeInfo* info = korva::outcomeInfoOf(static_cast<int>(result.outcome));
+    if (info == nullptr || info->error == korva::OutcomeError::Value) {
+        throw css::uno::RuntimeException(textOf(outcomeText(result.outcome)));
     }
-    return std::numeric_limits<double>::quiet_NaN();
+    return info->error == korva::OutcomeError::None ? result.value
+                                                    : std::numeric_limits<double>::quiet_NaN();
 }
 
 class CalcAddIn

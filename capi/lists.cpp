@@ -53,19 +53,8 @@ int korva_version_number(void) {
 }
 
 const char* korva_outcome_text(int outcome) {
-    switch (outcome) {
-        case KORVA_NULL_POINTER:
-            return "a pointer the call reads or writes through is NULL: pass the address of the value, "
-                   "array or text";
-        case KORVA_BAD_ARGUMENT:
-            return "a count no call can serve: the thread count must be 0 (every core) or more, and "
-                   "n times the properties per state must fit in memory";
-        default: break;
-    }
-    if (!inside(outcome, KORVA_NULL_POINTER)) {
-        return "unknown outcome code: korva.h lists them (KORVA_OK ...)";
-    }
-    return korva::outcomeText(static_cast<korva::Outcome>(outcome));
+    const korva::OutcomeInfo* info = korva::outcomeInfoOf(outcome);
+    return info != nullptr ? info->text : "unknown outcome code: korva.h lists them (KORVA_OK ...)";
 }
 
 int korva_property_count(void) { return static_cast<int>(korva::propertyList.size()); }

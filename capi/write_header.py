@@ -5,8 +5,8 @@ lists hold, and follows them when they grow.
 
     write_header.py TEMPLATE OUTPUT VERSION
 
-VERSION is major.minor.patch. @KORVA_PROPERTY_CODES@, @KORVA_PAIR_CODES@ and
-@KORVA_NINETEEN@ in the template become the lists' rows.
+VERSION is major.minor.patch. @KORVA_OUTCOME_CODES@, @KORVA_PROPERTY_CODES@,
+@KORVA_PAIR_CODES@ and @KORVA_NINETEEN@ in the template become the lists' rows.
 """
 import pathlib
 import sys
@@ -20,6 +20,16 @@ import property_list  # noqa: E402
 def enumerators(prefix, rows):
     lines = [f"    {prefix}_{name} = {code}, /* {comment} */" for code, (name, comment) in enumerate(rows)]
     lines.append(f"    {prefix}_COUNT = {len(rows)}")
+    return "\n".join(lines)
+
+
+def outcome_codes():
+    lines = []
+    for code, outcome in enumerate(property_list.outcomes()):
+        comment = textwrap.wrap(outcome.text, 88)
+        lines.append(f"    /* " + "\n     * ".join(comment) + " */\n"
+                     f"    KORVA_{outcome.constant} = {code},")
+    lines.append(f"    KORVA_OUTCOME_COUNT = {len(lines)}")
     return "\n".join(lines)
 
 
@@ -38,7 +48,7 @@ def main():
     major, minor, patch = version.split(".")
     properties = [(p.name, p.help) for p in property_list.properties()]
     pairs = [(i.letter + j.letter, f"{i.help}, {j.help}") for i, j in property_list.input_pairs()]
-    for name, comment in properties + pairs:
+    for name, comment in properties + pairs + [(o.name, o.text) for o in property_list.outcomes()]:
         if "*/" in comment:
             raise SystemExit(f"{name}'s help holds */, which would end its comment in korva.h")
     text = pathlib.Path(template).read_text()
@@ -47,6 +57,7 @@ def main():
         "KORVA_C_VERSION_MAJOR": major,
         "KORVA_C_VERSION_MINOR": minor,
         "KORVA_C_VERSION_PATCH": patch,
+        "KORVA_OUTCOME_CODES": outcome_codes(),
         "KORVA_PROPERTY_CODES": enumerators("KORVA_PROPERTY", properties),
         "KORVA_PAIR_CODES": enumerators("KORVA_PAIR", pairs),
         "KORVA_NINETEEN": nineteen(),

@@ -6,11 +6,10 @@ worksheet/outcome_errors.h, compiled and asked.
     outcome_errors.errors(cxx="c++") -> {"ok": "", ..., "notFinite": "#VALUE!", "noSolution": "#NUM!", ...}
 
 "" is an outcome that comes with its number; the outcomes are in the order
-of korva::Outcome (worksheet/property_functions.h).
+of their list (worksheet/outcome_list.h).
 """
 import compiled_listing
-
-HEADER = compiled_listing.ROOT / "worksheet" / "property_functions.h"
+import property_list
 
 
 def _program(names):
@@ -35,7 +34,7 @@ int main() {{
 
 
 def errors(cxx=None):
-    names = compiled_listing.enumerators(HEADER, "Outcome")
+    names = [outcome.name for outcome in property_list.outcomes()]
     found = compiled_listing.run(_program(names), cxx, "a listing of the outcomes' error values")
     unknown = [name for name, shown in found.items() if shown == "?"]
     if unknown:

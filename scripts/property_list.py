@@ -8,6 +8,8 @@ them, for the scripts that generate or check files from it.
     property_list.input_pairs()    -> [InputPair(first, second)]   (the two Input records)
     property_list.function_names() -> ["TOf", ..., "SigmaOf", "PropertyOf"]
     property_list.texts()          -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
+    property_list.outcomes()       -> [Outcome(name, constant, error, text)]   (worksheet/outcome_list.h,
+                                      in the order of their codes; error is None, Value or Num)
 
 Each property's function is its name followed by the suffix "Of"; the
 general function PropertyOf follows them. The Python key is the name.
@@ -17,11 +19,13 @@ import pathlib
 import re
 
 LIST = pathlib.Path(__file__).resolve().parent.parent / "worksheet" / "property_list.h"
+OUTCOME_LIST = LIST.parent / "outcome_list.h"
 
 Property = collections.namedtuple("Property", "name help description quantity")
 Input = collections.namedtuple("Input", "letter help quantity")
 Pair = collections.namedtuple("Pair", "first second")
 InputPair = collections.namedtuple("InputPair", "first second")
+Outcome = collections.namedtuple("Outcome", "name constant error text")
 
 FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*)')
 # A single text: strings and earlier texts, joined as the preprocessor joins them.
@@ -106,3 +110,7 @@ def general_function_name(path=LIST):
 def function_names(path=LIST):
     suffix = _text(path, "PROPERTY_FUNCTION_SUFFIX")
     return [p.name + suffix for p in properties(path)] + [general_function_name(path)]
+
+
+def outcomes(path=OUTCOME_LIST):
+    return [Outcome(*fields) for fields in _rows(path, "KORVA_OUTCOMES", "OUTCOME", 4)]

@@ -12,15 +12,14 @@ namespace korva {
 // no finite number), #NUM! when the fluid has no such number. 0 for the
 // outcomes that come with one.
 constexpr std::uint16_t errorValueOf(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::ok:
-        case Outcome::extrapolated: return 0;
-        case Outcome::unknownProperty:
-        case Outcome::unknownInputPair:
-        case Outcome::notFinite: return xlerrValue;
-        case Outcome::outsideRange:
-        case Outcome::noSolution:
-        case Outcome::notDefined: return xlerrNum;
+    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
+    if (info == nullptr) {
+        return xlerrValue;
+    }
+    switch (info->error) {
+        case OutcomeError::None: return 0;
+        case OutcomeError::Value: return xlerrValue;
+        case OutcomeError::Num: return xlerrNum;
     }
     return xlerrValue;
 }

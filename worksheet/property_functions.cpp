@@ -91,43 +91,13 @@ double answerInUnits(Quantity quantity, double internal, UnitSystem units) {
 }
 
 const char* outcomeName(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::ok: return "ok";
-        case Outcome::extrapolated: return "extrapolated";
-        case Outcome::notFinite: return "notFinite";
-        case Outcome::outsideRange: return "outsideRange";
-        case Outcome::noSolution: return "noSolution";
-        case Outcome::notDefined: return "notDefined";
-        case Outcome::unknownProperty: return "unknownProperty";
-        case Outcome::unknownInputPair: return "unknownInputPair";
-    }
-    return nullptr;
+    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
+    return info != nullptr ? info->name : nullptr;
 }
 
 const char* outcomeText(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::ok: return "ok";
-        case Outcome::extrapolated:
-            return "extrapolated: beyond the equation's published range (above 500 K or denser than "
-                   "6.24 mol/dm3); the number is the equation's, with unknown uncertainty";
-        case Outcome::notFinite: return "an input is not a finite number";
-        case Outcome::outsideRange:
-            return "outside the range: an input, or the state the two inputs give, lies outside 165-1000 K "
-                   "and 1e-20 kPa to 50 MPa, a vapour mass fraction outside 0 to 1, or saturation was "
-                   "asked at or above the critical point";
-        case Outcome::noSolution: return "no state of the fluid has these two inputs";
-        case Outcome::notDefined:
-            return "not defined at this state: heat capacities, speed of sound and transport "
-                   "properties need a single phase or a saturated phase, the vapour mass fraction "
-                   "and the surface tension need the saturation line or the two-phase region";
-        case Outcome::unknownProperty:
-            return "unknown property name: use a property function's name without Of, such as T, H, "
-                   "Cp, Mu or Lambda (the function reference lists them all)";
-        case Outcome::unknownInputPair:
-            return "unknown input pair: use two of T, P, D, V, H, S, X, U as TP, TD, TV, PH, PS, TX, "
-                   "PX, HS, TH, TS, PD, DU, DH or DS, in either order";
-    }
-    return "unknown outcome";
+    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
+    return info != nullptr ? info->text : "unknown outcome";
 }
 
 std::optional<Property> propertyNamed(std::string_view name) {
@@ -207,6 +177,9 @@ SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool with
 }
 
 PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+    if (!isUnitSystem(units)) {
+        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
     const NearestRounding nearest;
     const Outcome outcome = outcomeOfStatus(solved.state.status);
     if (!hasNumber(outcome)) {
@@ -220,6 +193,9 @@ PropertyResult propertyOfState(const SolvedState& solved, Property property, Uni
 }
 
 PropertyResult propertyOf(Property property, InputPair pair, double a, double b, UnitSystem units) {
+    if (!isUnitSystem(units)) {
+        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
     return propertyOfState(solveState(pair, a, b, units, needsTransport(property)), property, units);
 }
 

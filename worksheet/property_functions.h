@@ -8,6 +8,7 @@
 
 #include "states/state.h"
 #include "transport/transport.h"
+#include "worksheet/outcome_list.h"
 #include "worksheet/property_list.h"
 #include "worksheet/unit_systems.h"
 
@@ -79,18 +80,35 @@ inline constexpr const InputPairInfo& infoOf(InputPair pair) {
     return inputPairList[static_cast<std::size_t>(pair)];
 }
 
-// Why a property function answers what it answers. Only `ok` and
-// `extrapolated` come with a number; every other outcome with NaN.
-enum class Outcome : std::uint8_t {
-    ok,
-    extrapolated,      // beyond the equation's published range, inside the engine's
-    notFinite,         // an input is NaN or infinite
-    outsideRange,      // an input or the state is outside the engine's range
-    noSolution,        // no state has these inputs
-    notDefined,        // the state exists but has no such property (cp of a mixture, x of a liquid)
-    unknownProperty,   // the property name is not in the list
-    unknownInputPair,  // the input pair's code is not in the list
+// Why a property function answers what it answers (worksheet/outcome_list.h).
+// Only `ok` and `extrapolated` come with a number; every other outcome with NaN.
+#define KORVA_OUTCOME_ENUMERATOR(name, ...) name,
+enum class Outcome : std::uint8_t { KORVA_OUTCOMES(KORVA_OUTCOME_ENUMERATOR) };
+#undef KORVA_OUTCOME_ENUMERATOR
+
+// What a spreadsheet shows for an outcome: a number, #VALUE! (the call itself
+// is wrong) or #NUM! (the fluid has no such number).
+enum class OutcomeError : std::uint8_t { None, Value, Num };
+
+struct OutcomeInfo {
+    Outcome outcome;
+    const char* name;      // the enumerator's own name, as JavaScript names it
+    const char* constant;  // after KORVA_ in C and Fortran; Python's name
+    OutcomeError error;
+    const char* text;      // the sentence a host shows when it has no more than the outcome
 };
+
+#define KORVA_OUTCOME_ROW(name, constant, error, text) \
+    OutcomeInfo{Outcome::name, #name, #constant, OutcomeError::error, text},
+inline constexpr std::array outcomeList = {KORVA_OUTCOMES(KORVA_OUTCOME_ROW)};
+#undef KORVA_OUTCOME_ROW
+
+// The row of an outcome code, or nullptr past the list.
+inline constexpr const OutcomeInfo* outcomeInfoOf(int code) {
+    return code >= 0 && static_cast<std::size_t>(code) < outcomeList.size()
+               ? &outcomeList[static_cast<std::size_t>(code)]
+               : nullptr;
+}
 
 // A sentence a host can show for an outcome, when it has no more than the
 // outcome; worksheet/outcome_reasons.h composes the one that names the cause.
@@ -127,6 +145,7 @@ enum class Cause : std::uint8_t {
     notOnSaturation,              // x or the surface tension asked of a single phase
     unknownProperty,
     unknownInputPair,
+    unknownUnitSystem,  // a unit code that is not one of the eight
 };
 
 inline constexpr bool hasNumber(Outcome outcome) {
@@ -168,7 +187,9 @@ double answerInUnits(Quantity quantity, double internal, UnitSystem units);
 // Whether a property needs the transport correlations.
 bool needsTransport(Property property);
 
-// One property of a solved state, in the caller's units.
+// One property of a solved state, in the caller's units; a unit code that is
+// not one of the eight answers unknownUnitSystem (the nineteen functions read
+// such a code as the fallback system instead, as they always have).
 PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units);
 
 // One property at two inputs: what the per-property functions answer.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the Fortran module korva.f90 from its template and the two lists:
-an interface for each of the nineteen functions (HofTP, ...) and a function
-for each property (CpOf(pair, a, b, units, outcome)).
+"""Writes the Fortran module korva.f90 from its template and the lists: the
+outcome codes, an interface for each of the nineteen functions (HofTP, ...)
+and a function for each property (CpOf(pair, a, b, units, outcome)).
 
     write_module.py TEMPLATE OUTPUT
 """
@@ -38,6 +38,11 @@ def property_function(p):
             f"    end function\n")
 
 
+def outcome_codes(outcomes):
+    return "\n".join(f"    integer, parameter, public :: KORVA_{o.constant} = {code}"
+                     for code, o in enumerate(outcomes))
+
+
 def main():
     template, output = sys.argv[1:]
     functions, properties = function_list.functions(), property_list.properties()
@@ -45,6 +50,7 @@ def main():
     public = "\n".join(f"    public :: {', '.join(names[k:k + 8])}" for k in range(0, len(names), 8))
     text = pathlib.Path(template).read_text()
     text = (text.replace("@PUBLIC_NAMES@", public)
+            .replace("@OUTCOME_CODES@", outcome_codes(property_list.outcomes()))
             .replace("@PROPERTY_COUNT@", str(len(properties)))
             .replace("@NINETEEN@", nineteen(functions))
             .replace("@PROPERTY_FUNCTIONS@", "\n".join(property_function(p) for p in properties)))

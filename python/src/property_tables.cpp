@@ -15,21 +15,6 @@ namespace korva::python {
 
 namespace {
 
-// The Python name of each outcome (korva.Outcome); nullptr past the last.
-const char* pythonNameOf(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::ok: return "OK";
-        case Outcome::extrapolated: return "EXTRAPOLATED";
-        case Outcome::notFinite: return "NOT_FINITE";
-        case Outcome::outsideRange: return "OUTSIDE_RANGE";
-        case Outcome::noSolution: return "NO_SOLUTION";
-        case Outcome::notDefined: return "NOT_DEFINED";
-        case Outcome::unknownProperty: return "UNKNOWN_PROPERTY";
-        case Outcome::unknownInputPair: return "UNKNOWN_INPUT_PAIR";
-    }
-    return nullptr;
-}
-
 // Whether a phase is one of the engine's; a new phase added there makes the
 // compiler warn here (-Wswitch), so the table below grows with it.
 bool knownPhase(Phase phase) {
@@ -142,14 +127,10 @@ PyObject* inputPairTable(PyObject* /*module*/, PyObject* /*unused*/) {
 }
 
 PyObject* outcomeTable(PyObject* /*module*/, PyObject* /*unused*/) {
-    std::size_t count = 0;
-    while (pythonNameOf(static_cast<Outcome>(count)) != nullptr) {
-        ++count;
-    }
-    return tupleOf(count, [](std::size_t k) {
-        const auto outcome = static_cast<Outcome>(k);
-        return Py_BuildValue("(ssN)", pythonNameOf(outcome), outcomeText(outcome),
-                             PyBool_FromLong(hasNumber(outcome) ? 1 : 0));
+    return tupleOf(outcomeList.size(), [](std::size_t k) {
+        const OutcomeInfo& info = outcomeList[k];
+        return Py_BuildValue("(ssN)", info.constant, info.text,
+                             PyBool_FromLong(hasNumber(info.outcome) ? 1 : 0));
     });
 }
 
