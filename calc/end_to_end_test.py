@@ -69,14 +69,14 @@ PROPERTY_STATES = [
     ("TX", 400.0, 1.0),      # saturated vapour
     ("TP", 600.0, 20000.0),  # supercritical, beyond the published range: extrapolated
 ]
-# °F/psia/Btu, °F/psig/Btu, K/MPa/kJ, °C/kgf/cm²/kcal, and a code outside the table (as 7).
+# °F/psia/Btu, °F/psig/Btu, K/MPa/kJ, °C/kgf/cm²/kcal, and a code outside the table (refused).
 PROPERTY_UNIT_CODES = [0, 2, 3, 6, 1000]
 # Codes and names to accept or refuse, and states without the number asked
 # for: together with the grid, every outcome at least once.
 PROPERTY_EDGE_CALLS = [
     ("CpOf", 7, ("Ph", 5000.0, 250.0)),
     ("CpOf", 7, (" hp ", 250.0, 5000.0)),              # spaces around the code
-    ("CpOf", -1, ("TP", 300.0, 5000.0)),               # unit codes outside the table act as 7
+    ("CpOf", -1, ("TP", 300.0, 5000.0)),               # unit codes outside the table are refused
     ("CpOf", 7, ("TQ", 300.0, 5000.0)),                # no such input
     ("CpOf", 7, ("TT", 300.0, 300.0)),                 # one input twice
     ("CpOf", 7, ("DV", 1000.0, 0.001)),                # two inputs that are not a pair of the list
@@ -109,7 +109,7 @@ PROPERTY_EDGE_CALLS = [
 VALUE_ERROR = 519  # shown as #VALUE!
 PROPERTY_CELLS = {"ok": None, "extrapolated": None,
                   "unknownProperty": VALUE_ERROR, "unknownInputPair": VALUE_ERROR, "notFinite": VALUE_ERROR,
-                  "outsideRange": NOT_FINITE_ERROR, "noSolution": NOT_FINITE_ERROR,
+                  "unknownUnitSystem": VALUE_ERROR, "outsideRange": NOT_FINITE_ERROR, "noSolution": NOT_FINITE_ERROR,
                   "notDefined": NOT_FINITE_ERROR}
 ERROR_TEXTS = {VALUE_ERROR: "#VALUE!", NOT_FINITE_ERROR: "#NUM!"}
 

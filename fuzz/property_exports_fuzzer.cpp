@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "worksheet/outcome_errors.h"
 #include "worksheet/property_exports.h"
 #include "worksheet/property_record.h"
 #include "worksheet/text_argument.h"
@@ -137,8 +138,6 @@ Answer callOnce(std::int32_t units) {
         fail("an answer other than the companion's record");
     }
     const PropertyResult core = coreAnswer(units);
-    const bool wrongCall = core.outcome == Outcome::unknownProperty ||
-                           core.outcome == Outcome::unknownInputPair || core.outcome == Outcome::notFinite;
     if (hasNumber(core.outcome)) {
         if (record->xltype != xltypeNum) {
             fail("no number where the core has one");
@@ -148,7 +147,7 @@ Answer callOnce(std::int32_t units) {
         }
     } else if (record->xltype != xltypeErr) {
         fail("no error value where the core has no number");
-    } else if (record->val.err != (wrongCall ? xlerrValue : xlerrNum)) {
+    } else if (record->val.err != errorValueOf(core.outcome)) {
         fail("an error value other than the outcome's");
     }
     return {record->xltype, record->xltype == xltypeNum ? bitsOf(record->val.num) : record->val.err};
@@ -189,10 +188,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const Answer answer = callOnce(current.units);
-    if (current.units < 0 || current.units >= unitSystemCount) {
-        if (callOnce(fallbackUnitSystem) != answer) {
-            fail("a unit code outside the table answering other than the fallback code 7");
-        }
+    // A code outside the table is refused once the names read: read as SI, the
+    // inputs would give another state.
+    const PropertyResult core = coreAnswer(current.units);
+    if (!isUnitSystem(current.units) && core.outcome != Outcome::unknownProperty &&
+        core.outcome != Outcome::unknownInputPair &&
+        !(answer == Answer{xltypeErr, xlerrValue} && core.outcome == Outcome::unknownUnitSystem)) {
+        fail("a unit code outside the table answering other than #VALUE! for its unit system");
     }
     return 0;
 }

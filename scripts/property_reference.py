@@ -51,6 +51,11 @@ OUTCOMES = {
     "unknownProperty": ("`ValueError`", "the output name is not a property of the table above"),
     "unknownInputPair": ("`ValueError`",
                          "the code, or the two input names, is not an input pair of the table above"),
+    "nullPointer": ("—", "only in the C interface: a pointer the call reads or writes through is NULL"),
+    "badArgument": ("—", "only in the C interface: a count or thread count no call can serve"),
+    "unknownUnitSystem": ("NaN",
+                          "the unit code is not one of the eight, 0–7 (the nineteen functions read such a "
+                          "code as 7, as they always have)"),
 }
 
 

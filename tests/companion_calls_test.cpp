@@ -85,8 +85,8 @@ double inputOf(char letter, const BaseState& base, UnitSystem units) {
 using CompanionCalls = AddinTest;
 
 // Every property from every pair, in both orders of the code, in every unit
-// system (and two codes outside them, which act as 7), answers what the core
-// answers, to the bit.
+// system (and two codes outside them, which the core refuses), answers what
+// the core answers, to the bit.
 TEST_F(CompanionCalls, EveryPropertyFromEveryPairAnswersTheCoresBits) {
     int numbers = 0;
     int errors = 0;

@@ -109,6 +109,7 @@ TEST(OutcomeReasons, LimitsInGaugePressure) {
 TEST(OutcomeReasons, NamesAndCodesTheCallerGot) {
     EXPECT_EQ(reasonOfCall("Rho", "TP", 300, 1000, 7).rfind("unknown property name 'Rho': ", 0), 0u);
     EXPECT_EQ(reasonOfCall("H", "QP", 300, 1000, 7).rfind("unknown input pair 'QP': ", 0), 0u);
+    EXPECT_EQ(reasonOfCall("Cp", "PH", 10, 250, 9).rfind("unknown unit system 9: ", 0), 0u);
     EXPECT_EQ(reasonOfNamedCall("H", "T", 300, "T", 1000, 7).rfind("unknown input pair 'TT': ", 0), 0u);
     // By name, in either order, with the typist's spaces: the same sentence.
     EXPECT_EQ(reasonOfNamedCall("x", " P", 18.7, "X ", 0.5, 1), reasonOfCall("X", "PX", 18.7, 0.5, 1));

@@ -1,4 +1,5 @@
 #include "worksheet/property_functions.h"
+#include "worksheet/whole_state.h"
 
 #include <bit>
 #include <cctype>
@@ -181,8 +182,8 @@ TEST(PropertyFunctions, AnswersInEveryUnitSystem) {
     };
     const Inputs states[] = {{"TP", 300.0, 1000.0}, {"TP", 600.0, 3000.0}, {"TX", 350.0, 0.25}, {"TX", 400.0, 1.0}};
     for (const Inputs& state : states) {
-        for (UnitSystem units = 0; units <= 8; ++units) {
-            const UnitSystem asCode = units == 8 ? kelvinKPa : units;  // 8 acts as 7
+        for (UnitSystem units = 0; units < unitSystemCount; ++units) {
+            const UnitSystem asCode = units;
             for (const PropertyInfo& info : propertyList) {
                 const PropertyResult base = propertyOf(info.property, state.code, state.a, state.b, kelvinKPa);
                 // The inputs in the caller's units, converted the same independent way.
@@ -313,6 +314,63 @@ TEST(PropertyFunctions, Outcomes) {
     EXPECT_EQ(propertyByName("Rho", "T", 300, "P", 1000, 7).outcome, Outcome::unknownProperty);
     EXPECT_EQ(propertyByName("H", "T", 300, "T", 1000, 7).outcome, Outcome::unknownInputPair);
     EXPECT_EQ(propertyByName("H", "TP", 300, "", 1000, 7).outcome, Outcome::unknownInputPair);
+}
+
+// A unit code that is not one of the eight is refused by every entry point,
+// before the inputs are read: read as SI, 10 bar would be 10 kPa and give
+// another state. (The nineteen read such a code as 7, as they always have.)
+TEST(PropertyFunctions, RefusesAUnitCodeOutsideTheEight) {
+    for (const UnitSystem units : {-1, 8, 9, std::numeric_limits<UnitSystem>::min(),
+                                   std::numeric_limits<UnitSystem>::max()}) {
+        SCOPED_TRACE(testing::Message() << "units " << units);
+        const PropertyResult results[] = {
+            propertyOf(Property::Cp, InputPair::PH, 10, 250, units),
+            propertyOf(Property::Cp, "hp", 250, 10, units),
+            propertyByName("Cp", "P", 10, "H", 250, units),
+            propertyOfState(solveState(InputPair::PH, 10, 250, units, false), Property::Cp, units),
+        };
+        for (const PropertyResult& result : results) {
+            EXPECT_EQ(result.outcome, Outcome::unknownUnitSystem);
+            EXPECT_TRUE(std::isnan(result.value));
+        }
+    }
+    // Names are read first, as before: an unknown name says so whatever the code.
+    EXPECT_EQ(propertyByName("Rho", "P", 10, "H", 250, 9).outcome, Outcome::unknownProperty);
+    EXPECT_EQ(propertyOf(Property::Cp, "QP", 10, 250, 9).outcome, Outcome::unknownInputPair);
+}
+
+// The whole state from one solve answers each property's bits and outcome
+// as its own function does, in either order of the code; its own outcome is
+// the temperature's, and a code or unit system it cannot read is refused
+// for every property.
+TEST(PropertyFunctions, WholeStateIsEachPropertyFunction) {
+    struct Row {
+        const char* code;
+        double a, b;
+        UnitSystem units;
+        Outcome own;
+    };
+    const Row rows[] = {
+        {"PH", 10, 250, 1, Outcome::ok},          // compressed liquid
+        {"hp", 380, 10, 1, Outcome::ok},          // a mixture, the code reversed
+        {"TX", 300, 1.0, 7, Outcome::ok},         // saturated vapour: every property
+        {"TP", 700, 1000, 7, Outcome::extrapolated},
+        {"TP", 1500, 1000, 7, Outcome::outsideRange},
+        {"QP", 300, 1000, 7, Outcome::unknownInputPair},
+        {"PH", 10, 250, 9, Outcome::unknownUnitSystem},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.code << " " << row.a << ", " << row.b << ", " << row.units);
+        const WholeState whole = wholeStateOf(row.code, row.a, row.b, row.units);
+        EXPECT_EQ(whole.summary.outcome, row.own);
+        for (const PropertyInfo& info : propertyList) {
+            const PropertyResult alone = propertyOf(info.property, row.code, row.a, row.b, row.units);
+            const PropertyResult& inWhole = whole.properties[static_cast<std::size_t>(info.property)];
+            EXPECT_EQ(inWhole.outcome, alone.outcome) << info.name;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(inWhole.value), std::bit_cast<std::uint64_t>(alone.value))
+                << info.name;
+        }
+    }
 }
 
 // The function that takes names answers the very bits of the per-property

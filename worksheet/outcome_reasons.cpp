@@ -245,6 +245,11 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
         case Cause::notOnSaturation:
             return propertyName(property) + " is defined on the saturation line and in the two-phase region only; " +
                    both + " give a " + phaseText(solved.state.phase) + " state";
+        case Cause::unknownUnitSystem: {
+            const std::string text = outcomeText(Outcome::unknownUnitSystem);
+            const std::size_t colon = text.find(':');
+            return text.substr(0, colon) + " " + std::to_string(units) + text.substr(colon);
+        }
         case Cause::none:
         case Cause::unknownProperty:
         case Cause::unknownInputPair: break;

@@ -61,6 +61,10 @@ inline constexpr UnitSystem unitSystemCount = static_cast<UnitSystem>(unitSystem
 // What every code outside the table means: K, kPa, m3/kg, kJ/kg.
 inline constexpr UnitSystem fallbackUnitSystem = 7;
 
+// Whether a code is one of the table's. The property functions refuse any
+// other; the nineteen functions read it as the fallback code.
+inline constexpr bool isUnitSystem(UnitSystem units) { return units >= 0 && units < unitSystemCount; }
+
 // Codes outside the table behave exactly like the fallback code.
 inline constexpr const UnitSystemRow& unitSystemOf(UnitSystem units) {
     return (units >= 0 && units < unitSystemCount) ? unitSystemTable[static_cast<unsigned>(units)]

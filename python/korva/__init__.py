@@ -112,7 +112,9 @@ UnitSystem = enum.IntEnum(
 )
 UnitSystem.__doc__ = """The unit-system codes 0-7, named after their temperature, pressure and
 energy units (the energy unit also says the volume unit: ft³/lb with Btu,
-m³/kg otherwise). Any other integer code acts as K_KPA_KJ (7)."""
+m³/kg otherwise). The property functions refuse any other code (NaN, and
+korva.why says why); the nineteen worksheet functions read it as K_KPA_KJ (7),
+as the spreadsheet add-in does."""
 
 UNIT_SYMBOLS = {code: symbols for code, _, symbols in _korva.unit_systems()}
 """The unit symbol of each quantity in each unit system, by code."""

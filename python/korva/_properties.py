@@ -320,6 +320,12 @@ def _outcomes(function, inputs, a, b, units, property_name):
     return _solve(function, pair, a, b, units, [index])[1][0]
 
 
+def _worksheet_code(units):
+    """A unit code as the worksheet's 32-bit code: a wider one is "any other code", -1."""
+    code = int(units)
+    return code if -(2**31) <= code < 2**31 else -1
+
+
 def outcome_of(inputs, a, b, units, property=None):  # noqa: A002 (the name a user expects)
     """The `Outcome` of a property function's call, element by element.
 
@@ -352,10 +358,10 @@ def why(inputs, a, b, units, property=None):  # noqa: A002
     if codes.ndim == 0:
         if _HAS_NUMBER[int(codes)]:
             return OUTCOMES[int(codes)]
-        return _korva.reason_of_call(output, str(inputs), float(a), float(b), int(units))
+        return _korva.reason_of_call(output, str(inputs), float(a), float(b), _worksheet_code(units))
     texts = _OUTCOME_TEXTS[codes]
     a, b, units = (np.broadcast_to(x, codes.shape) for x in (a, b, units))
     for index in zip(*np.nonzero(~_HAS_NUMBER[codes])):
         texts[index] = _korva.reason_of_call(output, str(inputs), float(a[index]), float(b[index]),
-                                             int(units[index]))
+                                             _worksheet_code(units[index]))
     return texts

@@ -18,8 +18,9 @@ namespace korva::python {
 // The thread count set from Python (korva.set_threads).
 int threadSetting();
 
-// A code that does not fit the worksheet's 32-bit code is "any other value",
-// so it acts as the last unit system; truncating it would pick another.
+// A code that does not fit the worksheet's 32-bit code is "any other value":
+// -1 stands for it, which the nineteen read as the fallback system and the
+// property functions refuse; truncating it would pick another system.
 template <class Code>
 UnitSystem unitSystemOfCode(Code code) {
     if constexpr (std::is_same_v<Code, UnitSystem>) {
@@ -27,11 +28,11 @@ UnitSystem unitSystemOfCode(Code code) {
     } else if constexpr (std::is_signed_v<Code>) {
         const bool fits = code >= std::numeric_limits<UnitSystem>::min() &&
                           code <= std::numeric_limits<UnitSystem>::max();
-        return fits ? static_cast<UnitSystem>(code) : unitSystemCount - 1;
+        return fits ? static_cast<UnitSystem>(code) : UnitSystem{-1};
     } else {
         const bool fits = code <= static_cast<std::make_unsigned_t<UnitSystem>>(
                                       std::numeric_limits<UnitSystem>::max());
-        return fits ? static_cast<UnitSystem>(code) : unitSystemCount - 1;
+        return fits ? static_cast<UnitSystem>(code) : UnitSystem{-1};
     }
 }
 

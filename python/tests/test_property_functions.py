@@ -24,7 +24,7 @@ FIRST_PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"]
 _LETTERS = sorted({i.letter for pair in korva.input_pairs() for i in (pair.first, pair.second)})
 NO_PAIR = next((a, b) for a in _LETTERS for b in _LETTERS
                if a != b and a + b not in PAIRS and b + a not in PAIRS)
-# The eight codes, then codes that act as 7.
+# The eight codes, then codes the property functions refuse (NaN, korva.why says why).
 CODES = list(range(8)) + [8, -1, 2**31 - 1]
 
 
@@ -133,24 +133,27 @@ def test_state_broadcasts_like_the_ufuncs():
 
 
 @pytest.mark.parametrize("dtype", [np.int8, np.uint8, np.int16, np.uint16, np.int32, np.uint32, np.int64, np.uint64])
-def test_unit_codes_of_every_integer_type_act_as_their_value_or_as_7(dtype):
+def test_unit_codes_of_every_integer_type_act_as_their_value_or_are_refused(dtype):
     info = np.iinfo(dtype)
     values = sorted({c for c in [0, 1, 3, 6, 7, 8, 127, info.max, info.min] if info.min <= c <= info.max})
     codes = np.array(values, dtype=dtype)
-    # The 32-bit code of the worksheet; wider codes are "any other code", which acts as 7.
-    as_int32 = np.array([c if -(2**31) <= c < 2**31 else 7 for c in values], dtype=np.int32)
+    # The 32-bit code of the worksheet; a wider code is "any other code" like 8, refused too.
+    as_int32 = np.array([c if -(2**31) <= c < 2**31 else -1 for c in values], dtype=np.int32)
     T, P = np.full(codes.size, 25.0), np.full(codes.size, 10.0)
     expected = bits(korva.Mu_TP(T, P, as_int32))
+    assert np.array_equal(np.isnan(korva.Mu_TP(T, P, as_int32)), [not 0 <= c < 8 for c in values])
     assert np.array_equal(bits(korva.Mu_TP(T, P, codes)), expected)
     assert np.array_equal(bits(korva.state(codes, T=T, P=P, properties=["Mu"])["Mu"]), expected)
     assert np.array_equal(bits(korva.MuOf("pt", P, T, codes)), expected)
 
 
-@pytest.mark.parametrize("code", [2**31, 2**32 + 1, -(2**40), 2**63 - 1, 2**64 - 1])
-def test_codes_beyond_32_bits_act_as_7(code):
-    expected = bits(korva.H_PH(100.0, 300.0, 7))
-    assert bits(korva.H_PH(100.0, 300.0, code)) == expected
-    assert bits(korva.state(code, P=100.0, H=300.0, properties=["H"])["H"]) == expected
+@pytest.mark.parametrize("code", [8, -1, 2**31, 2**32 + 1, -(2**40), 2**63 - 1, 2**64 - 1])
+def test_unit_codes_outside_the_eight_are_refused_with_their_reason(code):
+    # Read as SI, 10 bar would be 10 kPa: a two-phase state, the wrong answer.
+    assert np.isnan(korva.H_PH(10.0, 250.0, code))
+    assert np.isnan(korva.state(code, P=10.0, H=250.0, properties=["H"])["H"])
+    assert korva.outcome_of("PH", 10.0, 250.0, code, "Cp") == korva.Outcome.UNKNOWN_UNIT_SYSTEM
+    assert "unknown unit system" in korva.why("PH", 10.0, 250.0, code, "Cp")
 
 
 BAD_CALLS = [
