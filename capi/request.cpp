@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "capi/bounded_text.h"
+#include "worksheet/whole_state.h"
 
 namespace korva::capi {
 
@@ -46,20 +47,16 @@ PropertyResult answerOf(const Request& request, double a, double b, int units) {
 
 Outcome stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
                   std::size_t count) {
-    const SolvedState solved = solveState(pair, a, b, units, true);
-    // T is every state's first number: its outcome is the state's.
-    const Outcome outcome = propertyOfState(solved, Property::T, units).outcome;
+    const WholeState whole = wholeStateOf(pair, a, b, units);
     for (std::size_t k = 0; k < count; ++k) {
-        PropertyResult answer{notANumber, Outcome::unknownProperty};
-        if (k < propertyList.size()) {
-            answer = propertyOfState(solved, static_cast<Property>(k), units);
-        }
+        const PropertyResult answer =
+            k < whole.properties.size() ? whole.properties[k] : PropertyResult{notANumber, Outcome::unknownProperty};
         values[k] = answer.value;
         if (outcomes != nullptr) {
             outcomes[k] = static_cast<int>(answer.outcome);
         }
     }
-    return outcome;
+    return whole.summary.outcome;
 }
 
 }  // namespace korva::capi

@@ -7,6 +7,7 @@
 #include "wasm/module_exports.h"
 #include "worksheet/outcome_reasons.h"
 #include "worksheet/property_functions.h"
+#include "worksheet/whole_state.h"
 
 using namespace korva;
 
@@ -67,22 +68,11 @@ std::size_t korva_reason_of_named_call(const char* output, std::size_t outputLen
 
 int korva_state(const char* code, std::size_t codeLength, double a, double b, std::int32_t units,
                 double* values, std::uint8_t* outcomes, std::uint8_t* phase) {
-    const std::optional<InputPairCode> pair = inputPairCoded(textOf(code, codeLength));
-    if (!pair) {
-        for (std::size_t k = 0; k < propertyList.size(); ++k) {
-            values[k] = std::numeric_limits<double>::quiet_NaN();
-            outcomes[k] = static_cast<std::uint8_t>(Outcome::unknownInputPair);
-        }
-        *phase = static_cast<std::uint8_t>(Phase::none);
-        return static_cast<int>(Outcome::unknownInputPair);
+    const WholeState whole = wholeStateOf(textOf(code, codeLength), a, b, units);
+    for (std::size_t k = 0; k < whole.properties.size(); ++k) {
+        values[k] = whole.properties[k].value;
+        outcomes[k] = static_cast<std::uint8_t>(whole.properties[k].outcome);
     }
-    const SolvedState solved = pair->reversed ? solveState(pair->pair, b, a, units, true)
-                                              : solveState(pair->pair, a, b, units, true);
-    for (std::size_t k = 0; k < propertyList.size(); ++k) {
-        const PropertyResult result = propertyOfState(solved, propertyList[k].property, units);
-        values[k] = result.value;
-        outcomes[k] = static_cast<std::uint8_t>(result.outcome);
-    }
-    *phase = static_cast<std::uint8_t>(solved.state.phase);
-    return outcomes[static_cast<std::size_t>(Property::T)];
+    *phase = static_cast<std::uint8_t>(whole.summary.phase);
+    return static_cast<int>(whole.summary.outcome);
 }

@@ -15,6 +15,7 @@
 #include "worksheet/function_table.h"
 #include "worksheet/property_functions.h"
 #include "worksheet/unit_conversions.h"
+#include "worksheet/whole_state.h"
 
 namespace korva::python {
 
@@ -38,23 +39,20 @@ Outcome statusOf(const SolvedState& solved, UnitSystem units) {
 
 template <class Code>
 void solveAll(InputPair pair, bool denser, const std::vector<Property>& properties, const Arrays& arrays) {
-    const bool withTransport = std::any_of(properties.begin(), properties.end(), needsTransport);
     const auto* codes = static_cast<const Code*>(arrays.codes);
     const std::size_t n = arrays.n;
     FloatingPointFlagsKept kept;
     parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
+        std::vector<PropertyResult> results(properties.size());
         for (std::size_t i = begin; i < end; ++i) {
-            const UnitSystem units = unitSystemOfCode(codes[i]);
-            const SolvedState solved =
-                denser ? solveDenserStateOfTH(arrays.a[i], arrays.b[i], units, withTransport)
-                       : solveState(pair, arrays.a[i], arrays.b[i], units, withTransport);
+            const StateSummary summary = propertiesOfState(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
+                                                           properties, results.data(), denser);
             for (std::size_t j = 0; j < properties.size(); ++j) {
-                const PropertyResult result = propertyOfState(solved, properties[j], units);
-                arrays.values[j * n + i] = result.value;
-                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(result.outcome);
+                arrays.values[j * n + i] = results[j].value;
+                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(results[j].outcome);
             }
-            arrays.phases[i] = static_cast<std::uint8_t>(solved.state.phase);
-            arrays.statuses[i] = static_cast<std::uint8_t>(statusOf(solved, units));
+            arrays.phases[i] = static_cast<std::uint8_t>(summary.phase);
+            arrays.statuses[i] = static_cast<std::uint8_t>(summary.outcome);
         }
     });
 }
