@@ -36,11 +36,11 @@ function requireNumber(x, what) {
 
 // The unit code goes to the core as the spreadsheet's 32-bit whole number;
 // the host refuses anything else, and so does the API.
-function requireUnits(units, fallback) {
-  if (typeof units !== "number" || !Number.isInteger(units) || units < -2147483648 || units > 2147483647) {
+function requireUnits(units, count) {
+  if (typeof units !== "number" || !Number.isInteger(units) || units < 0 || units >= count) {
     throw new RangeError(
-      `units must be a unit-system code, a whole number 0-7 (korva.unitSystems lists them; ` +
-        `other whole numbers act as ${fallback}); got ${describe(units)}`,
+      `units must be a unit-system code, a whole number 0-${count - 1} (korva.unitSystems lists them); ` +
+        `got ${describe(units)}`,
     );
   }
 }
@@ -105,7 +105,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length);
     const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
     const outcome = this.#engine._korva_property_of(n, nLength, p, pLength, a, b, units, this.#value);
     return this.#result(outcome, (text, capacity) =>
@@ -119,7 +119,7 @@ class Korva {
     requireNumber(value1, "value1");
     requireText(input2, "input");
     requireNumber(value2, "value2");
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length);
     const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
     const outcome = this.#engine._korva_property_by_name(
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
@@ -134,7 +134,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length);
     const [p, pLength] = this.#writeTexts(pair);
     const outcome = this.#engine._korva_state(p, pLength, a, b, units, this.#values, this.#outcomes, this.#phase);
     // One object literal of the list's properties (written by the build).
@@ -151,6 +151,23 @@ class Korva {
 
   // Both saturated phases at each temperature (input "T") or pressure ("P")
   // of values: [{liquid, vapour}], each a state() at x = 0 and x = 1.
+  // The fluid's constants and the engine's range in a unit system:
+  // {T_critical: {value, unit, description}, ...}, frozen.
+  constants(units) {
+    requireUnits(units, this.unitSystems.length);
+    const e = this.#engine;
+    const text = (at) => e.UTF8ToString(at);
+    const table = {};
+    for (let k = 0; k < e._korva_constant_count(); ++k) {
+      table[text(e._korva_constant_name(k))] = Object.freeze({
+        value: e._korva_constant_in_units(k, units),
+        unit: text(e._korva_constant_unit(k, units)),
+        description: text(e._korva_constant_description(k)),
+      });
+    }
+    return Object.freeze(table);
+  }
+
   saturationTable(input, values, units) {
     requireText(input, "input");
     const letter = input.trim().toUpperCase();

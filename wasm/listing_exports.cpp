@@ -1,8 +1,9 @@
 #include <array>
+#include <limits>
 
 #include "states/state.h"
 #include "wasm/module_exports.h"
-#include "worksheet/outcome_errors.h"
+#include "worksheet/constant_list.h"
 #include "worksheet/property_functions.h"
 #include "worksheet/unit_systems.h"
 
@@ -58,15 +59,14 @@ int korva_state_quantity(int k) {
 }
 
 const char* korva_outcome_name(int outcome) {
-    return outcome >= 0 && outcome <= 255 ? outcomeName(static_cast<Outcome>(outcome)) : nullptr;
+    const OutcomeInfo* info = outcomeInfoOf(outcome);
+    return info != nullptr ? info->name : nullptr;
 }
 const char* korva_outcome_text(int outcome) { return outcomeText(static_cast<Outcome>(outcome)); }
 const char* korva_outcome_error_value(int outcome) {
-    switch (errorValueOf(static_cast<Outcome>(outcome))) {
-        case xlerrValue: return "#VALUE!";
-        case xlerrNum: return "#NUM!";
-        default: return "";
-    }
+    const OutcomeInfo* info = outcomeInfoOf(outcome);
+    const OutcomeError error = info != nullptr ? info->error : OutcomeError::Value;
+    return error == OutcomeError::Value ? "#VALUE!" : error == OutcomeError::Num ? "#NUM!" : "";
 }
 const char* korva_phase_text(int phase) {
     const auto known = static_cast<Phase>(phase);
@@ -78,4 +78,19 @@ const char* korva_phase_text(int phase) {
         case Phase::twoPhase: return phaseText(known);
     }
     return nullptr;
+}
+
+int korva_constant_count() { return static_cast<int>(constantList.size()); }
+const char* korva_constant_name(int constant) {
+    return inside(constantList, constant) ? constantList[constant].name : nullptr;
+}
+const char* korva_constant_description(int constant) {
+    return inside(constantList, constant) ? constantList[constant].description : nullptr;
+}
+double korva_constant_in_units(int constant, std::int32_t units) {
+    return inside(constantList, constant) ? constantInUnits(constantList[constant], units)
+                                          : std::numeric_limits<double>::quiet_NaN();
+}
+const char* korva_constant_unit(int constant, std::int32_t units) {
+    return inside(constantList, constant) ? constantUnitSymbol(constantList[constant], units) : nullptr;
 }

@@ -52,6 +52,15 @@ KORVA_MODULE_EXPORT const char* korva_outcome_error_value(int outcome);
 // The phase's text ("liquid", "two-phase", ...); nullptr past the last.
 KORVA_MODULE_EXPORT const char* korva_phase_text(int phase);
 
+// The fluid's constants and the engine's range (worksheet/constant_list.h):
+// name and description (nullptr past the last), the value in a unit system
+// and its unit's symbol (NaN and nullptr for a code outside 0-7).
+KORVA_MODULE_EXPORT int korva_constant_count();
+KORVA_MODULE_EXPORT const char* korva_constant_name(int constant);
+KORVA_MODULE_EXPORT const char* korva_constant_description(int constant);
+KORVA_MODULE_EXPORT double korva_constant_in_units(int constant, std::int32_t units);
+KORVA_MODULE_EXPORT const char* korva_constant_unit(int constant, std::int32_t units);
+
 // One property at two inputs, the pair as its text code (either order, any
 // case), as the companion's <Name>Of answers it; the property by name. The
 // value goes to *value (NaN without a number), the outcome is returned.

@@ -155,8 +155,9 @@ export declare class Korva {
   readonly properties: readonly PropertyInfo[];
   readonly inputs: readonly InputInfo[];
   readonly pairs: readonly PairInfo[];
-  /** Codes 0-${korva.unitSystems.length - 1}; any other whole number acts as fallbackUnitSystem. */
+  /** Codes 0-${korva.unitSystems.length - 1}; the property functions refuse any other code (RangeError). */
   readonly unitSystems: readonly UnitSystemInfo[];
+  /** The system the nineteen functions read any other code as, as Excel's add-in does. */
   readonly fallbackUnitSystem: number;
   readonly outcomes: readonly OutcomeInfo[];
   readonly phases: readonly Phase[];
@@ -167,6 +168,8 @@ export declare class Korva {
                  input2: Named<InputLetter>, value2: number, units: number): PropertyResult;
   /** Every property of one state, solved once. */
   state(pair: Named<PairCode>, a: number, b: number, units: number): State;
+  /** The fluid's constants and the engine's range in a unit system (0-7), by name. */
+  constants(units: number): Readonly<Record<string, Readonly<{ value: number; unit: string; description: string }>>>;
   /** Both saturated phases at each saturation temperature ("T") or pressure ("P"). */
   saturationTable(input: "T" | "P", values: ArrayLike<number>, units: number): SaturationRow[];
 }

@@ -1,26 +1,26 @@
-"""Temperature and pressure scales of a unit system, read from the functions' own answers.
+"""Temperature and pressure scales of a unit system, from the fluid's constants.
 
-The functions answer fixed limit values (the triple and critical points) for
-states beyond saturation; two such points fix each affine scale, so a chart
-or table can place a kelvin or kPa figure in any unit system without a second
-table of conversion factors.
+The constants' triple and critical points in a unit system and in kelvin and
+kPa fix each affine scale, so a chart or table can place a kelvin or kPa
+figure in any unit system without a second table of conversion factors.
 """
 import numpy as np
 
 from . import _korva
+from ._constants import constants
 
-# Far beyond every saturation state in every unit system.
-_BEYOND = 1e30
-_KELVIN_KPA = 7
+# The engine's own units: K, kPa, kJ/kg.
+_KELVIN_KPA = next(code for code, name, _ in _korva.unit_systems() if name == "K_KPA_KJ")
+_IN_KELVIN_KPA = constants(_KELVIN_KPA)
 
 # Where docs/accuracy.md says single-phase answers near the critical point can
 # be off by percents: 435-455 K, 1500-2500 kPa.
 CRITICAL_BOX_K = (435.0, 455.0)
 CRITICAL_BOX_KPA = (1500.0, 2500.0)
 
-# Top of the equation's published range.
-T_MAX_K = 500.0
-P_MAX_KPA = 50000.0
+# Top of the equation's published range, and of every state's pressure.
+T_MAX_K = float(_IN_KELVIN_KPA.T_max_published)
+P_MAX_KPA = float(_IN_KELVIN_KPA.P_max)
 
 
 def check_units(units):
@@ -36,15 +36,11 @@ class Scales:
     def __init__(self, units):
         self.units = check_units(units)
         self.symbols = {code: symbols for code, _, symbols in _korva.unit_systems()}[self.units]
-        u = self.units
-        self.T_triple = float(_korva.Tsat(-_BEYOND, u))
-        self.T_critical = float(_korva.Tsat(_BEYOND, u))
-        self.P_triple = float(_korva.Psat(-_BEYOND, u))
-        self.P_critical = float(_korva.Psat(_BEYOND, u))
-        t_triple_k = float(_korva.Tsat(-_BEYOND, _KELVIN_KPA))
-        t_critical_k = float(_korva.Tsat(_BEYOND, _KELVIN_KPA))
-        p_triple_kpa = float(_korva.Psat(-_BEYOND, _KELVIN_KPA))
-        p_critical_kpa = float(_korva.Psat(_BEYOND, _KELVIN_KPA))
+        c, k = constants(self.units), _IN_KELVIN_KPA
+        self.T_triple, self.T_critical = float(c.T_triple), float(c.T_critical)
+        self.P_triple, self.P_critical = float(c.P_triple), float(c.P_critical)
+        t_triple_k, t_critical_k = float(k.T_triple), float(k.T_critical)
+        p_triple_kpa, p_critical_kpa = float(k.P_triple), float(k.P_critical)
         self._t = (t_triple_k, self.T_triple, (self.T_critical - self.T_triple) / (t_critical_k - t_triple_k))
         self._p = (p_triple_kpa, self.P_triple, (self.P_critical - self.P_triple) / (p_critical_kpa - p_triple_kpa))
         # A hair below 50 MPa: the affine scale's rounding must not carry the

@@ -203,6 +203,20 @@ TEST(CInterface, ListsAndConstants) {
     EXPECT_EQ(korva_constant_value(korva_constant_code("Pc_kPa", KORVA_NUL_TERMINATED)), 1869.0);
     EXPECT_EQ(korva_constant_value(korva_constant_code("Mw_g_mol", KORVA_NUL_TERMINATED)), 316.0444);
     EXPECT_EQ(korva_constant_code("Tc", KORVA_NUL_TERMINATED), -1);
+    // In a caller's units: the nineteen's saturation functions answer the
+    // critical and triple points beyond the line, converted their own way.
+    const int Tc = korva_constant_code("Tc_K", KORVA_NUL_TERMINATED);
+    const int Ptp = korva_constant_code("Ptp_kPa", KORVA_NUL_TERMINATED);
+    const int Mw = korva_constant_code("Mw_g_mol", KORVA_NUL_TERMINATED);
+    for (int units = 0; units < korva_unit_system_count(); ++units) {
+        EXPECT_NEAR(korva_constant_in_units(Tc, units), korva_Tsat(1e30, units), 1e-9) << units;
+        EXPECT_NEAR(korva_constant_in_units(Ptp, units) / korva_Psat(-1e30, units), 1.0, 1e-12) << units;
+        EXPECT_STREQ(korva_constant_unit(Tc, units), korva_input_pair_unit(KORVA_PAIR_TP, 0, units)) << units;
+        EXPECT_EQ(korva_constant_in_units(Mw, units), 316.0444);
+    }
+    EXPECT_TRUE(std::isnan(korva_constant_in_units(Tc, 8)));
+    EXPECT_EQ(korva_constant_unit(Tc, -1), nullptr);
+    EXPECT_TRUE(std::isnan(korva_constant_in_units(-1, 1)));
     // The equation's own critical point lies just above the published one.
     const double TcEquation = korva_constant_value(korva_constant_code("TcEquation_K", KORVA_NUL_TERMINATED));
     EXPECT_GT(TcEquation, 441.81);

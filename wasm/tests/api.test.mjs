@@ -68,6 +68,21 @@ test("state() gives every property with the bits and outcome propertyOf gives it
   }
 });
 
+test("constants come from the core's list in every unit system, as the nineteen's limits convert", () => {
+  for (const system of korva.unitSystems) {
+    const c = korva.constants(system.code);
+    assert.equal(c.T_critical.unit, system.temperature);
+    assert.equal(c.P_critical.unit, system.pressure);
+    assert.equal(c.molar_mass.value, 316.0444);
+    assert.ok(c.T_critical_equation.value > c.T_critical.value, system.text);
+    assert.ok(c.P_triple.value < c.P_critical.value, system.text);
+  }
+  assert.equal(korva.constants(7).T_critical.value, 441.81);
+  assert.equal(korva.constants(7).P_max.value, 50000);
+  assert.ok(Math.abs(korva.constants(1).T_critical.value - (441.81 - 273.15)) < 1e-12);
+  assert.throws(() => korva.constants(8), RangeError);
+});
+
 test("arguments of the wrong kind are refused, naming the argument", () => {
   const cases = [
     [() => korva.propertyOf(5, "PH", 10, 250, 1), TypeError, /name must be a string/],
@@ -79,6 +94,10 @@ test("arguments of the wrong kind are refused, naming the argument", () => {
     [() => korva.propertyOf("Cp", "PH", 10, 250, NaN), RangeError, /units/],
     [() => korva.propertyOf("Cp", "PH", 10, 250, 2 ** 31), RangeError, /units/],
     [() => korva.propertyOf("Cp", "PH", 10, 250, "1"), RangeError, /units/],
+    // A code outside the eight is refused, not read as SI: 10 bar would be 10 kPa.
+    [() => korva.propertyOf("Cp", "PH", 10, 250, 9), RangeError, /whole number 0-7.*got 9/],
+    [() => korva.propertyByName("Cp", "P", 10, "H", 250, -1), RangeError, /got -1/],
+    [() => korva.state("PH", 10, 250, 8), RangeError, /got 8/],
     [() => korva.propertyByName("Cp", "P", 10, null, 250, 1), TypeError, /input must be a string/],
     [() => korva.state("PH", 10, 250, -(2 ** 31) - 1), RangeError, /units/],
     [() => korva.saturationTable("H", [300], 7), RangeError, /"T" or "P"/],
