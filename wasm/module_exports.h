@@ -83,4 +83,20 @@ KORVA_MODULE_EXPORT std::size_t korva_reason_of_named_call(
 KORVA_MODULE_EXPORT int korva_state(const char* code, std::size_t codeLength, double a, double b,
                                     std::int32_t units, double* values, std::uint8_t* outcomes,
                                     std::uint8_t* phase);
+
+// The nineteen worksheet functions (worksheet/function_list.h), by their
+// place in that list: name, wizard help, the result's quantity, and each
+// argument's name and help (the states, then the unit code). A call passes
+// the states and the unit code as the spreadsheet add-in gets them (b is
+// unused by a one-state function) and answers the add-in's number, computed
+// by the same code with this platform's C library.
+KORVA_MODULE_EXPORT int korva_worksheet_function_count();
+KORVA_MODULE_EXPORT const char* korva_worksheet_function_name(int function);
+KORVA_MODULE_EXPORT const char* korva_worksheet_function_help(int function);
+KORVA_MODULE_EXPORT int korva_worksheet_function_result_quantity(int function);
+KORVA_MODULE_EXPORT int korva_worksheet_argument_count(int function);
+KORVA_MODULE_EXPORT const char* korva_worksheet_argument_name(int function, int argument);
+KORVA_MODULE_EXPORT const char* korva_worksheet_argument_help(int function, int argument);
+KORVA_MODULE_EXPORT double korva_worksheet_call(int function, double a, double b, std::int32_t units);
 }
+
