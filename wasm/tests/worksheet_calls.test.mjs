@@ -16,7 +16,7 @@ import { moduleDir, repository } from "./paths.mjs";
 const tolerance = 1e-12;
 const nativeWorksheet = process.env.KORVA_NATIVE_WORKSHEET_CSV;
 
-export function worksheetAnswers(calls, korva) {
+function worksheetAnswers(calls, korva) {
   const bits = new DataView(new ArrayBuffer(8));
   return calls.map(({ name, args }) => {
     bits.setFloat64(0, korva.worksheetFunction(name, ...args));

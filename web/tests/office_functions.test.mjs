@@ -6,6 +6,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { readCalls as readCallFile, readNativeResults } from "../../wasm/tests/companion_calls.mjs";
 import { dist, launch, readCalls, readNative, sameBits, watchedPage } from "./browser.mjs";
 
 // Excel's registry as far as functions.js uses it: associate, Error and the
@@ -71,6 +72,36 @@ test("the comparison calls give the native companion's bits and error values", a
     if (!same) differing.push(`${calls[k].line}: native ${want}, Office ${JSON.stringify(got)}`);
   });
   assert.deepEqual(differing.slice(0, 20), [], `${differing.length} of ${calls.length} calls differ`);
+});
+
+test("the nineteen worksheet functions answer the native add-in's numbers, within 1e-12", async () => {
+  const calls = readCallFile(process.env.KORVA_WEB_WORKSHEET_CALLS);
+  const native = readNativeResults(process.env.KORVA_WEB_WORKSHEET_NATIVE).map((row) => row.result);
+  assert.equal(calls.length, native.length, "one native answer per call");
+  const names = [...new Set(calls.map((c) => c.name.toUpperCase()))];
+  assert.equal(names.length, 19, "the calls reach every one of the nineteen");
+  const ids = metadata().functions.map((f) => f.id);
+  assert.deepEqual(names.filter((id) => !ids.includes(id)), [], "each is in the metadata");
+  const answers = await page.evaluate(async (list) => {
+    const out = [];
+    for (const c of list) out.push(await window.call(c.name.toUpperCase(), c.args));
+    return out;
+  }, calls.map(({ name, args }) => ({ name, args })));
+  let identical = 0;
+  const beyond = [];
+  answers.forEach((got, k) => {
+    const want = native[k];
+    if (sameBits(got, want)) {
+      ++identical;
+    } else if (!(Number.isFinite(got) && Number.isFinite(want) &&
+                 Math.abs(got - want) <= 1e-12 * Math.max(Math.abs(got), Math.abs(want)))) {
+      beyond.push(`${calls[k].text}: native ${want}, Office ${JSON.stringify(got)}`);
+    }
+  });
+  console.log(`the nineteen in the Office add-in: ${calls.length} calls, ${identical} identical to the bit`);
+  assert.deepEqual(beyond.slice(0, 20), [], `${beyond.length} of ${calls.length} calls beyond 1e-12`);
+  const halfUnit = await page.evaluate(() => window.call("HOFTP", [25, 10, 1.5]));
+  assert.equal(halfUnit.error, "#VALUE!", "a unit code that is not a whole number");
 });
 
 test("error values carry the reason as their message", async () => {
