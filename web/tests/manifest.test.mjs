@@ -6,7 +6,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { X509Certificate } from "node:crypto";
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { request } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -102,18 +102,18 @@ test("dist/office-tools/serve.mjs serves the add-in beside it over HTTPS, making
   }
 });
 
-test("serve.mjs makes a new certificate when the old one ends within 30 days or has ended", async () => {
-  for (const days of ["20", "-1"]) {
+test("serve.mjs makes a new certificate when the old one ends within 30 days or cannot be read", async () => {
+  for (const days of ["20", "1", "unreadable"]) {
     const certificates = mkdtempSync(join(tmpdir(), "korva-certificate-"));
     try {
       const [key, crt] = [join(certificates, "localhost.key"), join(certificates, "localhost.crt")];
-      // -days -1 makes one that has already ended.
-      execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", days, "-subj", "/CN=localhost",
-                               "-keyout", key, "-out", crt], { stdio: "ignore" });
+      execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", days === "unreadable" ? "365" : days,
+                               "-subj", "/CN=localhost", "-keyout", key, "-out", crt], { stdio: "ignore" });
       const old = new X509Certificate(readFileSync(crt));
+      if (days === "unreadable") writeFileSync(crt, "-----BEGIN CERTIFICATE-----\ncut short\n");
       const { status, certificate, said } = await served(certificates);
       assert.equal(status, 200);
-      assert.match(said, /making a new one/, `a certificate of ${days} days`);
+      assert.match(said, days === "unreadable" ? /making a self-signed certificate/ : /making a new one/, `a certificate of ${days} days`);
       assert.notEqual(certificate.fingerprint256, old.fingerprint256, `a certificate of ${days} days is replaced`);
       const lasts = (new Date(certificate.validTo) - Date.now()) / 86400000;
       assert.ok(lasts > 360, `the new one lasts ${lasts} days`);
