@@ -193,6 +193,21 @@ class Korva {
     return this.#engine._korva_worksheet_call(k, states[0], states.length > 1 ? states[1] : 0, units);
   }
 
+  // A value of an input (letter "T", "P", "D", "V", "H", "S", "U" or "X")
+  // from one unit system to another, as the property functions convert it:
+  // what a page does to a typed value when the unit system changes.
+  convertInput(letter, value, fromUnits, toUnits) {
+    requireText(letter, "input");
+    requireNumber(value, "value");
+    requireUnits(fromUnits, this.fallbackUnitSystem);
+    requireUnits(toUnits, this.fallbackUnitSystem);
+    const k = this.inputs.findIndex((i) => i.letter === letter.trim().toUpperCase());
+    if (k < 0) {
+      throw new RangeError(`input must be one of ${this.inputs.map((i) => i.letter).join(", ")}; got ${describe(letter)}`);
+    }
+    return this.#engine._korva_input_in_units(k, this.#engine._korva_input_to_internal(k, value, fromUnits), toUnits);
+  }
+
   #result(outcome, askReason) {
     const about = this.#outcomeList[outcome];
     return {
@@ -355,6 +370,11 @@ class Korva {
     this.outcomes = Object.freeze(outcomes);
     this.phases = Object.freeze(phases);
     this.worksheetFunctions = Object.freeze(worksheetFunctions);
+    const limit = (k) => e._korva_engine_limit(k);
+    // The engine's range in K, kPa and kg/m3: published, and how far it goes
+    // (beyond the published range answers are extrapolated).
+    this.limits = Object.freeze({ Tmin: limit(0), TmaxPublished: limit(1), Tmax: limit(2), Pmin: limit(3), Pmax: limit(4),
+                                  DmaxPublished: limit(5) });
     this.#worksheetIndex = new Map(worksheetFunctions.map((f, k) => [f.name.toLowerCase(), k]));
     this.#outcomeList = outcomes;
     this.#phaseTexts = phases;

@@ -98,5 +98,16 @@ KORVA_MODULE_EXPORT int korva_worksheet_argument_count(int function);
 KORVA_MODULE_EXPORT const char* korva_worksheet_argument_name(int function, int argument);
 KORVA_MODULE_EXPORT const char* korva_worksheet_argument_help(int function, int argument);
 KORVA_MODULE_EXPORT double korva_worksheet_call(int function, double a, double b, std::int32_t units);
-}
 
+// An input's value (the list's order: T, P, D, V, ...) between the caller's
+// units and the property functions' internal ones (K, kPa, kg/m3, m3/kg,
+// kJ/kg, kJ/(kg K), a fraction as it is), so a page converts what was typed
+// when the unit system changes.
+KORVA_MODULE_EXPORT double korva_input_to_internal(int input, double x, std::int32_t units);
+KORVA_MODULE_EXPORT double korva_input_in_units(int input, double internal, std::int32_t units);
+// The engine's range in internal units: 0 the lowest temperature, 1 the top
+// of the published temperature range, 2 the highest temperature (beyond 1
+// extrapolated), 3 the lowest and 4 the highest pressure, 5 the top of the
+// published density range in kg/m3; NaN past the last.
+KORVA_MODULE_EXPORT double korva_engine_limit(int limit);
+}

@@ -172,6 +172,9 @@ export declare class Korva {
   readonly fallbackUnitSystem: number;
   readonly outcomes: readonly OutcomeInfo[];
   readonly phases: readonly Phase[];
+  /** The engine's range in K, kPa and kg/m3; beyond TmaxPublished or DmaxPublished answers are extrapolated. */
+  readonly limits: { readonly Tmin: number; readonly TmaxPublished: number; readonly Tmax: number;
+                     readonly Pmin: number; readonly Pmax: number; readonly DmaxPublished: number };
   /** The nineteen worksheet functions of the spreadsheet add-in, in its order. */
   readonly worksheetFunctions: readonly WorksheetFunctionInfo[];
   /** One property at two inputs, as the spreadsheet's <Name>Of(pair, a, b, units). Throws TypeError or RangeError for arguments of the wrong kind. */
@@ -183,6 +186,8 @@ export declare class Korva {
   state(pair: Named<PairCode>, a: number, b: number, units: number): State;
   /** Both saturated phases at each saturation temperature ("T") or pressure ("P"). */
   saturationTable(input: "T" | "P", values: ArrayLike<number>, units: number): SaturationRow[];
+  /** An input's value (by letter) from one unit system to another, as the property functions convert it. */
+  convertInput(letter: Named<InputLetter>, value: number, fromUnits: number, toUnits: number): number;
   /** One of the nineteen worksheet functions: the state values, then the unit code; always a number, as in the add-in. */
   worksheetFunction(name: Named<WorksheetFunctionName>, ...values: number[]): number;
 }
