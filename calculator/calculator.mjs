@@ -262,6 +262,7 @@ function showPoints(korva) {
   table.tHead.replaceChildren();
   table.tBodies[0].replaceChildren();
   byId("clear-points").hidden = points.length === 0;
+  byId("points-box").hidden = points.length === 0;
   if (points.length === 0) {
     offer(byId("points-csv"), null);
     return;

@@ -169,6 +169,7 @@ test("the saturation table fits 1280 px without sideways scrolling, and says why
 test("a list of state points follows the unit system, leaves one out on request, and goes into a CSV", async () => {
   const { page } = await opened();
   assert.equal(await page.isVisible("#points-csv"), false);
+  assert.equal(await page.isVisible("#points"), false, "no empty table");
   await compute(page, "TP", 1, 25, 10);
   await page.click("#add-point");
   await compute(page, "PX", 1, 10, 1);
@@ -194,6 +195,7 @@ test("a list of state points follows the unit system, leaves one out on request,
   await page.click("#clear-points");
   assert.equal((await rows()).length, 0);
   assert.equal(await page.isVisible("#points-csv"), false);
+  assert.equal(await page.isVisible("#points"), false);
   await page.close();
 });
 
