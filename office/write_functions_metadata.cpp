@@ -49,6 +49,13 @@ std::string idOf(std::string_view name) {
     return id;
 }
 
+// Excel takes a custom function's name and id only with three characters or
+// more: the six two-letter saturation functions (Vf, Hg, ...) are VfSat,
+// HgSat, ... in the Office add-in.
+std::string officeNameOf(std::string_view name) {
+    return name.size() >= 3 ? std::string(name) : std::string(name) + "Sat";
+}
+
 const char* jsonTypeOf(char typeLetter) {
     return typeLetter == typeLetterText ? "string" : "number";
 }
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
         ++row;
     }
     for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
-        out.function(f.name, f.help, "scalar");
+        out.function(officeNameOf(f.name), f.help, "scalar");
         for (int k = 0; k < f.argumentCount(); ++k) {
             out.parameter(f.argumentName(k), f.argumentHelp(k), "number");
         }
@@ -137,7 +144,7 @@ int main(int argc, char** argv) {
     ids += "];\nexport const generalFunctionId = " + jsonText(idOf(korva::generalFunctionName)) + ";\n";
     ids += "export const worksheetFunctionIds = [\n";
     for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
-        ids += "  [" + jsonText(idOf(f.name)) + ", " + jsonText(f.name) + "],\n";
+        ids += "  [" + jsonText(idOf(officeNameOf(f.name))) + ", " + jsonText(f.name) + "],\n";
     }
     ids += "];\n";
     return writeFile(folder + "/functions.json", out.json) && writeFile(folder + "/function_ids.mjs", ids) ? 0 : 1;

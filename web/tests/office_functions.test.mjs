@@ -51,6 +51,10 @@ test("every function of the metadata is bound, and nothing else", async () => {
   assert.deepEqual(ids, metadata().functions.map((f) => f.id).sort());
   for (const f of metadata().functions) {
     assert.equal(f.id, f.name.toUpperCase(), `${f.name}: the id is the name in capitals`);
+    // Excel's rules for a custom function: a letter first, three characters
+    // at least, an id of A-Z, 0-9, _ and . only, and no name a cell could have.
+    assert.match(f.id, /^[A-Z][A-Z0-9_.]{2,}$/, `${f.name}: an id Excel takes`);
+    assert.ok(!/^([A-Z]{1,3}\d+|R\d+C\d+)$/.test(f.id), `${f.name}: not a cell's address`);
     assert.ok(f.description.length > 0 && f.parameters.every((p) => p.description.length > 0),
               `${f.name}: a help text for the function and every argument`);
   }
@@ -78,15 +82,17 @@ test("the nineteen worksheet functions answer the native add-in's numbers, withi
   const calls = readCallFile(process.env.KORVA_WEB_WORKSHEET_CALLS);
   const native = readNativeResults(process.env.KORVA_WEB_WORKSHEET_NATIVE).map((row) => row.result);
   assert.equal(calls.length, native.length, "one native answer per call");
-  const names = [...new Set(calls.map((c) => c.name.toUpperCase()))];
-  assert.equal(names.length, 19, "the calls reach every one of the nineteen");
+  // Vf, Hg and the other two-letter names are VFSAT, HGSAT, ... here.
   const ids = metadata().functions.map((f) => f.id);
-  assert.deepEqual(names.filter((id) => !ids.includes(id)), [], "each is in the metadata");
+  const idOf = (name) => ids.find((id) => id === name.toUpperCase() || id === `${name.toUpperCase()}SAT`);
+  const names = [...new Set(calls.map((c) => c.name))];
+  assert.equal(names.length, 19, "the calls reach every one of the nineteen");
+  assert.deepEqual(names.filter((name) => idOf(name) === undefined), [], "each is in the metadata");
   const answers = await page.evaluate(async (list) => {
     const out = [];
-    for (const c of list) out.push(await window.call(c.name.toUpperCase(), c.args));
+    for (const c of list) out.push(await window.call(c.id, c.args));
     return out;
-  }, calls.map(({ name, args }) => ({ name, args })));
+  }, calls.map(({ name, args }) => ({ id: idOf(name), args })));
   let identical = 0;
   const beyond = [];
   answers.forEach((got, k) => {
