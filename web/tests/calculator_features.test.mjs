@@ -5,6 +5,8 @@
 // headless Chromium, each test on a fresh page opened from disk.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { dist, launch, watchedPage } from "./browser.mjs";
@@ -181,6 +183,10 @@ test("a list of state points follows the unit system, leaves one out on request,
   assert.equal((await rows())[0][2], "25", "T of the first point in °C");
   await page.selectOption("#units", "3");
   assert.equal((await rows())[0][2], "298.15", "in K after the change");
+  await page.addScriptTag({ content: readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8") });
+  const found = await page.evaluate(async () => (await window.axe.run(document, { preload: false })).violations
+    .filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => `${v.id}: ${v.help}`));
+  assert.deepEqual(found, [], "the list passes the accessibility check");
   await page.click('#points button[aria-label="Remove point 2"]');
   assert.deepEqual((await rows()).map((r) => r[0]), ["1", "2"]);
   const lines = (await csvOf(page, "points-csv")).trim().split("\n");
