@@ -71,8 +71,8 @@ async function served(certificates) {
       server.stdout.on("data", (d) => { said += d; if (said.includes("Ctrl+C")) resolve(); });
       server.on("exit", (code) => reject(new Error(`serve.mjs stopped with ${code}: ${said}`)));
     });
-    return await new Promise((resolve, reject) => {
-      const asked = request({ host: "127.0.0.1", port, path: "/manifest.xml", rejectUnauthorized: false }, (response) => {
+    const ask = (address) => new Promise((resolve, reject) => {
+      const asked = request({ host: "127.0.0.1", port, path: address, rejectUnauthorized: false, agent: false }, (response) => {
         const certificate = response.socket.getPeerX509Certificate();
         let text = "";
         response.on("data", (d) => (text += d));
@@ -80,6 +80,10 @@ async function served(certificates) {
       });
       asked.on("error", reject).end();
     });
+    // A malformed address is refused, and the server goes on answering.
+    const malformed = await ask("/%E0%A4%A");
+    assert.equal(malformed.status, 400);
+    return await ask("/manifest.xml");
   } finally {
     server.kill();
   }
