@@ -34,7 +34,7 @@ function heading(name, phase, unit) {
 // other, or too many of them, is refused with the reason.
 export function stepsOf(from, to, step) {
   if (![from, to, step].every(Number.isFinite) || step === 0 || Math.sign(to - from) * Math.sign(step) < 0) {
-    return { error: "#VALUE!", reason: "from, to and step must be numbers, the step not zero and leading from `from` towards `to`" };
+    return { error: "#VALUE!", reason: "from, to and step must be numbers, and the step not zero and going from the first value towards the last" };
   }
   const count = Math.floor((to - from) / step + 1e-9) + 1;
   if (count > maxTableRows) {
@@ -43,8 +43,11 @@ export function stepsOf(from, to, step) {
   return { values: Array.from({ length: count }, (_, k) => from + k * step) };
 }
 
-// {headings, rows}: each row's cells a number, or {error, reason} where the
-// state has no such number; or {error, reason} for the whole table.
+// {headings, columns, rows}: each row's cells a number, or {error, reason}
+// where the state has no such number; columns says what each heading is
+// ({name, phase, unit}: phase "liquid", "vapour" or null), for a page that
+// lays both phases of a property in one column. Or {error, reason} for the
+// whole table.
 export function saturationRows(korva, along, from, to, step, units) {
   const by = typeof along === "string" ? along.trim().toUpperCase() : "";
   if (by !== "T" && by !== "P") {
@@ -56,8 +59,9 @@ export function saturationRows(korva, along, from, to, step, units) {
   }
   const other = by === "T" ? "P" : "T";
   const latentUnit = unitOf(korva, "H", units);
-  const headings = [heading(by, null, unitOf(korva, by, units)), heading(other, null, unitOf(korva, other, units))]
-    .concat(phaseColumns.map(([name, phase]) => heading(name, phase, name === "latent" ? latentUnit : unitOf(korva, name, units))));
+  const columns = [{ name: by, phase: null, unit: unitOf(korva, by, units) }, { name: other, phase: null, unit: unitOf(korva, other, units) }]
+    .concat(phaseColumns.map(([name, phase]) => ({ name, phase, unit: name === "latent" ? latentUnit : unitOf(korva, name, units) })));
+  const headings = columns.map((c) => heading(c.name, c.phase, c.unit));
   const rows = korva.saturationTable(by, steps.values, units).map(({ liquid, vapour }, k) => {
     if (liquid.error) {
       const cell = { error: liquid.error, reason: liquid.reason };
@@ -75,7 +79,7 @@ export function saturationRows(korva, along, from, to, step, units) {
     }
     return cells;
   });
-  return { headings, rows };
+  return { headings, columns, rows };
 }
 
 // The table as CSV: a heading line, then a line a row; a cell without a

@@ -1,10 +1,10 @@
 // The Office add-in's custom functions: the companion add-in's property
-// functions over the WebAssembly core, so a cell in Excel on the web, on a Mac
+// functions and the nineteen worksheet functions over the WebAssembly core, so a cell in Excel on the web, on a Mac
 // or on Windows gets the native add-in's bits and error values. Which functions
 // exist, with which arguments and help, is functions.json, written from the
 // companion's own registration table; this file binds each id to the core.
 import Korva from "../wasm/korva.mjs";
-import { propertyFunctionIds, generalFunctionId } from "./function_ids.mjs";
+import { propertyFunctionIds, generalFunctionId, worksheetFunctionIds } from "./function_ids.mjs";
 import { saturationRows } from "../calculator/saturation_table.mjs";
 
 const ready = Korva.load();
@@ -43,6 +43,17 @@ function propertyFunction(property) {
 async function propertyByName(output, input1, value1, input2, value2, units) {
     const korva = await ready;
     return answer(korva.propertyByName(output, input1, value1, input2, value2, checkedUnits(units)));
+}
+
+// One of the nineteen worksheet functions of the Windows add-in, so a
+// workbook built on them opens here: always a number, as there. Only a unit
+// code that is not a whole number is refused, as everywhere in this add-in.
+function worksheetFunction(name) {
+    return async (...values) => {
+        const korva = await ready;
+        checkedUnits(values[values.length - 1]);
+        return korva.worksheetFunction(name, ...values);
+    };
 }
 
 // Every property of one state, a row each (name, value, unit), the phase
@@ -86,5 +97,8 @@ for (const [id, property] of propertyFunctionIds) {
     CustomFunctions.associate(id, propertyFunction(property));
 }
 CustomFunctions.associate(generalFunctionId, propertyByName);
+for (const [id, name] of worksheetFunctionIds) {
+    CustomFunctions.associate(id, worksheetFunction(name));
+}
 CustomFunctions.associate("STATEOF", stateOf);
 CustomFunctions.associate("SATURATIONTABLE", saturationTable);

@@ -7,13 +7,16 @@
 //
 // writes FOLDER/functions.json and FOLDER/function_ids.mjs, the property
 // behind each function id, which functions.js binds at load (Excel reads the
-// bindings as the script finishes loading, before the core is ready).
+// bindings as the script finishes loading, before the core is ready). The
+// nineteen worksheet functions come too, from their own list, so a workbook
+// built on them moves to Excel on the web or on a Mac.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "addin/companion_table.h"
 #include "office/spill_functions.h"
+#include "worksheet/function_table.h"
 
 namespace {
 
@@ -44,6 +47,13 @@ std::string idOf(std::string_view name) {
         id += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
     return id;
+}
+
+// Excel takes a custom function's name and id only with three characters or
+// more: the six two-letter saturation functions (Vf, Hg, ...) are VfSat,
+// HgSat, ... in the Office add-in.
+std::string officeNameOf(std::string_view name) {
+    return name.size() >= 3 ? std::string(name) : std::string(name) + "Sat";
 }
 
 const char* jsonTypeOf(char typeLetter) {
@@ -108,6 +118,13 @@ int main(int argc, char** argv) {
         out.endFunction();
         ++row;
     }
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+        out.function(officeNameOf(f.name), f.help, "scalar");
+        for (int k = 0; k < f.argumentCount(); ++k) {
+            out.parameter(f.argumentName(k), f.argumentHelp(k), "number");
+        }
+        out.endFunction();
+    }
     for (const korva::SpillFunction& f : korva::spillFunctions) {
         out.function(f.name, f.help, "matrix");
         for (const korva::SpillArgument& a : f.arguments) {
@@ -125,5 +142,10 @@ int main(int argc, char** argv) {
         ids += "  [" + jsonText(idOf(f.name)) + ", " + jsonText(korva::infoOf(f.property).name) + "],\n";
     }
     ids += "];\nexport const generalFunctionId = " + jsonText(idOf(korva::generalFunctionName)) + ";\n";
+    ids += "export const worksheetFunctionIds = [\n";
+    for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
+        ids += "  [" + jsonText(idOf(officeNameOf(f.name))) + ", " + jsonText(f.name) + "],\n";
+    }
+    ids += "];\n";
     return writeFile(folder + "/functions.json", out.json) && writeFile(folder + "/function_ids.mjs", ids) ? 0 : 1;
 }

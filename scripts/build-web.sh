@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the calculator page and the Office add-in into DIST (default dist/):
 # DIST/calculator/ opens from disk or any static host, DIST/office/ goes to
-# any HTTPS host (its manifest names BASE_URL, default https://localhost:3000).
+# any HTTPS host (its manifest names BASE_URL, default https://localhost:3000),
+# and DIST/office-tools/ holds set_address.mjs, which points a built
+# manifest at another address, and serve.mjs, the local HTTPS server.
 #   build-web.sh [NATIVE_TREE [WASM_TREE [DIST [BASE_URL]]]]
 # NATIVE_TREE (default build/release) gives the functions' metadata, written
 # from the companion's table; WASM_TREE (default build/wasm) the core.

@@ -21,7 +21,7 @@ fi
 # The native side from the same sources (nothing to do after the release build).
 echo "test-wasm: korva-host and the companion in $native"
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DKORVA_TESTS=OFF >/dev/null
-cmake --build "$native" -j2 --target korva-host KORVAX64 XLCall32
+cmake --build "$native" -j2 --target korva-host KORVA64 KORVAX64 XLCall32
 bash scripts/build-wasm.sh "$wasm_tree"
 
 results=$(mktemp -d)
@@ -29,9 +29,12 @@ trap 'rm -rf "$results"' EXIT
 echo "test-wasm: the native companion evaluates tests/windows/companion_calls.txt"
 "$native/dist/korva-host" "$native/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
   >"$results/native-companion.csv" 2>"$results/native-companion.reasons"
+echo "test-wasm: the native add-in evaluates tests/windows/calls.txt (the nineteen)"
+"$native/dist/korva-host" "$native/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$results/native-worksheet.csv"
 
 echo "test-wasm: the module in Node and in headless Chromium"
 (cd wasm && KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_NATIVE_REASONS="$results/native-companion.reasons" \
+  KORVA_NATIVE_WORKSHEET_CSV="$results/native-worksheet.csv" \
   KORVA_WASM_DIR="../$wasm_tree/wasm" node --test tests/)
 
 echo "test-wasm: the TypeScript declarations against a typed caller (tsc --strict)"

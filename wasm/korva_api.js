@@ -8,6 +8,7 @@
 //   const korva = await Korva.load();
 //   korva.propertyOf("Cp", "PH", 10, 250, 1)  // {value, outcome, reason, error}
 //   korva.state("PH", 10, 250, 1)             // {T, P, D, ..., phase, outcome, reason, error}
+//   korva.worksheetFunction("HofTP", 25, 10, 1) // one of the nineteen: a number
 //
 // Every answer comes from the same core as the spreadsheet add-ins', so the
 // numbers and outcomes are theirs. The lists (properties, inputs, pairs,
@@ -70,6 +71,7 @@ class Korva {
   #temperatureName;
   #reasonText;
   #reasonCapacity;
+  #worksheetIndex;
 
   // Compiles and starts the module; the same in Node and in a browser.
   static async load() {
@@ -181,6 +183,46 @@ class Korva {
       liquid: this.state(`${letter}X`, x, 0, units),
       vapour: this.state(`${letter}X`, x, 1, units),
     }));
+  }
+
+  // One of the nineteen worksheet functions (HofTP, Psat, ...; any case), as
+  // the spreadsheet add-in answers it: the state values, then the unit code.
+  // Always a number, as in the add-in; only arguments of the wrong kind or
+  // count throw. The add-in's algorithms, with this platform's C library's
+  // pow, so a result may differ from Windows Excel's in the last bits
+  // (docs/wasm.md says how often).
+  worksheetFunction(name, ...values) {
+    requireText(name, "name");
+    const k = this.#worksheetIndex.get(name.toLowerCase());
+    if (k === undefined) {
+      throw new RangeError(`${describe(name)} is not one of the nineteen worksheet functions ` +
+        `(korva.worksheetFunctions lists them: ${this.worksheetFunctions.map((f) => f.name).join(", ")})`);
+    }
+    const f = this.worksheetFunctions[k];
+    if (values.length !== f.arguments.length) {
+      throw new TypeError(`${f.name} takes ${f.arguments.length} arguments (${f.arguments.map((a) => a.name).join(", ")}); ` +
+        `got ${values.length}`);
+    }
+    const units = values[values.length - 1];
+    const states = values.slice(0, -1);
+    states.forEach((x, j) => requireNumber(x, f.arguments[j].name));
+    requireUnits(units, this.fallbackUnitSystem);
+    return this.#engine._korva_worksheet_call(k, states[0], states.length > 1 ? states[1] : 0, units);
+  }
+
+  // A value of an input (letter "T", "P", "D", "V", "H", "S", "U" or "X")
+  // from one unit system to another, as the property functions convert it:
+  // what a page does to a typed value when the unit system changes.
+  convertInput(letter, value, fromUnits, toUnits) {
+    requireText(letter, "input");
+    requireNumber(value, "value");
+    requireUnits(fromUnits, this.fallbackUnitSystem);
+    requireUnits(toUnits, this.fallbackUnitSystem);
+    const k = this.inputs.findIndex((i) => i.letter === letter.trim().toUpperCase());
+    if (k < 0) {
+      throw new RangeError(`input must be one of ${this.inputs.map((i) => i.letter).join(", ")}; got ${describe(letter)}`);
+    }
+    return this.#engine._korva_input_in_units(k, this.#engine._korva_input_to_internal(k, value, fromUnits), toUnits);
   }
 
   #result(outcome, askReason) {
@@ -323,6 +365,19 @@ class Korva {
     for (let k = 0; e._korva_phase_text(k) !== 0; ++k) {
       phases.push(text(e._korva_phase_text(k)));
     }
+    const worksheetFunctions = [];
+    for (let k = 0; k < e._korva_worksheet_function_count(); ++k) {
+      const argumentsOf = Array.from({ length: e._korva_worksheet_argument_count(k) }, (_, j) => Object.freeze({
+        name: text(e._korva_worksheet_argument_name(k, j)),
+        help: text(e._korva_worksheet_argument_help(k, j)),
+      }));
+      worksheetFunctions.push(Object.freeze({
+        name: text(e._korva_worksheet_function_name(k)),
+        help: text(e._korva_worksheet_function_help(k)),
+        arguments: Object.freeze(argumentsOf),
+        units: symbols(e._korva_worksheet_function_result_quantity(k)),
+      }));
+    }
     // The lists, each frozen, in the property list's order.
     this.properties = Object.freeze(properties);
     this.inputs = Object.freeze(inputs);
@@ -331,6 +386,13 @@ class Korva {
     this.fallbackUnitSystem = e._korva_fallback_unit_system();
     this.outcomes = Object.freeze(outcomes);
     this.phases = Object.freeze(phases);
+    this.worksheetFunctions = Object.freeze(worksheetFunctions);
+    const limit = (k) => e._korva_engine_limit(k);
+    // The engine's range in K, kPa and kg/m3: published, and how far it goes
+    // (beyond the published range answers are extrapolated).
+    this.limits = Object.freeze({ Tmin: limit(0), TmaxPublished: limit(1), Tmax: limit(2), Pmin: limit(3), Pmax: limit(4),
+                                  DmaxPublished: limit(5) });
+    this.#worksheetIndex = new Map(worksheetFunctions.map((f, k) => [f.name.toLowerCase(), k]));
     this.#outcomeList = outcomes;
     this.#phaseTexts = phases;
   }

@@ -92,4 +92,31 @@ KORVA_MODULE_EXPORT std::size_t korva_reason_of_named_call(
 KORVA_MODULE_EXPORT int korva_state(const char* code, std::size_t codeLength, double a, double b,
                                     std::int32_t units, double* values, std::uint8_t* outcomes,
                                     std::uint8_t* phase);
+
+// The nineteen worksheet functions (worksheet/function_list.h), by their
+// place in that list: name, wizard help, the result's quantity, and each
+// argument's name and help (the states, then the unit code). A call passes
+// the states and the unit code as the spreadsheet add-in gets them (b is
+// unused by a one-state function) and answers the add-in's number, computed
+// by the same code with this platform's C library.
+KORVA_MODULE_EXPORT int korva_worksheet_function_count();
+KORVA_MODULE_EXPORT const char* korva_worksheet_function_name(int function);
+KORVA_MODULE_EXPORT const char* korva_worksheet_function_help(int function);
+KORVA_MODULE_EXPORT int korva_worksheet_function_result_quantity(int function);
+KORVA_MODULE_EXPORT int korva_worksheet_argument_count(int function);
+KORVA_MODULE_EXPORT const char* korva_worksheet_argument_name(int function, int argument);
+KORVA_MODULE_EXPORT const char* korva_worksheet_argument_help(int function, int argument);
+KORVA_MODULE_EXPORT double korva_worksheet_call(int function, double a, double b, std::int32_t units);
+
+// An input's value (the list's order: T, P, D, V, ...) between the caller's
+// units and the property functions' internal ones (K, kPa, kg/m3, m3/kg,
+// kJ/kg, kJ/(kg K), a fraction as it is), so a page converts what was typed
+// when the unit system changes.
+KORVA_MODULE_EXPORT double korva_input_to_internal(int input, double x, std::int32_t units);
+KORVA_MODULE_EXPORT double korva_input_in_units(int input, double internal, std::int32_t units);
+// The engine's range in internal units: 0 the lowest temperature, 1 the top
+// of the published temperature range, 2 the highest temperature (beyond 1
+// extrapolated), 3 the lowest and 4 the highest pressure, 5 the top of the
+// published density range in kg/m3; NaN past the last.
+KORVA_MODULE_EXPORT double korva_engine_limit(int limit);
 }

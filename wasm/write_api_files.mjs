@@ -76,6 +76,8 @@ export type PropertyName = ${union(korva.properties.map((p) => p.name))};
 /** An input pair's code, in either order (any case is accepted at run time). */
 export type PairCode = ${union(codes)};
 export type InputLetter = ${union(korva.inputs.map((i) => i.letter))};
+/** One of the nineteen worksheet functions (any case is accepted at run time). */
+export type WorksheetFunctionName = ${union(korva.worksheetFunctions.map((f) => f.name))};
 export type OutcomeName = ${union(korva.outcomes.map((o) => o.name))};
 export type Phase = ${union(korva.phases)};
 /** The spreadsheet's error value for an outcome without a number. */
@@ -139,6 +141,16 @@ export interface OutcomeInfo {
   readonly error: ErrorValue | null;
 }
 
+export interface WorksheetFunctionInfo {
+  readonly name: WorksheetFunctionName;
+  /** The help the function wizard shows. */
+  readonly help: string;
+  /** The state values, then the unit code. */
+  readonly arguments: readonly { readonly name: string; readonly help: string }[];
+  /** The result's unit symbol under each unit system, by code; "" for a pure number. */
+  readonly units: readonly string[];
+}
+
 export interface SaturationRow {
   liquid: State;
   vapour: State;
@@ -161,6 +173,11 @@ export declare class Korva {
   readonly fallbackUnitSystem: number;
   readonly outcomes: readonly OutcomeInfo[];
   readonly phases: readonly Phase[];
+  /** The engine's range in K, kPa and kg/m3; beyond TmaxPublished or DmaxPublished answers are extrapolated. */
+  readonly limits: { readonly Tmin: number; readonly TmaxPublished: number; readonly Tmax: number;
+                     readonly Pmin: number; readonly Pmax: number; readonly DmaxPublished: number };
+  /** The nineteen worksheet functions of the spreadsheet add-in, in its order. */
+  readonly worksheetFunctions: readonly WorksheetFunctionInfo[];
   /** One property at two inputs, as the spreadsheet's <Name>Of(pair, a, b, units). Throws TypeError or RangeError for arguments of the wrong kind. */
   propertyOf(name: Named<PropertyName>, pair: Named<PairCode>, a: number, b: number, units: number): PropertyResult;
   /** The output and both inputs by name, as the spreadsheet's PropertyOf. */
@@ -172,6 +189,10 @@ export declare class Korva {
   constants(units: number): Readonly<Record<string, Readonly<{ value: number; unit: string; description: string }>>>;
   /** Both saturated phases at each saturation temperature ("T") or pressure ("P"). */
   saturationTable(input: "T" | "P", values: ArrayLike<number>, units: number): SaturationRow[];
+  /** An input's value (by letter) from one unit system to another, as the property functions convert it. */
+  convertInput(letter: Named<InputLetter>, value: number, fromUnits: number, toUnits: number): number;
+  /** One of the nineteen worksheet functions: the state values, then the unit code; always a number, as in the add-in. */
+  worksheetFunction(name: Named<WorksheetFunctionName>, ...values: number[]): number;
 }
 export default Korva;
 `;

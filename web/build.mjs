@@ -111,6 +111,14 @@ async function main() {
     '  <script src="https://appsforoffice.microsoft.com/lib/1/hosted/office.js"></script>\n' +
     '  <script src="functions.js" defer></script>'));
   cpSync(page, join(office, "calculator"), { recursive: true });
+  // Beside the add-in, not in it (its folder goes to a public host): the
+  // script that points it at another address and the local server, so a
+  // user with only dist/ can do both.
+  const tools = join(out, "office-tools");
+  rmSync(tools, { recursive: true, force: true });
+  mkdirSync(tools, { recursive: true });
+  copyFileSync(join(root, "office/set_address.mjs"), join(tools, "set_address.mjs"));
+  copyFileSync(join(root, "web/serve.mjs"), join(tools, "serve.mjs"));
   console.log("build-web: done");
 }
 

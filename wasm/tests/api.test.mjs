@@ -172,3 +172,29 @@ test("the saturation table: both phases at one pressure, x 0 and 1; none above T
   assert.deepEqual([above.liquid.outcome, above.liquid.error], ["outsideRange", "#NUM!"]);
   assert.match(above.liquid.reason, /441\.82 K .*critical temperature/);
 });
+
+describe("convertInput: a typed value from one unit system to another", () => {
+  test("by the units' definitions", () => {
+    const close = (got, want, what) => assert.ok(Math.abs(got - want) <= 1e-12 * Math.abs(want), `${what}: ${got} against ${want}`);
+    close(korva.convertInput("T", 25, 1, 0), 77, "25 °C in °F");
+    close(korva.convertInput("T", 25, 1, 3), 298.15, "25 °C in K");
+    close(korva.convertInput("P", 10, 1, 3), 1, "10 bar in MPa");
+    close(korva.convertInput("p", 10, 1, 4), 1000, "10 bar in kPa, the letter in any case");
+    close(korva.convertInput("P", 1, 3, 6), 1000 / 98.0665, "1 MPa in kgf/cm²");
+    assert.equal(korva.convertInput("X", 0.25, 0, 3), 0.25, "a fraction has no unit");
+  });
+  test("there and back again for every input and pair of unit systems", () => {
+    for (const input of korva.inputs) {
+      for (let from = 0; from < 8; ++from) {
+        for (let to = 0; to < 8; ++to) {
+          const back = korva.convertInput(input.letter, korva.convertInput(input.letter, 12.5, from, to), to, from);
+          assert.ok(Math.abs(back - 12.5) <= 1e-13, `${input.letter} ${from} -> ${to} -> ${from}: ${back}`);
+        }
+      }
+    }
+  });
+  test("refuses what is not an input", () => {
+    assert.throws(() => korva.convertInput("Cp", 1, 0, 1), RangeError);
+    assert.throws(() => korva.convertInput("T", "1", 0, 1), TypeError);
+  });
+});

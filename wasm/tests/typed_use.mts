@@ -13,6 +13,9 @@ export async function use(): Promise<number> {
   const error: "#VALUE!" | "#NUM!" | null = cp.error;
   const rows = korva.saturationTable("T", [300, 350], 7);
   const symbols: readonly string[] = korva.properties[0].units;
+  const enthalpy: number = korva.worksheetFunction("HofTP", 25, 10, 1) + korva.worksheetFunction("psat", 25, 1);
+  // @ts-expect-error: the state values are numbers
+  korva.worksheetFunction("HofTP", "25", 10, 1);
   // @ts-expect-error: the value is a number, not a text
   korva.propertyOf("Cp", "PH", "10", 250, 1);
   // @ts-expect-error: a state has no property of that name
@@ -20,5 +23,5 @@ export async function use(): Promise<number> {
   // @ts-expect-error: the saturation table is by temperature or pressure only
   korva.saturationTable("H", [300], 7);
   return cp.value + anyCase.value + named.value + rows[0].liquid.P + state.Mu + phase.length + (error?.length ?? 0) +
-    symbols.length;
+    symbols.length + enthalpy;
 }

@@ -50,6 +50,8 @@ before(async () => {
   await page.goto(pathToFileURL(join(dist(), "calculator/index.html")).href);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Phase"));
   console.log(`calculator: first result ${Date.now() - started} ms after opening the page`);
+  // Every digit shown, to hold each to the native bits.
+  await page.selectOption("#digits", "all");
   lists = await page.evaluate(() => ({
     pairs: [...document.getElementById("pair").options].map((o) => o.value),
     properties: [...document.querySelectorAll("#properties tbody tr")].map((r) => r.dataset.property),
@@ -127,28 +129,36 @@ test("the status says the phase, and why there is no state", async () => {
   assert.equal(await page.getAttribute("#a", "aria-invalid"), "true");
 });
 
-test("the saturation table holds the native numbers, and its CSV the table's", async () => {
+test("the saturation table's CSV holds the native numbers, and the table the CSV's", async () => {
   await page.selectOption("#units", "1");
   await page.selectOption("#along", "T");
   for (const [id, value] of [["#from", "-20"], ["#to", "160"], ["#step", "20"]]) await page.fill(id, value);
   await page.click("#make-table");
   await page.waitForSelector("#csv:not([hidden])");
-  const table = await page.evaluate(() => [...document.querySelectorAll("#saturation tr")].map((r) =>
-    [...r.cells].map((c) => c.textContent)));
-  assert.equal(table.length, 1 + 10);
-  const temperatures = table.slice(1).map((row) => Number(row[0]));
+  const csv = await page.evaluate(async () => (await fetch(document.getElementById("csv").href)).text());
+  const lines = csv.trim().split("\n").map((line) => line.split(","));
+  assert.equal(lines.length, 1 + 10);
+  const column = (name) => lines[0].indexOf(name);
+  const temperatures = lines.slice(1).map((row) => Number(row[0]));
   const want = native(temperatures.flatMap((t) => [`POf("TX", ${t}, 0, 1)`, `HOf("TX", ${t}, 0, 1)`, `HOf("TX", ${t}, 1, 1)`]));
-  const column = (name) => table[0].indexOf(name);
   temperatures.forEach((t, k) => {
-    const row = table[k + 1];
+    const row = lines[k + 1];
     assert.ok(sameBits(Number(row[column("P (bar)")]), want[3 * k]), `P at ${t} °C`);
     assert.ok(sameBits(Number(row[column("H liquid (kJ/kg)")]), want[3 * k + 1]), `h' at ${t} °C`);
     assert.ok(sameBits(Number(row[column("H vapour (kJ/kg)")]), want[3 * k + 2]), `h'' at ${t} °C`);
   });
-  const csv = await page.evaluate(async () => (await fetch(document.getElementById("csv").href)).text());
-  const lines = csv.trim().split("\n").map((line) => line.split(","));
-  assert.deepEqual(lines[0].slice(0, -1), table[0], "the CSV's headings are the table's");
-  lines.slice(1).forEach((line, k) => assert.deepEqual(line.slice(0, table[0].length), table[k + 1], `CSV row ${k + 1}`));
+  // The page shows each phase's value in its own row, every digit of the
+  // CSV's: T, P, phase, D, V, H, ... in the liquid's row (T, P and the latent
+  // heat span both), phase, D, V, H, ... in the vapour's.
+  const shownRows = await page.evaluate(() => [...document.querySelectorAll("#saturation tbody tr")].map((r) =>
+    [...r.cells].map((c) => c.textContent)));
+  assert.equal(shownRows.length, 2 * 10, "a liquid and a vapour row per temperature");
+  lines.slice(1).forEach((row, k) => {
+    const [liquid, vapour] = [shownRows[2 * k], shownRows[2 * k + 1]];
+    assert.deepEqual([liquid[0], liquid[1], liquid[2]], [row[0], row[1], "liquid"], `row ${k + 1}`);
+    assert.equal(liquid[5], row[column("H liquid (kJ/kg)")], `h' shown at row ${k + 1}`);
+    assert.equal(vapour[3], row[column("H vapour (kJ/kg)")], `h'' shown at row ${k + 1}`);
+  });
   assert.equal(await page.getAttribute("#csv", "download"), "saturation.csv");
 });
 
@@ -169,11 +179,11 @@ test("the charts draw the dome and mark the state", async () => {
 test("the keyboard alone reaches every field and computes", async () => {
   await page.focus("#pair");
   const order = [];
-  for (let k = 0; k < 5; ++k) {
+  for (let k = 0; k < 8; ++k) {
     order.push(await page.evaluate(() => document.activeElement.id));
     await page.keyboard.press("Tab");
   }
-  assert.deepEqual(order, ["pair", "units", "a", "b", "compute"]);
+  assert.deepEqual(order, ["pair", "units", "a", "b", "digits", "compute", "add-point", "permalink"]);
   await page.focus("#a");
   await page.keyboard.press("Control+A");
   await page.keyboard.type("40");

@@ -1,11 +1,14 @@
 // The Office add-in's manifest: well-formed XML, every resource it names
 // defined, every address in it under the build's base address and pointing
-// at a file of the built folder; and the local HTTPS route serves that folder.
+// at a file of the built folder; the local HTTPS server in dist/ serves that
+// folder and renews its certificate; the address script re-points it.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { X509Certificate } from "node:crypto";
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { request } from "node:https";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { dist, launch } from "./browser.mjs";
 
@@ -55,25 +58,95 @@ test("every address in the manifest is a file of the built folder", () => {
   }
 });
 
-test("web/serve.mjs serves the folder over HTTPS", async () => {
+// The local server as dist/ holds it, started with no folder (it serves the
+// add-in beside it) and a certificate folder of its own: the served TLS
+// certificate and the manifest.
+async function served(certificates) {
   const port = 3400 + Math.floor(Math.random() * 500);
-  const server = spawn(process.execPath, [new URL("../serve.mjs", import.meta.url).pathname, join(dist(), "office"), String(port)],
-                       { stdio: ["ignore", "pipe", "inherit"] });
+  const server = spawn(process.execPath, [join(dist(), "office-tools/serve.mjs"), String(port)],
+                       { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, KORVA_CERTIFICATE_DIR: certificates } });
   try {
+    let said = "";
     await new Promise((resolve, reject) => {
-      server.stdout.on("data", (d) => String(d).includes("Ctrl+C") && resolve());
-      server.on("exit", (code) => reject(new Error(`serve.mjs stopped with ${code}`)));
+      server.stdout.on("data", (d) => { said += d; if (said.includes("Ctrl+C")) resolve(); });
+      server.on("exit", (code) => reject(new Error(`serve.mjs stopped with ${code}: ${said}`)));
     });
-    const body = await new Promise((resolve, reject) => {
-      request({ host: "127.0.0.1", port, path: "/manifest.xml", rejectUnauthorized: false }, (response) => {
+    const ask = (address) => new Promise((resolve, reject) => {
+      const asked = request({ host: "127.0.0.1", port, path: address, rejectUnauthorized: false, agent: false }, (response) => {
+        const certificate = response.socket.getPeerX509Certificate();
         let text = "";
         response.on("data", (d) => (text += d));
-        response.on("end", () => resolve({ status: response.statusCode, text }));
-      }).on("error", reject).end();
+        response.on("end", () => resolve({ status: response.statusCode, text, certificate, said }));
+      });
+      asked.on("error", reject).end();
     });
-    assert.equal(body.status, 200);
-    assert.equal(body.text, readFileSync(join(dist(), "office/manifest.xml"), "utf8"));
+    // A malformed address is refused, and the server goes on answering.
+    const malformed = await ask("/%E0%A4%A");
+    assert.equal(malformed.status, 400);
+    return await ask("/manifest.xml");
   } finally {
     server.kill();
+  }
+}
+
+test("dist/office-tools/serve.mjs serves the add-in beside it over HTTPS, making its certificate", async () => {
+  const certificates = mkdtempSync(join(tmpdir(), "korva-certificate-"));
+  try {
+    const first = await served(certificates);
+    assert.equal(first.status, 200);
+    assert.equal(first.text, readFileSync(join(dist(), "office/manifest.xml"), "utf8"));
+    assert.match(first.said, /making a self-signed certificate/);
+    const made = new X509Certificate(readFileSync(join(certificates, "localhost.crt")));
+    assert.equal(first.certificate.fingerprint256, made.fingerprint256, "it serves the certificate it made");
+    assert.ok(made.checkHost("localhost"), "for localhost");
+    const again = await served(certificates);
+    assert.equal(again.certificate.fingerprint256, made.fingerprint256, "a certificate that lasts is kept");
+  } finally {
+    rmSync(certificates, { recursive: true, force: true });
+  }
+});
+
+test("serve.mjs makes a new certificate when the old one ends within 30 days or cannot be read", async () => {
+  for (const days of ["20", "1", "unreadable"]) {
+    const certificates = mkdtempSync(join(tmpdir(), "korva-certificate-"));
+    try {
+      const [key, crt] = [join(certificates, "localhost.key"), join(certificates, "localhost.crt")];
+      execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", days === "unreadable" ? "365" : days,
+                               "-subj", "/CN=localhost", "-keyout", key, "-out", crt], { stdio: "ignore" });
+      const old = new X509Certificate(readFileSync(crt));
+      if (days === "unreadable") writeFileSync(crt, "-----BEGIN CERTIFICATE-----\ncut short\n");
+      const { status, certificate, said } = await served(certificates);
+      assert.equal(status, 200);
+      assert.match(said, days === "unreadable" ? /making a self-signed certificate/ : /making a new one/, `a certificate of ${days} days`);
+      assert.notEqual(certificate.fingerprint256, old.fingerprint256, `a certificate of ${days} days is replaced`);
+      const lasts = (new Date(certificate.validTo) - Date.now()) / 86400000;
+      assert.ok(lasts > 360, `the new one lasts ${lasts} days`);
+    } finally {
+      rmSync(certificates, { recursive: true, force: true });
+    }
+  }
+});
+
+test("dist/office-tools/set_address.mjs points a built add-in at another server", async () => {
+  const copy = mkdtempSync(join(tmpdir(), "korva-office-"));
+  try {
+    cpSync(join(dist(), "office"), join(copy, "office"), { recursive: true });
+    cpSync(join(dist(), "office-tools"), join(copy, "office-tools"), { recursive: true });
+    const tool = join(copy, "office-tools/set_address.mjs");
+    execFileSync(process.execPath, [tool, "https://tools.example.org/korva/"], { stdio: "pipe" });
+    const xml = readFileSync(join(copy, "office/manifest.xml"), "utf8");
+    assert.ok(!xml.includes(base), "no address of the old server is left");
+    assert.equal(xml, readFileSync(join(dist(), "office/manifest.xml"), "utf8").replaceAll(`"${base}/`, '"https://tools.example.org/korva/'));
+    execFileSync(process.execPath, [tool, "https://other.example.org", join(copy, "office")], { stdio: "pipe" });
+    assert.ok(readFileSync(join(copy, "office/manifest.xml"), "utf8").includes('"https://other.example.org/taskpane.html"'),
+              "and on again from there");
+    for (const refused of ["http://tools.example.org", "https://a.example.org/x?y=1", "not an address"]) {
+      assert.throws(() => execFileSync(process.execPath, [tool, refused], { stdio: "pipe" }), (e) =>
+        /set_address: .*(HTTPS|address)/.test(String(e.stderr)), refused);
+    }
+    assert.ok(readFileSync(join(copy, "office/manifest.xml"), "utf8").includes("https://other.example.org/"),
+              "a refused address leaves the manifest as it was");
+  } finally {
+    rmSync(copy, { recursive: true, force: true });
   }
 });

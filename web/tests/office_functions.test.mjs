@@ -6,6 +6,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { readCalls as readCallFile, readNativeResults } from "../../wasm/tests/companion_calls.mjs";
 import { dist, launch, readCalls, readNative, sameBits, watchedPage } from "./browser.mjs";
 
 // Excel's registry as far as functions.js uses it: associate, Error and the
@@ -50,6 +51,10 @@ test("every function of the metadata is bound, and nothing else", async () => {
   assert.deepEqual(ids, metadata().functions.map((f) => f.id).sort());
   for (const f of metadata().functions) {
     assert.equal(f.id, f.name.toUpperCase(), `${f.name}: the id is the name in capitals`);
+    // Excel's rules for a custom function: a letter first, three characters
+    // at least, an id of A-Z, 0-9, _ and . only, and no name a cell could have.
+    assert.match(f.id, /^[A-Z][A-Z0-9_.]{2,}$/, `${f.name}: an id Excel takes`);
+    assert.ok(!/^([A-Z]{1,3}\d+|R\d+C\d+)$/.test(f.id), `${f.name}: not a cell's address`);
     assert.ok(f.description.length > 0 && f.parameters.every((p) => p.description.length > 0),
               `${f.name}: a help text for the function and every argument`);
   }
@@ -71,6 +76,38 @@ test("the comparison calls give the native companion's bits and error values", a
     if (!same) differing.push(`${calls[k].line}: native ${want}, Office ${JSON.stringify(got)}`);
   });
   assert.deepEqual(differing.slice(0, 20), [], `${differing.length} of ${calls.length} calls differ`);
+});
+
+test("the nineteen worksheet functions answer the native add-in's numbers, within 1e-12", async () => {
+  const calls = readCallFile(process.env.KORVA_WEB_WORKSHEET_CALLS);
+  const native = readNativeResults(process.env.KORVA_WEB_WORKSHEET_NATIVE).map((row) => row.result);
+  assert.equal(calls.length, native.length, "one native answer per call");
+  // Vf, Hg and the other two-letter names are VFSAT, HGSAT, ... here.
+  const ids = metadata().functions.map((f) => f.id);
+  const idOf = (name) => ids.find((id) => id === name.toUpperCase() || id === `${name.toUpperCase()}SAT`);
+  const names = [...new Set(calls.map((c) => c.name))];
+  assert.equal(names.length, 19, "the calls reach every one of the nineteen");
+  assert.deepEqual(names.filter((name) => idOf(name) === undefined), [], "each is in the metadata");
+  const answers = await page.evaluate(async (list) => {
+    const out = [];
+    for (const c of list) out.push(await window.call(c.id, c.args));
+    return out;
+  }, calls.map(({ name, args }) => ({ id: idOf(name), args })));
+  let identical = 0;
+  const beyond = [];
+  answers.forEach((got, k) => {
+    const want = native[k];
+    if (sameBits(got, want)) {
+      ++identical;
+    } else if (!(Number.isFinite(got) && Number.isFinite(want) &&
+                 Math.abs(got - want) <= 1e-12 * Math.max(Math.abs(got), Math.abs(want)))) {
+      beyond.push(`${calls[k].text}: native ${want}, Office ${JSON.stringify(got)}`);
+    }
+  });
+  console.log(`the nineteen in the Office add-in: ${calls.length} calls, ${identical} identical to the bit`);
+  assert.deepEqual(beyond.slice(0, 20), [], `${beyond.length} of ${calls.length} calls beyond 1e-12`);
+  const halfUnit = await page.evaluate(() => window.call("HOFTP", [25, 10, 1.5]));
+  assert.equal(halfUnit.error, "#VALUE!", "a unit code that is not a whole number");
 });
 
 test("error values carry the reason as their message", async () => {
