@@ -420,9 +420,10 @@ def check_calls(document, reference, calls):
 
 
 def state_inputs(reference, letters):
-    """The inputs of each PROPERTY_STATES state in each PROPERTY_UNIT_CODES system: {(units, index): {letter: x}}."""
+    """The inputs of each PROPERTY_STATES state in each PROPERTY_UNIT_CODES system: {(units, index): {letter: x}}.
+    A code outside the table has no units of its own: its calls take 7's inputs, and must be refused."""
     keys = [(units, index) for units in PROPERTY_UNIT_CODES for index in range(len(PROPERTY_STATES))]
-    lines = "".join(f"{units} {pair} {a!r} {b!r}\n" for units, index in keys
+    lines = "".join(f"{units if 0 <= units < 8 else 7} {pair} {a!r} {b!r}\n" for units, index in keys
                     for pair, a, b in [PROPERTY_STATES[index]])
     result = subprocess.run([reference, "inputs"], input=lines, capture_output=True, text=True, check=False)
     if result.returncode != 0:

@@ -46,6 +46,17 @@ function requireUnits(units, count) {
   }
 }
 
+// The nineteen take any whole number a 32-bit code holds, and read one
+// outside the table as the fallback system, as the spreadsheet add-in does.
+function requireWorksheetUnits(units, fallback) {
+  if (typeof units !== "number" || !Number.isInteger(units) || units < -2147483648 || units > 2147483647) {
+    throw new RangeError(
+      `units must be a unit-system code, a whole number 0-7 (korva.unitSystems lists them; ` +
+        `other whole numbers act as ${fallback}); got ${describe(units)}`,
+    );
+  }
+}
+
 const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"' };
 
 function describe(x) {
@@ -206,7 +217,7 @@ class Korva {
     const units = values[values.length - 1];
     const states = values.slice(0, -1);
     states.forEach((x, j) => requireNumber(x, f.arguments[j].name));
-    requireUnits(units, this.fallbackUnitSystem);
+    requireWorksheetUnits(units, this.fallbackUnitSystem);
     return this.#engine._korva_worksheet_call(k, states[0], states.length > 1 ? states[1] : 0, units);
   }
 
@@ -216,8 +227,8 @@ class Korva {
   convertInput(letter, value, fromUnits, toUnits) {
     requireText(letter, "input");
     requireNumber(value, "value");
-    requireUnits(fromUnits, this.fallbackUnitSystem);
-    requireUnits(toUnits, this.fallbackUnitSystem);
+    requireUnits(fromUnits, this.unitSystems.length);
+    requireUnits(toUnits, this.unitSystems.length);
     const k = this.inputs.findIndex((i) => i.letter === letter.trim().toUpperCase());
     if (k < 0) {
       throw new RangeError(`input must be one of ${this.inputs.map((i) => i.letter).join(", ")}; got ${describe(letter)}`);
@@ -387,11 +398,11 @@ class Korva {
     this.outcomes = Object.freeze(outcomes);
     this.phases = Object.freeze(phases);
     this.worksheetFunctions = Object.freeze(worksheetFunctions);
-    const limit = (k) => e._korva_engine_limit(k);
-    // The engine's range in K, kPa and kg/m3: published, and how far it goes
-    // (beyond the published range answers are extrapolated).
-    this.limits = Object.freeze({ Tmin: limit(0), TmaxPublished: limit(1), Tmax: limit(2), Pmin: limit(3), Pmax: limit(4),
-                                  DmaxPublished: limit(5) });
+    // The engine's range in K, kPa and kg/m3, from the constants: published,
+    // and how far it goes (beyond the published range answers are extrapolated).
+    const c = this.constants(unitSystems.findIndex((system) => system.temperature === "K" && system.pressure === "kPa"));
+    this.limits = Object.freeze({ Tmin: c.T_min.value, TmaxPublished: c.T_max_published.value, Tmax: c.T_max.value,
+                                  Pmin: c.P_min.value, Pmax: c.P_max.value, DmaxPublished: c.D_max_published.value });
     this.#worksheetIndex = new Map(worksheetFunctions.map((f, k) => [f.name.toLowerCase(), k]));
     this.#outcomeList = outcomes;
     this.#phaseTexts = phases;

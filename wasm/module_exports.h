@@ -114,9 +114,4 @@ KORVA_MODULE_EXPORT double korva_worksheet_call(int function, double a, double b
 // when the unit system changes.
 KORVA_MODULE_EXPORT double korva_input_to_internal(int input, double x, std::int32_t units);
 KORVA_MODULE_EXPORT double korva_input_in_units(int input, double internal, std::int32_t units);
-// The engine's range in internal units: 0 the lowest temperature, 1 the top
-// of the published temperature range, 2 the highest temperature (beyond 1
-// extrapolated), 3 the lowest and 4 the highest pressure, 5 the top of the
-// published density range in kg/m3; NaN past the last.
-KORVA_MODULE_EXPORT double korva_engine_limit(int limit);
 }

@@ -248,7 +248,9 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
         case Cause::unknownUnitSystem: {
             const std::string text = outcomeText(Outcome::unknownUnitSystem);
             const std::size_t colon = text.find(':');
-            return text.substr(0, colon) + " " + std::to_string(units) + text.substr(colon);
+            char code[16];
+            std::snprintf(code, sizeof code, " %d", static_cast<int>(units));
+            return text.substr(0, colon) + code + text.substr(colon);
         }
         case Cause::none:
         case Cause::unknownProperty:

@@ -38,15 +38,6 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-// An input from the caller's units to the engine's.
-double inputToInternal(const InputInfo& input, double x, UnitSystem units) {
-    switch (input.quantity) {
-        case Quantity::Volume: return specificVolumeToM3kg(x, units);
-        case Quantity::Fraction: return x;
-        default: return toInternal(input.quantity, x, units);
-    }
-}
-
 State engineState(InputPair pair, double a, double b) {
     switch (pair) {
 #define KORVA_PAIR_CASE(first, second, function) \
@@ -83,6 +74,22 @@ Outcome outcomeOfStatus(Status status) {
 constexpr Transport noTransport{notANumber, notANumber, notANumber, notANumber, notANumber, notANumber};
 
 }  // namespace
+
+double inputToInternal(const InputInfo& input, double x, UnitSystem units) {
+    switch (input.quantity) {
+        case Quantity::Volume: return specificVolumeToM3kg(x, units);
+        case Quantity::Fraction: return x;
+        default: return toInternal(input.quantity, x, units);
+    }
+}
+
+double inputInUnits(const InputInfo& input, double internal, UnitSystem units) {
+    switch (input.quantity) {
+        case Quantity::Volume: return specificVolumeInUnits(internal, units);
+        case Quantity::Fraction: return internal;
+        default: return inUnits(input.quantity, internal, units);
+    }
+}
 
 // The nineteen's Volume is a density inside; the engine keeps v itself.
 double answerInUnits(Quantity quantity, double internal, UnitSystem units) {

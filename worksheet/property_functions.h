@@ -181,6 +181,12 @@ SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, boo
 // state, this the denser one (the same where there is only one).
 SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport);
 
+// An input's value between the caller's units and the engine's (a volume as
+// specific volume in m3/kg, a fraction as it is): how a state's inputs are
+// read, and how a page converts what was typed when the unit system changes.
+double inputToInternal(const InputInfo& input, double x, UnitSystem units);
+double inputInUnits(const InputInfo& input, double internal, UnitSystem units);
+
 // A value in the engine's units in the caller's, for a property's quantity.
 double answerInUnits(Quantity quantity, double internal, UnitSystem units);
 
