@@ -60,9 +60,11 @@ run() {
 }
 
 # The generated files against their generators, run on the emulated processor.
+# The series' two-ulp survey against the precise equilibrium holds it to a
+# bound, not to bits, and takes a quarter of an hour emulated: not run here.
 run "states/saturation_series.h and the phase rule it carries (saturation_series_tests)" \
   "${emulated[@]}" "$tree/tests/accuracy/saturation_series_tests" --gtest_brief=1 \
-    --gtest_filter='SaturationSeries.*:PhaseRule.*'
+    --gtest_filter='SaturationSeries.*:PhaseRule.*-SaturationSeries.WithinTwoUlpOfThePreciseEquilibrium'
 run "the equation's critical point constants; the documented bounds at their worst states (accuracy_tests)" \
   "${emulated[@]}" "$tree/tests/accuracy/accuracy_tests" --gtest_brief=1 \
     --gtest_filter='EquationCriticalPoint.*:DocumentedAccuracy.TheDenseSurveysWorstStatesStayWithinTheirBounds:DocumentedAccuracy.SaturationFunctionsStayWithinTheirOffsetFromTheEquation:DocumentedAccuracy.PreciseSolutionIsResolvedToTheLastBit'
