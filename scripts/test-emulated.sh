@@ -19,7 +19,8 @@ fi
 emulated=(qemu-x86_64 -cpu "$cpu")
 
 programs=(tests/c-library-math-digest tests/accuracy/saturation_series_tests tests/accuracy/accuracy_tests
-          tests/states_tests tests/model_tests dist/korva-host dist/KORVA64.so dist/KORVAX64.so dist/XLCall32.so)
+          tests/states_tests tests/model_tests fuzz/worksheet-replay fuzz/states-replay
+          dist/korva-host dist/KORVA64.so dist/KORVAX64.so dist/XLCall32.so)
 for program in "${programs[@]}"; do
   if [ ! -e "$tree/$program" ]; then
     echo "test-emulated: $tree/$program is missing; build the tree first:" \
@@ -73,6 +74,12 @@ run "the engine's published check values and the flash's start table (states_tes
     --gtest_filter='States.MeetThePublishedCheckValues:FlashStart.*'
 run "the nineteen's published check values (model_tests)" \
   "${emulated[@]}" "$tree/tests/model_tests" --gtest_brief=1
+replay_corpora() {
+  "${emulated[@]}" "$tree/fuzz/worksheet-replay" fuzz/corpus/worksheet &&
+    "${emulated[@]}" "$tree/fuzz/states-replay" fuzz/corpus/states
+}
+run "the nineteen's and the engine's fuzz corpora, regressions included (worksheet-replay, states-replay)" \
+  replay_corpora
 run "the elementary functions' tables against elementary/make_tables.py --check" \
   "${emulated[@]}" "$python" elementary/make_tables.py --check
 
