@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The checks of stored and generated files and numbers on an emulated older
 # x86-64 processor (qemu-user, -cpu Nehalem: no AVX, no FMA), where the C
-# library's exp, log, pow, sin, ... take their other code paths: a check that
-# can only pass on the processor that wrote its file fails here.
+# library's exp, log, pow, sin, ... take their other code paths and the long
+# double ones get other answers from the emulated x87 unit: a check that can
+# only pass on the processor that wrote its file fails here.
 #   test-emulated.sh [BUILD_TREE]   (default build/release, configured with -DKORVA_TESTS=ON)
 # KORVA_EMULATED_CPU names another qemu processor model (qemu-x86_64 -cpu help).
 set -euo pipefail

@@ -1,11 +1,14 @@
 // Prints one digest per elementary function of the C library: its answers'
 // bits over a fixed set of arguments (made with integer and exact double
 // arithmetic only, so they are the same everywhere). The library picks an
-// implementation by the processor's features (FMA, AVX2), so two processors
-// can print different digests; scripts/test-emulated.sh compares the digests
-// here and under an emulated processor without those features, to show that
-// the emulation takes the library's other code paths.
+// implementation of the double functions by the processor's features (FMA,
+// AVX2), and the long double ones use the x87 unit's own transcendental
+// instructions, so two processors can print different digests;
+// scripts/test-emulated.sh compares the digests here and under an emulated
+// processor without those features, to show that the emulation takes the
+// library's other code paths.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -52,12 +55,33 @@ const Function functions[] = {
     {"cbrt", [](double x) { return std::cbrt(x); }, -1e3, 1e3, 0},
 };
 
+// The long double functions, whose answers the x87 unit forms.
+struct ExtendedFunction {
+    const char* name;
+    long double (*of)(long double x);
+    double lo;
+    double hi;
+};
+
+const ExtendedFunction extendedFunctions[] = {
+    {"expl", [](long double x) { return std::exp(x); }, -100.0, 100.0},
+    {"logl", [](long double x) { return std::log(x); }, 1e-6, 1e6},
+    {"powl", [](long double x) { return std::pow(x, 0.7390851332151607L); }, 1e-3, 1e3},
+};
+
+// FNV-1a over the bytes that carry a value's bits.
+void addBytes(std::uint64_t& digest, const unsigned char* bytes, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        digest = (digest ^ bytes[k]) * 0x100000001b3ULL;
+    }
+}
+
 }  // namespace
 
 int main() {
     for (const Function& f : functions) {
         std::uint64_t state = 1;
-        std::uint64_t digest = 0xcbf29ce484222325ULL;  // FNV-1a over the answers' bytes
+        std::uint64_t digest = 0xcbf29ce484222325ULL;
         for (int i = 0; i < argumentsPerFunction; ++i) {
             const std::uint64_t word = nextWord(state);
             const double u = unitOf(word);
@@ -67,9 +91,20 @@ int main() {
             const double y = f.of(x);
             unsigned char bytes[sizeof y];
             std::memcpy(bytes, &y, sizeof y);
-            for (const unsigned char b : bytes) {
-                digest = (digest ^ b) * 0x100000001b3ULL;
-            }
+            addBytes(digest, bytes, sizeof bytes);
+        }
+        std::printf("%-12s %016llx\n", f.name, static_cast<unsigned long long>(digest));
+    }
+    for (const ExtendedFunction& f : extendedFunctions) {
+        std::uint64_t state = 1;
+        std::uint64_t digest = 0xcbf29ce484222325ULL;
+        for (int i = 0; i < argumentsPerFunction; ++i) {
+            const long double x = f.lo + (f.hi - f.lo) * unitOf(nextWord(state));
+            const long double y = f.of(x);
+            // The 64-bit significand and the sign and exponent; the rest is padding.
+            unsigned char bytes[sizeof y];
+            std::memcpy(bytes, &y, sizeof y);
+            addBytes(digest, bytes, 10);
         }
         std::printf("%-12s %016llx\n", f.name, static_cast<unsigned long long>(digest));
     }
