@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "states/critical_point.h"
 #include "states/state.h"
@@ -41,8 +42,10 @@ Phase sideOf(const std::optional<FlashStart>& start) { return start ? start->sid
 TEST(FlashStart, NamesASideOnlyClearOfTheSaturationLine) {
     const double top = 0.97 * EquationCriticalPoint::p_kPa;
     int checked = 0;
-    for (double lnP = std::log(3e-4); lnP < std::log(top); lnP += 0.002) {
-        const double p = std::exp(lnP);
+    // The isobars by our own log and exp, so that every machine checks the
+    // same pressures (the C library's exp answers by the processor's features).
+    for (double lnP = elementary::log(3e-4); lnP < elementary::log(top); lnP += 0.002) {
+        const double p = elementary::exp(lnP);
         const Saturation sat = saturationOfP(p);
         ASSERT_EQ(sat.status, Status::ok) << show(p);
         for (const Caloric given : {Caloric::enthalpy, Caloric::entropy}) {
@@ -139,8 +142,8 @@ TEST(FlashStart, StartsNextToTheLineWithinAStepOfTheState) {
 TEST(FlashStart, StartsWithinAFewDigitsOfTheState) {
     const double pc = EquationCriticalPoint::p_kPa;
     int checked = 0;
-    for (double lnP = std::log(3e-4); lnP < std::log(50000.0); lnP += 0.093) {
-        const double p = std::exp(lnP);
+    for (double lnP = elementary::log(3e-4); lnP < elementary::log(50000.0); lnP += 0.093) {
+        const double p = elementary::exp(lnP);
         for (double T = 166.0; T < 1000.0; T += 7.3) {
             const State s = stateOfTP(T, p);
             if (s.status != Status::ok && s.status != Status::extrapolated) {

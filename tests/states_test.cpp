@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fluid/ancillaries.h"
+#include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "states/critical_point.h"
 #include "states/state.h"
@@ -50,12 +51,13 @@ TEST(States, MeetThePublishedCheckValues) {
     }
 }
 
-// A grid of (T, p) states over every region, answered by each other pair.
+// A grid of (T, p) states over every region, answered by each other pair;
+// its pressures by our own pow, the same on every machine.
 std::vector<State> gridStates() {
     std::vector<State> states;
     for (double T = 166.0; T <= 995.0; T += 11.7) {
         for (double lgp = -3.0; lgp <= 4.69; lgp += 0.29) {
-            const State s = stateOfTP(T, std::pow(10.0, lgp));
+            const State s = stateOfTP(T, elementary::pow(10.0, lgp));
             if (hasNumbers(s)) {
                 states.push_back(s);
             }

@@ -81,7 +81,7 @@ std::vector<double> temperaturesOf(double lo, double hi, double step) {
 std::vector<double> pressuresOf(double lo, double hi, int perDecade) {
     std::vector<double> values;
     for (int j = 0;; ++j) {
-        const double p = lo * std::pow(10.0, static_cast<double>(j) / perDecade);
+        const double p = lo * tenToThe(static_cast<double>(j) / perDecade);
         if (p > hi * (1.0 + 1e-12)) {
             break;
         }

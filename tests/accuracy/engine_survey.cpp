@@ -5,6 +5,7 @@
 #include "fluid/constants.h"
 #include "tests/accuracy/accuracy_regions.h"
 #include "tests/accuracy/evaluation_rounding.h"
+#include "tests/accuracy/multiprecision.h"
 
 namespace korva {
 
@@ -125,9 +126,9 @@ std::vector<double> stepsOf(double from, double to, double step) {
 
 std::vector<double> logStepsOf(double from, double to, int perDecade) {
     std::vector<double> values;
-    const double first = std::log10(from);
+    const double first = log10Of(from);
     for (int i = 0;; ++i) {
-        const double value = std::pow(10.0, first + static_cast<double>(i) / perDecade);
+        const double value = tenToThe(first + static_cast<double>(i) / perDecade);
         if (value > to * (1.0 + 1e-12)) {
             break;
         }

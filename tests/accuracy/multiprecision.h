@@ -114,4 +114,10 @@ long double toLongDouble(const Multiprecision<Bits>& x) {
 inline double toDouble(long double x) { return static_cast<double>(x); }
 inline long double toLongDouble(long double x) { return x; }
 
+// 10^x and log10(x) rounded to a double from 128 bits: the grids' pressures
+// come from these, the same on every machine, where the C library's pow and
+// log10 answer by the processor's features.
+inline double tenToThe(double x) { return pow(Precise(10.0), Precise(x)).toDouble(); }
+inline double log10Of(double x) { return (log(Precise(x)) / log(Precise(10.0))).toDouble(); }
+
 }  // namespace korva

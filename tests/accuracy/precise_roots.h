@@ -373,19 +373,22 @@ std::optional<PhaseEquilibrium<Real>> phaseEquilibriumOfP(double p_kPa) {
 }
 
 // The saturation temperature (K) of the equation of state at p (kPa), by
-// secant steps on the logarithm of the equilibrium pressure.
+// secant steps on the logarithm of the equilibrium pressure. The logarithms
+// are Real's, not the C library's, whose answers depend on the processor:
+// the steps, and where they stop, are then the same on every machine.
 template <class Real>
 std::optional<double> saturationTemperatureOfP(double p, double T0) {
+    using std::log;
     const auto lnPsat = [](double T) -> std::optional<double> {
         const auto eq = phaseEquilibriumOfT<Real>(T);
         if (!eq) {
             return std::nullopt;
         }
-        return std::log(toDouble(eq->vapour.p));
+        return toDouble(log(eq->vapour.p));
     };
     double Ta = T0, Tb = T0 + 0.01;
     auto fa = lnPsat(Ta), fb = lnPsat(Tb);
-    const double target = std::log(p);
+    const double target = toDouble(log(Real(p)));
     for (int i = 0; i < 30 && fa && fb; ++i) {
         if (*fb == *fa) {
             break;

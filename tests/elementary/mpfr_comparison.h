@@ -21,7 +21,21 @@ namespace korva::elementary_test {
 #endif
 inline constexpr long sampleDivisor = KORVA_ELEMENTARY_SAMPLE_DIVISOR;
 
-// A reproducible stream of 64-bit words (splitmix64).
+// The double nearest to f(x) for an MPFR function f and a normal result:
+// the same on every machine, where the C library's answers depend on the
+// processor (its log2 and log take other code paths without FMA).
+inline double nearestDouble(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
+    mpfr_t value;
+    mpfr_init2(value, 53);
+    mpfr_set_d(value, x, MPFR_RNDN);
+    f(value, value, MPFR_RNDN);
+    const double result = mpfr_get_d(value, MPFR_RNDN);
+    mpfr_clear(value);
+    return result;
+}
+
+// A reproducible stream of 64-bit words (splitmix64), and arguments drawn
+// from it by arithmetic that gives the same doubles on every machine.
 class Words {
 public:
     explicit Words(std::uint64_t seed) : state_(seed) {}
@@ -35,13 +49,23 @@ public:
     double uniform(double lo, double hi) { return lo + (hi - lo) * unit(); }
     // log-uniform on [lo, hi], 0 < lo < hi
     double logUniform(double lo, double hi) {
-        return std::exp2(std::log2(lo) + (std::log2(hi) - std::log2(lo)) * unit());
+        if (lo != rangeLo_ || hi != rangeHi_) {
+            rangeLo_ = lo;
+            rangeHi_ = hi;
+            log2Lo_ = nearestDouble(mpfr_log2, lo);
+            log2Hi_ = nearestDouble(mpfr_log2, hi);
+        }
+        return nearestDouble(mpfr_exp2, log2Lo_ + (log2Hi_ - log2Lo_) * unit());
     }
     double anyDouble() { return std::bit_cast<double>(next()); }
     double withRandomSign(double magnitude) { return (next() & 1) != 0 ? -magnitude : magnitude; }
 
 private:
     std::uint64_t state_;
+    double rangeLo_ = 0.0;
+    double rangeHi_ = 0.0;
+    double log2Lo_ = 0.0;
+    double log2Hi_ = 0.0;
 };
 
 class Exact {

@@ -29,7 +29,7 @@ TEST(Pow, WithinHalfAnUlpAndAlmostAlwaysCorrectlyRounded) {
         {"any x > 0, y with x^y in [2^-1075, 2^1024]", 3'000'000,
          [](Words& w) {
              const double x = anyPositive(w);
-             return Arguments{x, w.uniform(-745, 709) / std::log(x)};
+             return Arguments{x, w.uniform(-745, 709) / nearestDouble(mpfr_log, x)};
          }},
         {"x in 1 + [-2^-20, 2^-20], |y| up to 1e7", 1'000'000,
          [](Words& w) { return Arguments{1.0 + w.uniform(-0x1p-20, 0x1p-20), w.uniform(-1e7, 1e7)}; }},
