@@ -16,6 +16,8 @@ needs=(
   # The elementary functions' table generator (elementary/make_tables.py) and its check.
   "/usr/lib/python3/dist-packages/mpmath/__init__.py python3-mpmath"
   "/usr/bin/clang-tidy clang-tidy"
+  # The checks of generated files on an emulated older processor (scripts/test-emulated.sh).
+  "/usr/bin/qemu-x86_64 qemu-user"
   # The Python module, its tests, the Dask sweep and the offline wheel install.
   "/usr/lib/python3/dist-packages/numpy/core/include/numpy/arrayobject.h python3-numpy"
   "/usr/bin/python3-config python3-dev"

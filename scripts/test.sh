@@ -7,6 +7,9 @@ bash scripts/setup.sh
 
 bash scripts/build.sh build/release -DKORVA_TESTS=ON
 ctest --test-dir build/release --output-on-failure -j2
+# The checks of generated files and stored numbers again on an emulated older
+# processor (no AVX, no FMA), where the C library takes its other paths.
+bash scripts/test-emulated.sh build/release
 bash scripts/test-python.sh build/release
 # The WebAssembly module against the native companion, in Node and Chromium.
 bash scripts/test-wasm.sh build/release
