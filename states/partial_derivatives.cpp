@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "fluid/constants.h"
+#include "states/reduced_helmholtz.h"
 #include "states/single_phase.h"
 #include "states/third_derivatives.h"
 

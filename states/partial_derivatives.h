@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "states/reduced_helmholtz.h"
 #include "states/state.h"
 
 namespace korva {
+
+struct TemperatureTerms;
+struct DensityTerms;
 
 // Exact partial derivatives of a one-phase state. The equation of state is a
 // function of (T, rho), so every first derivative (da/db) at constant c among
