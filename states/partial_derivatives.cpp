@@ -8,6 +8,7 @@
 #include "states/reduced_helmholtz.h"
 #include "states/single_phase.h"
 #include "states/third_derivatives.h"
+#include "states/two_phase_derivatives.h"
 
 namespace korva {
 
@@ -41,7 +42,7 @@ StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, do
     StateSlopes slopes;
     auto set = [&slopes](StateVariable variable, double alongT, double alongRho) {
         slopes.alongT[at(variable)] = alongT;
-        slopes.alongRho[at(variable)] = alongRho;
+        slopes.alongSecond[at(variable)] = alongRho;
     };
     set(StateVariable::T, 1.0, 0.0);
     set(StateVariable::p, pT, pRho);
@@ -54,6 +55,7 @@ StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, do
     set(StateVariable::u, isochoricHeatCapacity(r), specificR * T * r.deltaTauAlphaR_dt / rho);
     // dg = -s dT + v dp.
     set(StateVariable::g, pT / rho - entropy(r), pRho / rho);
+    set(StateVariable::x, notANumber, notANumber);
     return slopes;
 }
 
@@ -63,18 +65,26 @@ double partialDerivative(const StateSlopes& slopes, StateVariable of, StateVaria
         return notANumber;
     }
     const auto& dT = slopes.alongT;
-    const auto& dRho = slopes.alongRho;
+    const auto& dSecond = slopes.alongSecond;
     const std::size_t a = at(of), b = at(withRespectTo), c = at(heldConstant);
-    const double numerator = dT[a] * dRho[c] - dRho[a] * dT[c];
-    const double denominator = dT[b] * dRho[c] - dRho[b] * dT[c];
+    const double numerator = dT[a] * dSecond[c] - dSecond[a] * dT[c];
+    const double denominator = dT[b] * dSecond[c] - dSecond[b] * dT[c];
     const double derivative = numerator / denominator;
     return std::isfinite(derivative) ? derivative : notANumber;
 }
 
 double partialDerivativeOf(const State& state, StateVariable of, StateVariable withRespectTo,
                            StateVariable heldConstant) {
-    if (!hasSinglePhaseNumbers(state)) {
+    const bool hasNumbers = state.status == Status::ok || state.status == Status::extrapolated;
+    if (!hasNumbers || state.phase == Phase::none) {
         return notANumber;
+    }
+    const bool alongTheLine = of == StateVariable::x || withRespectTo == StateVariable::x ||
+                              heldConstant == StateVariable::x;
+    const bool onTheLine = state.x >= 0.0 && state.x <= 1.0;
+    if (state.phase == Phase::twoPhase || (alongTheLine && onTheLine)) {
+        return partialDerivative(mixtureSlopesOf(saturationOfT(state.T), state.x), of, withRespectTo,
+                                 heldConstant);
     }
     return partialDerivative(stateSlopesOf(state.T, state.rho), of, withRespectTo, heldConstant);
 }

@@ -8,6 +8,8 @@
 
 #include "states/partial_derivatives.h"
 #include "states/state.h"
+#include "states/two_phase_derivatives.h"
+#include "tests/check_values.h"
 
 using namespace korva;
 
@@ -21,6 +23,7 @@ namespace {
 
 using V = StateVariable;
 constexpr double eps = std::numeric_limits<double>::epsilon();
+constexpr int singlePhaseVariables = 8;
 
 // A liquid's pressure is given back as the input, held apart from the
 // density's, a small difference of large terms; the relations are those of
@@ -69,8 +72,8 @@ double conditionOf(const State& s, V of, V by, V held) {
     const StateSlopes slopes = stateSlopesOf(s.T, s.rho);
     const auto part = [&slopes](V x, V c) {
         const auto i = static_cast<std::size_t>(x), k = static_cast<std::size_t>(c);
-        const double left = slopes.alongT[i] * slopes.alongRho[k];
-        const double right = slopes.alongRho[i] * slopes.alongT[k];
+        const double left = slopes.alongT[i] * slopes.alongSecond[k];
+        const double right = slopes.alongSecond[i] * slopes.alongT[k];
         return (std::fabs(left) + std::fabs(right)) / std::fabs(left - right);
     };
     return part(of, held) + part(by, held);
@@ -130,13 +133,14 @@ TEST(PartialDerivatives, FollowTheMaxwellRelationsAndTheHeatCapacityRatio) {
     }
 }
 
-// (da/db)_c (db/dc)_a (dc/da)_b = -1 for every three distinct variables, but
-// rho and v together fix each other and hold nothing apart.
+// (da/db)_c (db/dc)_a (dc/da)_b = -1 for every three distinct variables of a
+// single phase (x is not one), but rho and v together fix each other and hold
+// nothing apart.
 TEST(PartialDerivatives, FollowTheCyclicRule) {
     for (const State& s : statesOverTheRange()) {
-        for (int a = 0; a < stateVariableCount; ++a) {
-            for (int b = 0; b < stateVariableCount; ++b) {
-                for (int c = 0; c < stateVariableCount; ++c) {
+        for (int a = 0; a < singlePhaseVariables; ++a) {
+            for (int b = 0; b < singlePhaseVariables; ++b) {
+                for (int c = 0; c < singlePhaseVariables; ++c) {
                     const auto A = static_cast<V>(a), B = static_cast<V>(b), C = static_cast<V>(c);
                     const auto both = [](V x, V y) {
                         return (x == V::rho && y == V::v) || (x == V::v && y == V::rho);
@@ -156,7 +160,9 @@ TEST(PartialDerivatives, FollowTheCyclicRule) {
 TEST(PartialDerivatives, AreUndefinedWhereNoDerivativeExists) {
     const State mixture = stateOfTX(300.0, 0.5);
     ASSERT_EQ(mixture.phase, Phase::twoPhase);
-    EXPECT_TRUE(std::isnan(d(mixture, V::rho, V::p, V::h)));
+    EXPECT_TRUE(std::isnan(d(mixture, V::h, V::T, V::p))) << "cp of a mixture";
+    EXPECT_TRUE(std::isnan(d(mixture, V::rho, V::T, V::p)));
+    EXPECT_TRUE(std::isnan(d(stateOfTP(300.0, 100.0), V::h, V::x, V::p))) << "x of a single phase";
     const State liquid = stateOfTP(300.0, 5000.0);
     EXPECT_TRUE(std::isnan(d(liquid, V::h, V::p, V::p))) << "with respect to what is held";
     EXPECT_TRUE(std::isnan(d(liquid, V::h, V::rho, V::v))) << "rho at constant v";
@@ -183,6 +189,65 @@ TEST(PartialDerivatives, FundamentalDerivativeTendsToTheIdealGas) {
         EXPECT_TRUE(close(fundamentalDerivativeOf(stateOfTP(T, p)), idealGas, 1e-6)) << "T " << T << " K";
     }
     EXPECT_GT(fundamentalDerivativeOf(stateOfTP(300.0, 5000.0)), 2.0);
+}
+
+// The mixture's derivatives and the saturation line's against central
+// differences of the engine's own states, away from the line's ends: relative
+// steps 1e-4 and 2e-4 extrapolated (Richardson), truncation near 1e-14 even
+// where the mixture's density bends sharply, rounding near 1e-11.
+TEST(TwoPhaseDerivatives, AgreeWithDifferencesOfTheEngine) {
+    const auto central = [](auto f, double at) {
+        const auto difference = [&f, at](double step) { return (f(at + step) - f(at - step)) / (2.0 * step); };
+        const double step = 1e-4 * at;
+        return (4.0 * difference(step) - difference(2.0 * step)) / 3.0;
+    };
+    for (const double T : {200.0, 280.0, 350.0, 410.0}) {
+        const Saturation sat = saturationOfT(T);
+        const double p = sat.p;
+        for (const double x : {0.05, 0.5, 0.95}) {
+            const double h = sat.liquid.h + x * sat.latentHeat;
+            const State mixture = stateOfPH(p, h);
+            ASSERT_EQ(mixture.phase, Phase::twoPhase);
+            const std::string at = "p " + show(p) + " kPa, h " + show(h) + " kJ/kg";
+            const double dRhodP = central([h](double q) { return stateOfPH(q, h).rho; }, p);
+            const double dRhodH = central([p](double e) { return stateOfPH(p, e).rho; }, h);
+            const double dTdP = central([h](double q) { return stateOfPH(q, h).T; }, p);
+            const double dSdP = central([h](double q) { return stateOfPH(q, h).s; }, p);
+            const double dXdH = central([p](double e) { return stateOfPH(p, e).x; }, h);
+            EXPECT_TRUE(close(d(mixture, V::rho, V::p, V::h), dRhodP, 1e-8)) << "(drho/dp)_h, " << at;
+            EXPECT_TRUE(close(d(mixture, V::rho, V::h, V::p), dRhodH, 1e-8)) << "(drho/dh)_p, " << at;
+            EXPECT_TRUE(close(d(mixture, V::T, V::p, V::h), dTdP, 1e-8)) << "(dT/dp)_h, " << at;
+            EXPECT_TRUE(close(d(mixture, V::s, V::p, V::h), dSdP, 1e-8)) << "(ds/dp)_h, " << at;
+            EXPECT_TRUE(close(d(mixture, V::x, V::h, V::p), dXdH, 1e-8)) << "(dx/dh)_p, " << at;
+        }
+        const SaturationSlopes line = saturationSlopesOf(sat);
+        const std::string at = "T " + show(T) + " K";
+        EXPECT_TRUE(close(line.dPdT, central([](double t) { return saturationOfT(t).p; }, T), 1e-8)) << at;
+        struct Row {
+            const char* name;
+            bool vapour;
+            V of, by;
+            double (*engine)(double p);
+        };
+        const Row rows[] = {
+            {"dT/dp", false, V::T, V::p, [](double q) { return saturationOfP(q).T; }},
+            {"d rho'/dp", false, V::rho, V::p, [](double q) { return saturationOfP(q).liquid.rho; }},
+            {"d rho''/dp", true, V::rho, V::p, [](double q) { return saturationOfP(q).vapour.rho; }},
+            {"d h'/dp", false, V::h, V::p, [](double q) { return saturationOfP(q).liquid.h; }},
+            {"d h''/dp", true, V::h, V::p, [](double q) { return saturationOfP(q).vapour.h; }},
+            {"d s''/dp", true, V::s, V::p, [](double q) { return saturationOfP(q).vapour.s; }},
+            {"d u'/dp", false, V::u, V::p, [](double q) { return saturationOfP(q).liquid.u; }},
+        };
+        for (const Row& row : rows) {
+            EXPECT_TRUE(close(saturationDerivative(line, row.vapour, row.of, row.by), central(row.engine, p), 1e-8))
+                << row.name << ", " << at;
+        }
+        // At x = 0 and 1 with x held, the state's derivatives are the line's.
+        EXPECT_TRUE(close(d(stateOfPX(p, 0.0), V::rho, V::p, V::x),
+                          saturationDerivative(line, false, V::rho, V::p), 1e-14)) << at;
+        EXPECT_TRUE(close(d(stateOfTX(T, 1.0), V::h, V::T, V::x),
+                          saturationDerivative(line, true, V::h, V::T), 1e-14)) << at;
+    }
 }
 
 }  // namespace

@@ -34,10 +34,12 @@ using FluidConstants::Mw;
 using V = StateVariable;
 constexpr double eps = std::numeric_limits<double>::epsilon();
 constexpr char letters[] = "TPDVHSUG";
+// The variables of a single phase: all but x.
+constexpr int variables = 8;
 
 struct PreciseSlopes {
-    std::array<Precise, stateVariableCount> alongT;
-    std::array<Precise, stateVariableCount> alongRho;
+    std::array<Precise, variables> alongT;
+    std::array<Precise, variables> alongSecond;
 };
 
 // In the engine's mass units: rho in kg/m3, so d/drho is d/d(molar rho) / Mw.
@@ -60,7 +62,7 @@ PreciseSlopes preciseSlopesOf(double T_K, double rho_kgm3) {
                 slope(tPlus.s, tMinus.s, twoDT),
                 slope(tPlus.u, tMinus.u, twoDT),
                 slope(tPlus.g, tMinus.g, twoDT)};
-    s.alongRho = {Precise(0.0),
+    s.alongSecond = {Precise(0.0),
                   slope(rPlus.p, rMinus.p, twoDRho),
                   Precise(1.0),
                   -(Precise(1.0) / (rho * rho)),
@@ -72,11 +74,11 @@ PreciseSlopes preciseSlopesOf(double T_K, double rho_kgm3) {
 }
 
 Precise jacobian(const PreciseSlopes& s, int x, int c) {
-    return s.alongT[x] * s.alongRho[c] - s.alongRho[x] * s.alongT[c];
+    return s.alongT[x] * s.alongSecond[c] - s.alongSecond[x] * s.alongT[c];
 }
 
 Precise conditionOf(const PreciseSlopes& s, int x, int c) {
-    const Precise sum = fabs(s.alongT[x] * s.alongRho[c]) + fabs(s.alongRho[x] * s.alongT[c]);
+    const Precise sum = fabs(s.alongT[x] * s.alongSecond[c]) + fabs(s.alongSecond[x] * s.alongT[c]);
     return sum / fabs(jacobian(s, x, c));
 }
 
@@ -127,7 +129,7 @@ struct Worst {
 TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
     const std::vector<Point> list = points();
     ASSERT_GT(list.size(), 60u);
-    std::array<std::array<Worst, 3>, stateVariableCount * stateVariableCount * stateVariableCount> worst{};
+    std::array<std::array<Worst, 3>, variables * variables * variables> worst{};
     for (const Point& at : list) {
         const StateSlopes slopes = stateSlopesOf(at.T, at.rho);
         const PreciseSlopes precise = preciseSlopesOf(at.T, at.rho);
@@ -135,11 +137,11 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
         const Precise molar = Precise(at.rho) / Precise(Mw);
         const double pressureCondition =
             (pressureTermsOf(molar, Precise(at.T)) /
-             fabs(Precise(at.rho) * precise.alongRho[static_cast<int>(V::p)]))
+             fabs(Precise(at.rho) * precise.alongSecond[static_cast<int>(V::p)]))
                 .toDouble();
-        for (int a = 0; a < stateVariableCount; ++a) {
-            for (int b = 0; b < stateVariableCount; ++b) {
-                for (int c = 0; c < stateVariableCount; ++c) {
+        for (int a = 0; a < variables; ++a) {
+            for (int b = 0; b < variables; ++b) {
+                for (int c = 0; c < variables; ++c) {
                     // rho and v fix each other: one held, the other is too.
                     const auto densities = [](int x, int y) { return x + y == 5 && x * y == 6; };
                     if (a == c || b == c || densities(a, c) || densities(b, c)) {
@@ -157,7 +159,7 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
                         << std::to_string(at.T) << " K, rho " << at.rho << " kg/m3 ("
                         << placeNames[static_cast<int>(at.place)] << "): engine " << engine
                         << ", reference " << reference.toDouble();
-                    Worst& w = worst[(a * stateVariableCount + b) * stateVariableCount + c]
+                    Worst& w = worst[(a * variables + b) * variables + c]
                                     [static_cast<int>(at.place)];
                     if (deviation > w.deviation) {
                         w = {deviation, allowed};
@@ -172,7 +174,7 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
     std::printf("| derivative | whole range | next to saturation | critical region |\n");
     std::printf("|---|---|---|---|\n");
     for (const auto& row : shown) {
-        const auto& w = worst[(row[0] * stateVariableCount + row[1]) * stateVariableCount + row[2]];
+        const auto& w = worst[(row[0] * variables + row[1]) * variables + row[2]];
         std::printf("| (d%c/d%c)_%c | %.2g | %.2g | %.2g |\n", letters[row[0]], letters[row[1]],
                     letters[row[2]], w[0].deviation, w[1].deviation, w[2].deviation);
     }
