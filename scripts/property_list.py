@@ -23,7 +23,8 @@ Input = collections.namedtuple("Input", "letter help quantity")
 Pair = collections.namedtuple("Pair", "first second")
 InputPair = collections.namedtuple("InputPair", "first second")
 
-FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*)')
+# A bare field may be a call of one name (a source formed only when asked).
+FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*(?:\([\w.]*\))?)')
 # A single text: strings and earlier texts, joined as the preprocessor joins them.
 TEXT = re.compile(r'^#define KORVA_(\w+)[ \t]+((?:"[^"]*"|KORVA_\w+|[ \t])+)$', re.M)
 PART = re.compile(r'"([^"]*)"|KORVA_(\w+)')
