@@ -6,7 +6,7 @@ them, for the scripts that generate or check files from it.
     property_list.inputs()         -> [Input(letter, help, quantity)]
     property_list.pairs()          -> [Pair(first, second)]   (letters, in the engine's order)
     property_list.input_pairs()    -> [InputPair(first, second)]   (the two Input records)
-    property_list.function_names() -> ["TOf", ..., "SigmaOf", "PropertyOf"]
+    property_list.function_names() -> ["TOf", ..., "SigmaOf", "PropertyOf", "DerivativeOf"]
     property_list.texts()          -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
 
 Each property's function is its name followed by the suffix "Of"; the
@@ -106,4 +106,5 @@ def general_function_name(path=LIST):
 
 def function_names(path=LIST):
     suffix = _text(path, "PROPERTY_FUNCTION_SUFFIX")
-    return [p.name + suffix for p in properties(path)] + [general_function_name(path)]
+    return [p.name + suffix for p in properties(path)] + [general_function_name(path),
+                                                          _text(path, "DERIVATIVE_FUNCTION_NAME")]

@@ -40,16 +40,19 @@ from ._properties import (
     OUTCOMES,
     PHASES,
     PROPERTY_FUNCTIONS,
+    DerivativeOf,
     Input,
     InputPair,
     Outcome,
     Property,
     PropertyOf,
+    derivative_code,
     input_pairs,
     outcome_of,
     properties,
     state,
     why,
+    why_derivative,
 )
 from ._saturation import saturation
 from ._ufunc_calls import ufunc_function
@@ -175,6 +178,9 @@ if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in sys.meta_path
 
 __all__ = [f.name for f in _functions] + _property_ufunc_names + [f.__name__ for f in PROPERTY_FUNCTIONS] + [
     "PropertyOf",
+    "DerivativeOf",
+    "derivative_code",
+    "why_derivative",
     "state",
     "saturation",
     "constants",
