@@ -88,6 +88,14 @@ for _p in properties():
         _property_ufunc_names.append(_name)
 for _f in PROPERTY_FUNCTIONS:
     globals()[_f.__name__] = _f
+# A derivative ufunc per input pair (Derivative_PH), the derivative's letters
+# as korva.derivative_code's number; DerivativeOf takes the pair's code.
+_derivative_ufunc_names = []
+for _pair in input_pairs():
+    _name = f"Derivative_{_pair.code}"
+    globals()[_name] = ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
+                                                               "derivative", _units_argument])
+    _derivative_ufunc_names.append(_name)
 
 # The per-pair ufuncs were once named CpOfPH; eleven such names differed from
 # a worksheet function only in case (HOfTP beside HofTP).
@@ -176,7 +184,8 @@ class _ChartsNeedMatplotlib(importlib.abc.MetaPathFinder):
 if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in sys.meta_path):
     sys.meta_path.insert(0, _ChartsNeedMatplotlib())
 
-__all__ = [f.name for f in _functions] + _property_ufunc_names + [f.__name__ for f in PROPERTY_FUNCTIONS] + [
+__all__ = [f.name for f in _functions] + _property_ufunc_names + _derivative_ufunc_names + [
+    f.__name__ for f in PROPERTY_FUNCTIONS] + [
     "PropertyOf",
     "DerivativeOf",
     "derivative_code",

@@ -178,13 +178,25 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
         std::printf("| (d%c/d%c)_%c | %.2g | %.2g | %.2g |\n", letters[row[0]], letters[row[1]],
                     letters[row[2]], w[0].deviation, w[1].deviation, w[2].deviation);
     }
+    // The worst of all, where the derivative itself nearly vanishes and the
+    // bound allows for it, with the derivative it is.
     std::array<double, 3> all{};
-    for (const auto& triple : worst) {
+    std::array<std::size_t, 3> which{};
+    for (std::size_t k = 0; k < worst.size(); ++k) {
         for (int place = 0; place < 3; ++place) {
-            all[place] = std::max(all[place], triple[place].deviation);
+            if (worst[k][place].deviation > all[place]) {
+                all[place] = worst[k][place].deviation;
+                which[place] = k;
+            }
         }
     }
-    std::printf("| every (da/db)_c | %.2g | %.2g | %.2g |\n", all[0], all[1], all[2]);
+    const auto nameOf = [](std::size_t k) {
+        return std::string("(d") + letters[k / (variables * variables)] + "/d" + letters[k / variables % variables] +
+               ")_" + letters[k % variables];
+    };
+    std::printf("| every (da/db)_c | %.2g %s | %.2g %s | %.2g %s |\n", all[0], nameOf(which[0]).c_str(), all[1],
+                nameOf(which[1]).c_str(), all[2], nameOf(which[2]).c_str());
+    std::printf("allowed there: %.2g %.2g %.2g\n", worst[which[0]][0].allowed, worst[which[1]][1].allowed, worst[which[2]][2].allowed);
 }
 
 // The curvature of the pressure surface and Gamma = 1 + (rho / w)(dw/drho)_s
