@@ -10,7 +10,8 @@
 namespace korva {
 
 // A finite-volume model's call per cell: the (p, h) state alone, beside the
-// same state with (drho/dp)_h and (drho/dh)_p, and with the fundamental
+// same state with (drho/dp)_h and (drho/dh)_p from one evaluation of its
+// slopes, and with the fundamental
 // derivative, on the same inputs in the same run, region by region (the last
 // set two-phase, where the derivatives are the mixture's along the
 // saturation line). The per-call table gives each one's time; the
@@ -39,9 +40,9 @@ void stateAlone(benchmark::State& state, const StateInputSet& set) {
 void stateWithDensityDerivatives(benchmark::State& state, const StateInputSet& set) {
     for (auto _ : state) {
         for (const StateInput& in : set.inputs) {
-            const State s = stateOfPH(in.a, in.b);
-            benchmark::DoNotOptimize(partialDerivativeOf(s, V::rho, V::p, V::h));
-            benchmark::DoNotOptimize(partialDerivativeOf(s, V::rho, V::h, V::p));
+            const StateSlopes slopes = slopesOf(stateOfPH(in.a, in.b));
+            benchmark::DoNotOptimize(partialDerivative(slopes, V::rho, V::p, V::h));
+            benchmark::DoNotOptimize(partialDerivative(slopes, V::rho, V::h, V::p));
         }
     }
     setPerCall(state, set.inputs.size());

@@ -73,20 +73,38 @@ double partialDerivative(const StateSlopes& slopes, StateVariable of, StateVaria
     return std::isfinite(derivative) ? derivative : notANumber;
 }
 
+namespace {
+
+bool hasNumbers(const State& state) {
+    return (state.status == Status::ok || state.status == Status::extrapolated) && state.phase != Phase::none;
+}
+
+StateSlopes withoutNumbers() {
+    StateSlopes slopes;
+    slopes.alongT.fill(notANumber);
+    slopes.alongSecond.fill(notANumber);
+    return slopes;
+}
+
+}  // namespace
+
+StateSlopes slopesOf(const State& state) {
+    if (!hasNumbers(state)) {
+        return withoutNumbers();
+    }
+    return state.phase == Phase::twoPhase ? mixtureSlopesOf(saturationOfT(state.T), state.x)
+                                          : stateSlopesOf(state.T, state.rho);
+}
+
 double partialDerivativeOf(const State& state, StateVariable of, StateVariable withRespectTo,
                            StateVariable heldConstant) {
-    const bool hasNumbers = state.status == Status::ok || state.status == Status::extrapolated;
-    if (!hasNumbers || state.phase == Phase::none) {
-        return notANumber;
-    }
     const bool alongTheLine = of == StateVariable::x || withRespectTo == StateVariable::x ||
                               heldConstant == StateVariable::x;
     const bool onTheLine = state.x >= 0.0 && state.x <= 1.0;
-    if (state.phase == Phase::twoPhase || (alongTheLine && onTheLine)) {
-        return partialDerivative(mixtureSlopesOf(saturationOfT(state.T), state.x), of, withRespectTo,
-                                 heldConstant);
-    }
-    return partialDerivative(stateSlopesOf(state.T, state.rho), of, withRespectTo, heldConstant);
+    const StateSlopes slopes = hasNumbers(state) && alongTheLine && onTheLine
+                                   ? mixtureSlopesOf(saturationOfT(state.T), state.x)
+                                   : slopesOf(state);
+    return partialDerivative(slopes, of, withRespectTo, heldConstant);
 }
 
 PressureCurvature pressureCurvatureOf(double T, double rho) {

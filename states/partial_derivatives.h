@@ -41,6 +41,11 @@ StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, do
 double partialDerivative(const StateSlopes& slopes, StateVariable of, StateVariable withRespectTo,
                          StateVariable heldConstant);
 
+// The slopes of a state the engine answered, for several derivatives of it
+// at the cost of one: a single or saturated phase's own in (T, rho), a
+// mixture's in (T, x); NaN throughout for a state without numbers.
+StateSlopes slopesOf(const State& state);
+
 // The same of a state the engine answered. A single phase: its own. A
 // mixture (0 < x < 1): the homogeneous mixture's, along the saturation line
 // (states/two_phase_derivatives.h). A saturated phase (x = 0 or 1): that

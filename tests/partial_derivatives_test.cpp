@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "states/partial_derivatives.h"
@@ -153,6 +154,20 @@ TEST(PartialDerivatives, FollowTheCyclicRule) {
                         << "variables " << a << ", " << b << ", " << c << ", " << where(s);
                 }
             }
+        }
+    }
+}
+
+// One evaluation of a state's slopes answers each derivative with the bits
+// of asking it alone, in one phase and in two.
+TEST(PartialDerivatives, SharedSlopesAnswerTheSameBits) {
+    for (const State& s : {stateOfPH(1000.0, 250.0), stateOfPH(100.0, 450.0), stateOfPH(500.0, 330.0)}) {
+        const StateSlopes slopes = slopesOf(s);
+        for (const auto& [of, by, held] : {std::tuple{V::rho, V::p, V::h}, std::tuple{V::rho, V::h, V::p},
+                                           std::tuple{V::T, V::p, V::s}, std::tuple{V::u, V::v, V::T}}) {
+            const double alone = d(s, of, by, held);
+            const double shared = partialDerivative(slopes, of, by, held);
+            EXPECT_TRUE(alone == shared || (std::isnan(alone) && std::isnan(shared))) << where(s);
         }
     }
 }
