@@ -4,7 +4,7 @@
 // exist, with which arguments and help, is functions.json, written from the
 // companion's own registration table; this file binds each id to the core.
 import Korva from "../wasm/korva.mjs";
-import { propertyFunctionIds, generalFunctionId } from "./function_ids.mjs";
+import { propertyFunctionIds, generalFunctionId, derivativeFunctionId } from "./function_ids.mjs";
 import { saturationRows } from "../calculator/saturation_table.mjs";
 
 const ready = Korva.load();
@@ -43,6 +43,11 @@ function propertyFunction(property) {
 async function propertyByName(output, input1, value1, input2, value2, units) {
     const korva = await ready;
     return answer(korva.propertyByName(output, input1, value1, input2, value2, checkedUnits(units)));
+}
+
+async function derivativeOf(inputs, a, b, derivative, units) {
+    const korva = await ready;
+    return answer(korva.derivativeOf(inputs, a, b, derivative, checkedUnits(units)));
 }
 
 // Every property of one state, a row each (name, value, unit), the phase
@@ -86,5 +91,6 @@ for (const [id, property] of propertyFunctionIds) {
     CustomFunctions.associate(id, propertyFunction(property));
 }
 CustomFunctions.associate(generalFunctionId, propertyByName);
+CustomFunctions.associate(derivativeFunctionId, derivativeOf);
 CustomFunctions.associate("STATEOF", stateOf);
 CustomFunctions.associate("SATURATIONTABLE", saturationTable);

@@ -125,5 +125,6 @@ int main(int argc, char** argv) {
         ids += "  [" + jsonText(idOf(f.name)) + ", " + jsonText(korva::infoOf(f.property).name) + "],\n";
     }
     ids += "];\nexport const generalFunctionId = " + jsonText(idOf(korva::generalFunctionName)) + ";\n";
+    ids += "export const derivativeFunctionId = " + jsonText(idOf(korva::derivativeFunctionName)) + ";\n";
     return writeFile(folder + "/functions.json", out.json) && writeFile(folder + "/function_ids.mjs", ids) ? 0 : 1;
 }
