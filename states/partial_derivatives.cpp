@@ -92,7 +92,7 @@ StateSlopes slopesOf(const State& state) {
     if (!hasNumbers(state)) {
         return withoutNumbers();
     }
-    return state.phase == Phase::twoPhase ? mixtureSlopesOf(saturationOfT(state.T), state.x)
+    return state.phase == Phase::twoPhase ? mixtureSlopesOf(saturationPointOfT(state.T), state.x)
                                           : stateSlopesOf(state.T, state.rho);
 }
 
@@ -102,7 +102,7 @@ double partialDerivativeOf(const State& state, StateVariable of, StateVariable w
                               heldConstant == StateVariable::x;
     const bool onTheLine = state.x >= 0.0 && state.x <= 1.0;
     const StateSlopes slopes = hasNumbers(state) && alongTheLine && onTheLine
-                                   ? mixtureSlopesOf(saturationOfT(state.T), state.x)
+                                   ? mixtureSlopesOf(saturationPointOfT(state.T), state.x)
                                    : slopesOf(state);
     return partialDerivative(slopes, of, withRespectTo, heldConstant);
 }

@@ -4,7 +4,11 @@
 #include <cstddef>
 #include <limits>
 
+#include "fluid/constants.h"
+
 namespace korva {
+
+using FluidConstants::Mw;
 
 namespace {
 
@@ -12,9 +16,10 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 constexpr std::size_t at(StateVariable variable) { return static_cast<std::size_t>(variable); }
 
-// A saturated phase's slopes along the line from its slopes in (T, rho).
-std::array<double, stateVariableCount> alongTheLine(const State& phase, double dPdT) {
-    const StateSlopes slopes = stateSlopesOf(phase.T, phase.rho);
+// A saturated phase's slopes along the line from its slopes in (T, rho),
+// rho in kg/m3.
+std::array<double, stateVariableCount> alongTheLine(double T, double rho, double dPdT) {
+    const StateSlopes slopes = stateSlopesOf(T, rho);
     const std::size_t p = at(StateVariable::p);
     const double dRhodT = (dPdT - slopes.alongT[p]) / slopes.alongSecond[p];
     std::array<double, stateVariableCount> line{};
@@ -27,21 +32,36 @@ std::array<double, stateVariableCount> alongTheLine(const State& phase, double d
     return line;
 }
 
+// The equilibrium solved, as the series gives it.
+SaturationPoint pointOf(const Saturation& saturation) {
+    const State& L = saturation.liquid;
+    const State& V = saturation.vapour;
+    return {saturation.T, saturation.p, L.rho / Mw, V.rho / Mw, L.h, V.h, L.s, V.s};
+}
+
+bool hasNumbers(const Saturation& saturation) {
+    return saturation.status == Status::ok || saturation.status == Status::extrapolated;
+}
+
 }  // namespace
 
 SaturationSlopes saturationSlopesOf(const Saturation& saturation) {
-    SaturationSlopes slopes;
-    if (saturation.status != Status::ok && saturation.status != Status::extrapolated) {
+    if (!hasNumbers(saturation)) {
+        SaturationSlopes slopes;
         slopes.dPdT = notANumber;
         slopes.liquid.fill(notANumber);
         slopes.vapour.fill(notANumber);
         return slopes;
     }
-    const State& L = saturation.liquid;
-    const State& V = saturation.vapour;
-    slopes.dPdT = (V.s - L.s) / (V.v - L.v);
-    slopes.liquid = alongTheLine(L, slopes.dPdT);
-    slopes.vapour = alongTheLine(V, slopes.dPdT);
+    return saturationSlopesOf(pointOf(saturation));
+}
+
+SaturationSlopes saturationSlopesOf(const SaturationPoint& line) {
+    const double rhoL = line.rhoL * Mw, rhoV = line.rhoV * Mw;  // kg/m3
+    SaturationSlopes slopes;
+    slopes.dPdT = (line.sV - line.sL) / (1.0 / rhoV - 1.0 / rhoL);
+    slopes.liquid = alongTheLine(line.T, rhoL, slopes.dPdT);
+    slopes.vapour = alongTheLine(line.T, rhoV, slopes.dPdT);
     return slopes;
 }
 
@@ -53,18 +73,27 @@ double saturationDerivative(const SaturationSlopes& slopes, bool vapour, StateVa
 }
 
 StateSlopes mixtureSlopesOf(const Saturation& saturation, double x) {
+    if (!hasNumbers(saturation)) {
+        StateSlopes slopes;
+        slopes.alongT.fill(notANumber);
+        slopes.alongSecond.fill(notANumber);
+        return slopes;
+    }
+    return mixtureSlopesOf(pointOf(saturation), x);
+}
+
+StateSlopes mixtureSlopesOf(const SaturationPoint& point, double x) {
     using V = StateVariable;
-    const SaturationSlopes line = saturationSlopesOf(saturation);
-    const State& L = saturation.liquid;
-    const State& Vap = saturation.vapour;
+    const SaturationSlopes line = saturationSlopesOf(point);
     const auto lever = [x](double liquid, double vapour) { return liquid + x * (vapour - liquid); };
     const auto leverSlope = [&line, &lever](V variable) {
         return lever(line.liquid[at(variable)], line.vapour[at(variable)]);
     };
-    const double T = saturation.T, p = saturation.p;
-    const double v = lever(L.v, Vap.v), s = lever(L.s, Vap.s);
+    const double T = point.T, p = point.p;
+    const double vL = 1.0 / (point.rhoL * Mw), vV = 1.0 / (point.rhoV * Mw);
+    const double v = lever(vL, vV), s = lever(point.sL, point.sV);
     const double vT = leverSlope(V::v), hT = leverSlope(V::h), sT = leverSlope(V::s);
-    const double vX = Vap.v - L.v, hX = Vap.h - L.h, sX = Vap.s - L.s;
+    const double vX = vV - vL, hX = point.hV - point.hL, sX = point.sV - point.sL;
     StateSlopes slopes;
     auto set = [&slopes](V variable, double alongT, double alongX) {
         slopes.alongT[at(variable)] = alongT;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "states/partial_derivatives.h"
+#include "states/saturation_line.h"
 #include "states/state.h"
 
 namespace korva {
@@ -20,8 +21,11 @@ struct SaturationSlopes {
     std::array<double, stateVariableCount> liquid{};
     std::array<double, stateVariableCount> vapour{};
 };
-// NaN throughout for a saturation without numbers.
+// From the phase equilibrium solved (NaN throughout for a saturation without
+// numbers), or from the saturation line's series, within 2 ulp of it and
+// several times faster: what a mixture's derivatives take.
 SaturationSlopes saturationSlopesOf(const Saturation& saturation);
+SaturationSlopes saturationSlopesOf(const SaturationPoint& line);
 
 // (d of / d withRespectTo) along the saturation line, of the saturated liquid
 // (vapour false) or vapour: dT/dp, d rho'/dp, d h''/dT and their kin.
@@ -32,5 +36,6 @@ double saturationDerivative(const SaturationSlopes& slopes, bool vapour, StateVa
 // line's saturated phase, with the mixture's slopes along x), for
 // partialDerivative.
 StateSlopes mixtureSlopesOf(const Saturation& saturation, double x);
+StateSlopes mixtureSlopesOf(const SaturationPoint& line, double x);
 
 }  // namespace korva
