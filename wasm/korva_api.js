@@ -45,7 +45,7 @@ function requireUnits(units, fallback) {
   }
 }
 
-const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"' };
+const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"', derivative: '"DPH"' };
 
 function describe(x) {
   if (typeof x === "string") {
