@@ -196,7 +196,8 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
     };
     std::printf("| every (da/db)_c | %.2g %s | %.2g %s | %.2g %s |\n", all[0], nameOf(which[0]).c_str(), all[1],
                 nameOf(which[1]).c_str(), all[2], nameOf(which[2]).c_str());
-    std::printf("allowed there: %.2g %.2g %.2g\n", worst[which[0]][0].allowed, worst[which[1]][1].allowed, worst[which[2]][2].allowed);
+    std::printf("(allowed there: %.2g | %.2g | %.2g)\n", worst[which[0]][0].allowed, worst[which[1]][1].allowed,
+                worst[which[2]][2].allowed);
 }
 
 // The curvature of the pressure surface and Gamma = 1 + (rho / w)(dw/drho)_s
