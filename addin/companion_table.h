@@ -12,12 +12,13 @@ namespace korva {
 
 // The companion add-in's registration table, laid out from the property list:
 // per property its function <Name>Of(inputs, a, b, units), then
-// PropertyOf(output, input1, value1, input2, value2, units).
+// PropertyOf(output, input1, value1, input2, value2, units), then
+// DerivativeOf(inputs, a, b, derivative, units).
 inline constexpr RegistrationEntry tableEnd{0, nullptr, nullptr};
 
 // A head row, the argument rows and the closing row per function, then the
 // row that ends the table.
-inline constexpr int companionTableRows = static_cast<int>(std::size(propertyExports)) * 6 + 8 + 1;
+inline constexpr int companionTableRows = static_cast<int>(std::size(propertyExports)) * 6 + 8 + 7 + 1;
 
 inline constexpr std::array<RegistrationEntry, companionTableRows> companionTableOf() {
     std::array<RegistrationEntry, companionTableRows> rows{};
@@ -36,6 +37,13 @@ inline constexpr std::array<RegistrationEntry, companionTableRows> companionTabl
     rows[row++] = {typeLetterDouble, KORVA_FIRST_VALUE_ARGUMENT_NAME, KORVA_FIRST_VALUE_ARGUMENT_HELP};
     rows[row++] = {typeLetterText, KORVA_SECOND_INPUT_ARGUMENT_NAME, KORVA_SECOND_INPUT_ARGUMENT_HELP};
     rows[row++] = {typeLetterDouble, KORVA_SECOND_VALUE_ARGUMENT_NAME, KORVA_SECOND_VALUE_ARGUMENT_HELP};
+    rows[row++] = {typeLetterInteger, KORVA_UNITS_ARGUMENT_NAME, KORVA_UNITS_ARGUMENT_HELP};
+    rows[row++] = tableEnd;
+    rows[row++] = {typeLetterRecord, derivativeFunctionName, KORVA_DERIVATIVE_FUNCTION_HELP};
+    rows[row++] = {typeLetterText, KORVA_PAIR_ARGUMENT_NAME, KORVA_PAIR_ARGUMENT_HELP};
+    rows[row++] = {typeLetterDouble, KORVA_FIRST_ARGUMENT_NAME, KORVA_FIRST_ARGUMENT_HELP};
+    rows[row++] = {typeLetterDouble, KORVA_SECOND_ARGUMENT_NAME, KORVA_SECOND_ARGUMENT_HELP};
+    rows[row++] = {typeLetterText, KORVA_DERIVATIVE_ARGUMENT_NAME, KORVA_DERIVATIVE_ARGUMENT_HELP};
     rows[row++] = {typeLetterInteger, KORVA_UNITS_ARGUMENT_NAME, KORVA_UNITS_ARGUMENT_HELP};
     rows[row++] = tableEnd;
     rows[row] = tableEnd;

@@ -103,6 +103,13 @@ PROPERTY_EDGE_CALLS = [
     ("PropertyOf", 7, ("Cp", "", 300.0, "P", 5000.0)),
     ("PropertyOf", 1, ("Mu", "X", 0.4, "T", 76.85)),   # viscosity of a mixture
     ("PropertyOf", 0, ("T", "P", 1.7e308, "T", 80.0)),
+    ("DerivativeOf", 7, ("PH", 5000.0, 250.0, "DPH")),  # a finite-volume model's (p, h) derivatives of rho
+    ("DerivativeOf", 1, ("hp", 250.0, 50.0, "dhp")),
+    ("DerivativeOf", 0, ("TP", 80.0, 145.0, "TPS")),
+    ("DerivativeOf", 7, ("TX", 350.0, 0.4, "DPH")),     # the mixture's, along the saturation line
+    ("DerivativeOf", 7, ("PX", 1000.0, 0.0, "DPX")),    # the saturated liquid's along the line
+    ("DerivativeOf", 7, ("TX", 350.0, 0.4, "HTP")),     # cp of a mixture: none
+    ("DerivativeOf", 7, ("TP", 300.0, 5000.0, "DQH")),  # no such letter
 ]
 # What a property function's cell shows for each outcome: its number (None)
 # or Calc's error code.
@@ -438,7 +445,7 @@ def build_property_calls(table, reference):
     """Every property from every input pair of the states, both orders; PropertyOf once per property and
     state, the pair, order and case of the names turning; then the edge calls."""
     functions = [f for f in table["properties"] if "property" in f]
-    general = [f for f in table["properties"] if "property" not in f]
+    general = [f for f in table["properties"] if "property" not in f and not f.get("derivative")]
     if len(general) != 1:
         fail(f"the table lists {len(general)} property functions without a property, expected PropertyOf alone")
     inputs = state_inputs(reference, table["inputs"])

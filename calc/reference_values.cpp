@@ -47,11 +47,14 @@ struct Text {
 };
 
 void printFunction(const char* separator, const std::string& name, const char* help,
-                   const char* property, const std::vector<Text>& arguments) {
+                   const char* property, const std::vector<Text>& arguments, bool derivative = false) {
     std::printf(R"(%s {"name": %s, "help": %s, )", separator, jsonText(name.c_str()).c_str(),
                 jsonText(help).c_str());
     if (property != nullptr) {
         std::printf(R"("property": %s, )", jsonText(property).c_str());
+    }
+    if (derivative) {
+        std::printf(R"("derivative": true, )");
     }
     std::printf(R"("arguments": [)");
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -96,6 +99,14 @@ void printTable() {
     }
     printFunction(separator, KORVA_GENERAL_FUNCTION_NAME, KORVA_GENERAL_FUNCTION_HELP, nullptr,
                   byNameArguments);
+    const std::vector<Text> derivativeArguments = {
+        {KORVA_PAIR_ARGUMENT_NAME, KORVA_PAIR_ARGUMENT_HELP},
+        {KORVA_FIRST_ARGUMENT_NAME, KORVA_FIRST_ARGUMENT_HELP},
+        {KORVA_SECOND_ARGUMENT_NAME, KORVA_SECOND_ARGUMENT_HELP},
+        {KORVA_DERIVATIVE_ARGUMENT_NAME, KORVA_DERIVATIVE_ARGUMENT_HELP},
+        {KORVA_UNITS_ARGUMENT_NAME, KORVA_UNITS_ARGUMENT_HELP}};
+    printFunction(separator, KORVA_DERIVATIVE_FUNCTION_NAME, KORVA_DERIVATIVE_FUNCTION_HELP, nullptr,
+                  derivativeArguments, true);
     std::printf("\n], \"pairs\": [");
     for (const InputPairInfo& pair : inputPairList) {
         std::printf("%s%s", pair.pair == inputPairList[0].pair ? "" : ", ", jsonText(pair.code).c_str());
@@ -171,7 +182,8 @@ const PropertyInfo* propertyOfFunction(std::string_view name) {
     return nullptr;
 }
 
-// "CpOf UNITS CODE A B" or "PropertyOf UNITS OUTPUT NAME1 VALUE1 NAME2 VALUE2", tab-separated.
+// "CpOf UNITS CODE A B", "PropertyOf UNITS OUTPUT NAME1 VALUE1 NAME2 VALUE2" or
+// "DerivativeOf UNITS CODE A B LETTERS", tab-separated.
 bool propertyCall(const std::vector<std::string>& f, PropertyResult& result) {
     double units = 0.0;
     double a = 0.0;
@@ -185,6 +197,13 @@ bool propertyCall(const std::vector<std::string>& f, PropertyResult& result) {
             return false;
         }
         result = propertyOf(p->property, f[2], a, b, code);
+        return true;
+    }
+    if (f[0] == KORVA_DERIVATIVE_FUNCTION_NAME) {
+        if (f.size() != 6 || !numberOf(f[3], a) || !numberOf(f[4], b)) {
+            return false;
+        }
+        result = derivativeOf(f[2], a, b, f[5], code);
         return true;
     }
     if (f[0] != KORVA_GENERAL_FUNCTION_NAME || f.size() != 7 || !numberOf(f[4], a) ||

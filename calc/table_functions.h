@@ -12,7 +12,7 @@ namespace korva {
 
 // Every function the Calc component offers, as data made from the two lists:
 // the nineteen (worksheet/function_list.h), then one function per property
-// and PropertyOf (worksheet/property_list.h). The interface, the methods that
+// PropertyOf and DerivativeOf (worksheet/property_list.h). The interface, the methods that
 // answer it and the texts of the function wizard are all made from here.
 
 // How Calc hands one argument over: a text, a double, or the unit code as a
@@ -30,6 +30,7 @@ enum class CalcAnswer {
     worksheetFunction,  // the nineteen function of the same name
     property,           // propertyOf(property, inputs, a, b, units)
     propertyByName,     // propertyByName(output, input1, value1, input2, value2, units)
+    derivative,         // derivativeOf(inputs, a, b, derivative, units)
 };
 
 struct CalcFunction {
@@ -62,13 +63,23 @@ inline constexpr std::array<CalcArgument, 6> propertyArguments = {{
     {},
 }};
 
+// DerivativeOf's: the pair's code, both inputs, the derivative's letters, units.
+inline constexpr std::array<CalcArgument, 6> derivativeArguments = {{
+    {KORVA_PAIR_ARGUMENT_NAME, KORVA_PAIR_ARGUMENT_HELP, CalcArgumentType::text},
+    {KORVA_FIRST_ARGUMENT_NAME, KORVA_FIRST_ARGUMENT_HELP, CalcArgumentType::number},
+    {KORVA_SECOND_ARGUMENT_NAME, KORVA_SECOND_ARGUMENT_HELP, CalcArgumentType::number},
+    {KORVA_DERIVATIVE_ARGUMENT_NAME, KORVA_DERIVATIVE_ARGUMENT_HELP, CalcArgumentType::text},
+    {KORVA_UNITS_ARGUMENT_NAME, KORVA_UNITS_ARGUMENT_HELP, CalcArgumentType::units},
+    {},
+}};
+
 #define KORVA_PROPERTY_FUNCTION_NAME(name, ...) #name KORVA_PROPERTY_FUNCTION_SUFFIX,
 inline constexpr std::array<const char*, propertyList.size()> propertyFunctionNames = {
     KORVA_PROPERTIES(KORVA_PROPERTY_FUNCTION_NAME)};
 #undef KORVA_PROPERTY_FUNCTION_NAME
 
 inline constexpr std::size_t calcFunctionCount =
-    worksheetFunctions.size() + propertyList.size() + 1;
+    worksheetFunctions.size() + propertyList.size() + 2;
 
 inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
     std::array<CalcFunction, calcFunctionCount> functions{};
@@ -87,8 +98,10 @@ inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
         functions[n++] = {propertyFunctionNames[p], propertyList[p].help, CalcAnswer::property,
                           propertyList[p].property, 4, propertyArguments};
     }
-    functions[n] = {KORVA_GENERAL_FUNCTION_NAME, KORVA_GENERAL_FUNCTION_HELP,
-                    CalcAnswer::propertyByName, Property{}, 6, propertyByNameArguments};
+    functions[n++] = {KORVA_GENERAL_FUNCTION_NAME, KORVA_GENERAL_FUNCTION_HELP,
+                      CalcAnswer::propertyByName, Property{}, 6, propertyByNameArguments};
+    functions[n] = {KORVA_DERIVATIVE_FUNCTION_NAME, KORVA_DERIVATIVE_FUNCTION_HELP, CalcAnswer::derivative,
+                    Property{}, 5, derivativeArguments};
     return functions;
 }
 

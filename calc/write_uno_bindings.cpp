@@ -67,6 +67,8 @@ std::string answerOf(const CalcFunction& f) {
         case CalcAnswer::property:
             return std::string("cellValue(korva::propertyOf(korva::Property::") +
                    infoOf(f.property).name + ", " + argumentList(f) + "))";
+        case CalcAnswer::derivative:
+            return "cellValue(korva::derivativeOf(" + argumentList(f) + "))";
         case CalcAnswer::propertyByName: break;
     }
     return "cellValue(korva::propertyByName(" + argumentList(f) + "))";

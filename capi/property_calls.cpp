@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "capi/bounded_text.h"
 #include "capi/outcome_codes.h"
 #include "capi/request.h"
 #include "korva.h"
@@ -32,6 +33,22 @@ int korva_property_by_name(const char* property, size_t property_length, const c
     }
     const korva::PropertyResult answer = answerOf(
         korva::capi::requestOfNames(property, property_length, input_pair, input_pair_length), a, b, units);
+    *value = answer.value;
+    return outcomeCode(answer.outcome);
+}
+
+int korva_derivative(const char* input_pair, size_t input_pair_length, double a, double b, const char* derivative,
+                     size_t derivative_length, int units, double* value) {
+    if (value == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    *value = std::numeric_limits<double>::quiet_NaN();
+    if (input_pair == nullptr || derivative == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    const korva::PropertyResult answer =
+        korva::derivativeOf(korva::capi::boundedText(input_pair, input_pair_length), a, b,
+                            korva::capi::boundedText(derivative, derivative_length), units);
     *value = answer.value;
     return outcomeCode(answer.outcome);
 }

@@ -6,17 +6,18 @@
 #include "korva.h"
 #include "worksheet/outcome_reasons.h"
 
-extern "C" size_t korva_reason(const char* property, size_t property_length, const char* input_pair,
-                               size_t input_pair_length, double a, double b, int units, char* buffer, size_t size) {
+namespace {
+
+// The sentence, made in a string of the library's; only its bytes cross into
+// the caller's buffer.
+template <class Sentence>
+size_t reasonInto(Sentence sentence, bool readable, char* buffer, size_t size) {
     std::string reason;
-    if (property == nullptr || input_pair == nullptr) {
+    if (!readable) {
         reason = korva_outcome_text(KORVA_NULL_POINTER);
     } else {
-        // The sentence is made in a string of the library's; only its bytes
-        // cross into the caller's buffer.
         try {
-            reason = korva::reasonOfCall(korva::capi::boundedText(property, property_length),
-                                         korva::capi::boundedText(input_pair, input_pair_length), a, b, units);
+            reason = sentence();
         } catch (...) {
             reason = "no reason could be made: out of memory";
         }
@@ -27,4 +28,27 @@ extern "C" size_t korva_reason(const char* property, size_t property_length, con
         buffer[copied] = '\0';
     }
     return reason.size();
+}
+
+}  // namespace
+
+extern "C" size_t korva_reason(const char* property, size_t property_length, const char* input_pair,
+                               size_t input_pair_length, double a, double b, int units, char* buffer, size_t size) {
+    return reasonInto(
+        [&] {
+            return korva::reasonOfCall(korva::capi::boundedText(property, property_length),
+                                       korva::capi::boundedText(input_pair, input_pair_length), a, b, units);
+        },
+        property != nullptr && input_pair != nullptr, buffer, size);
+}
+
+extern "C" size_t korva_derivative_reason(const char* input_pair, size_t input_pair_length, double a, double b,
+                                          const char* derivative, size_t derivative_length, int units, char* buffer,
+                                          size_t size) {
+    return reasonInto(
+        [&] {
+            return korva::reasonOfDerivativeCall(korva::capi::boundedText(input_pair, input_pair_length), a, b,
+                                                 korva::capi::boundedText(derivative, derivative_length), units);
+        },
+        input_pair != nullptr && derivative != nullptr, buffer, size);
 }

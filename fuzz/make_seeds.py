@@ -231,7 +231,8 @@ def call_parser_seeds():
         "too-many-arguments": ("F(" + ",".join(["1"] * 256) + ")").encode(),
         "calls-of-every-property-function": "".join(
             f'{name}("{"".join(pair)}", {", ".join(str(x) for x in pair_states["".join(pair)])}, 7)\n'
-            for name, pair in zip(property_list.function_names()[:-1],
+            for name, pair in zip([p.name + property_list.texts()["PROPERTY_FUNCTION_SUFFIX"]
+                                   for p in property_list.properties()],
                                   property_list.pairs() * 3)).encode() + "".join(
             f'{property_list.general_function_name()}("{p.name}", "{pair[0]}", '
             f'{pair_states["".join(pair)][0]}, "{pair[1]}", {pair_states["".join(pair)][1]}, 7)\n'

@@ -88,12 +88,14 @@ std::vector<FunctionShape> listedFunctions() {
     std::vector<FunctionShape> functions;
 #ifdef KORVA_COMPANION_UNDER_TEST
     // <Name>Of(inputs text, a, b, units), then PropertyOf(output text, input
-    // text, value, input text, value, units).
-    functions.reserve(propertyList.size() + 1);
+    // text, value, input text, value, units) and DerivativeOf(inputs text, a,
+    // b, derivative text, units).
+    functions.reserve(propertyList.size() + 2);
     for (const PropertyInfo& info : propertyList) {
         functions.push_back({std::string(info.name) + "Of", "RDBBJ"});
     }
     functions.push_back({"PropertyOf", "RDDBDBJ"});
+    functions.push_back({"DerivativeOf", "RDBBDJ"});
 #else
     functions.reserve(worksheetFunctions.size());
     for (const WorksheetFunction& f : worksheetFunctions) {

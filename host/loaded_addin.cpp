@@ -29,6 +29,7 @@ using OneStateEntry = XLOPER*(KORVA_CALL*)(double, std::int32_t);
 using TwoStateEntry = XLOPER*(KORVA_CALL*)(double, double, std::int32_t);
 using PairCodeEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t);
 using NamedInputsEntry = XLOPER*(KORVA_CALL*)(HostText, HostText, double, HostText, double, std::int32_t);
+using DerivativeEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, HostText, std::int32_t);
 
 Evaluation failedWith(std::string error) {
     Evaluation evaluation;
@@ -67,7 +68,7 @@ bool isPropertyFunctionName(std::string_view name) {
                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                });
     };
-    if (same(KORVA_GENERAL_FUNCTION_NAME)) {
+    if (same(KORVA_GENERAL_FUNCTION_NAME) || same(KORVA_DERIVATIVE_FUNCTION_NAME)) {
         return true;
     }
     return std::any_of(propertyList.begin(), propertyList.end(), [&](const PropertyInfo& info) {
@@ -219,9 +220,11 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
     } else if (function->typeText == "RDDBDBJ") {
         answer = reinterpret_cast<NamedInputsEntry>(entry)(textAt(0), textAt(1), a[2], textAt(3), a[4],
                                                            units(5));
+    } else if (function->typeText == "RDBBDJ") {
+        answer = reinterpret_cast<DerivativeEntry>(entry)(textAt(0), a[1], a[2], textAt(3), units(4));
     } else {
         return failedWith(name + " is registered with type text " + function->typeText +
-                          "; korva-host calls only RBJ, RBBJ, RDBBJ and RDDBDBJ functions");
+                          "; korva-host calls only RBJ, RBBJ, RDBBJ, RDDBDBJ and RDBBDJ functions");
     }
     if (answer == nullptr) {
         return failedWith(name + " answered no record");

@@ -34,6 +34,10 @@ std::optional<CallReason> coreReasonOf(const RegisteredFunction& function, const
         return CallReason{propertyByName(text(0), text(1), a[2], text(3), a[4], units(5)).outcome,
                           reasonOfNamedCall(text(0), text(1), a[2], text(3), a[4], units(5))};
     }
+    if (function.typeText == "RDBBDJ" && function.functionText == KORVA_DERIVATIVE_FUNCTION_NAME) {
+        return CallReason{derivativeOf(text(0), a[1], a[2], text(3), units(4)).outcome,
+                          reasonOfDerivativeCall(text(0), a[1], a[2], text(3), units(4))};
+    }
     if (function.typeText != "RDBBJ") {
         return std::nullopt;
     }

@@ -4,7 +4,7 @@
 // exist, with which arguments and help, is functions.json, written from the
 // companion's own registration table; this file binds each id to the core.
 import Korva from "../wasm/korva.mjs";
-import { propertyFunctionIds, generalFunctionId, worksheetFunctionIds } from "./function_ids.mjs";
+import { propertyFunctionIds, generalFunctionId, worksheetFunctionIds, derivativeFunctionId } from "./function_ids.mjs";
 import { saturationRows } from "../calculator/saturation_table.mjs";
 
 const ready = Korva.load();
@@ -68,6 +68,11 @@ function worksheetFunction(name) {
     };
 }
 
+async function derivativeOf(inputs, a, b, derivative, units) {
+    const korva = await ready;
+    return answer(korva.derivativeOf(inputs, a, b, derivative, checkedPropertyUnits(korva, units)));
+}
+
 // Every property of one state, a row each (name, value, unit), the phase
 // last; `across` turns it into a column each. A property the state has no
 // number for shows its error value with the reason, as the companion would.
@@ -112,5 +117,6 @@ CustomFunctions.associate(generalFunctionId, propertyByName);
 for (const [id, name] of worksheetFunctionIds) {
     CustomFunctions.associate(id, worksheetFunction(name));
 }
+CustomFunctions.associate(derivativeFunctionId, derivativeOf);
 CustomFunctions.associate("STATEOF", stateOf);
 CustomFunctions.associate("SATURATIONTABLE", saturationTable);

@@ -147,5 +147,6 @@ int main(int argc, char** argv) {
         ids += "  [" + jsonText(idOf(officeNameOf(f.name))) + ", " + jsonText(f.name) + "],\n";
     }
     ids += "];\n";
+    ids += "export const derivativeFunctionId = " + jsonText(idOf(korva::derivativeFunctionName)) + ";\n";
     return writeFile(folder + "/functions.json", out.json) && writeFile(folder + "/function_ids.mjs", ids) ? 0 : 1;
 }

@@ -6,7 +6,7 @@ them, for the scripts that generate or check files from it.
     property_list.inputs()         -> [Input(letter, help, quantity)]
     property_list.pairs()          -> [Pair(first, second)]   (letters, in the engine's order)
     property_list.input_pairs()    -> [InputPair(first, second)]   (the two Input records)
-    property_list.function_names() -> ["TOf", ..., "SigmaOf", "PropertyOf"]
+    property_list.function_names() -> ["TOf", ..., "SigmaOf", "PropertyOf", "DerivativeOf"]
     property_list.texts()          -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
     property_list.outcomes()       -> [Outcome(name, constant, error, text)]   (worksheet/outcome_list.h,
                                       in the order of their codes; error is None, Value or Num)
@@ -27,7 +27,8 @@ Pair = collections.namedtuple("Pair", "first second")
 InputPair = collections.namedtuple("InputPair", "first second")
 Outcome = collections.namedtuple("Outcome", "name constant error text")
 
-FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*)')
+# A bare field may be a call of one name (a source formed only when asked).
+FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*(?:\([\w.]*\))?)')
 # A single text: strings and earlier texts, joined as the preprocessor joins them.
 TEXT = re.compile(r'^#define KORVA_(\w+)[ \t]+((?:"[^"]*"|KORVA_\w+|[ \t])+)$', re.M)
 PART = re.compile(r'"([^"]*)"|KORVA_(\w+)')
@@ -109,7 +110,8 @@ def general_function_name(path=LIST):
 
 def function_names(path=LIST):
     suffix = _text(path, "PROPERTY_FUNCTION_SUFFIX")
-    return [p.name + suffix for p in properties(path)] + [general_function_name(path)]
+    return [p.name + suffix for p in properties(path)] + [general_function_name(path),
+                                                          _text(path, "DERIVATIVE_FUNCTION_NAME")]
 
 
 def outcomes(path=OUTCOME_LIST):

@@ -59,6 +59,7 @@ AddinUnderTest companion() {
         addin.functions.push_back(std::string(info.name) + "Of");
     }
     addin.functions.emplace_back("PropertyOf");
+    addin.functions.emplace_back("DerivativeOf");
     addin.calls = {{"CpOf(\"PH\", 10, 250, 1)", propertyOf(Property::Cp, "PH", 10.0, 250.0, 1).value},
                    {"HOf(\"TP\", 25, 10, 1)", propertyOf(Property::H, "TP", 25.0, 10.0, 1).value},
                    {R"(PropertyOf("Cp", "P", 10, "H", 250, 1))",
@@ -126,7 +127,7 @@ TEST(BothAddins, OpenTogetherAnswerApartAndCloseAlone) {
     const AddinUnderTest first = nineteen();
     const AddinUnderTest second = companion();
     ASSERT_EQ(first.functions.size(), 19U);
-    ASSERT_EQ(second.functions.size(), 24U);
+    ASSERT_EQ(second.functions.size(), 26U);
     for (const bool companionFirst : {false, true}) {
         SCOPED_TRACE(companionFirst ? "the companion opened first" : "the companion opened second");
         const AddinUnderTest& a = companionFirst ? second : first;

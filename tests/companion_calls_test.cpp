@@ -32,6 +32,8 @@ PropertyEntry exportOf(Property property) {
 
 GeneralEntry propertyOfEntry() { return addinEntry<GeneralEntry>("PropertyOf"); }
 
+using DerivativeEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, HostText, std::int32_t);
+
 // What the add-in answered, against what the core gives: the same double, or
 // the error value of the core's outcome (#VALUE! 15 for a wrong call, #NUM!
 // 36 for a state without the number).
@@ -277,4 +279,27 @@ TEST_F(CompanionCalls, EveryExportAnswersTheSameRecord) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, third);
     EXPECT_EQ(third->xltype, xltypeErr);
+}
+
+// DerivativeOf answers the core's bits, or the error value of its outcome:
+// single phases and a mixture, the saturation line with X, a letter or a pair
+// that is not one, and a derivative with no finite value.
+TEST_F(CompanionCalls, DerivativeOfAnswersTheCore) {
+    struct Row {
+        const char* pair;
+        double a, b;
+        const char* code;
+        std::int32_t units;
+    };
+    const Row rows[] = {{"PH", 10, 250, "DPH", 1},   {"hp", 250, 10, "dhp", 1},     {"TP", 300, 1000, "TPS", 7},
+                        {"TX", 300, 0.4, "DPH", 7},  {"PX", 1000, 0, "DPX", 7},     {"TP", 80, 145, "HTP", 0},
+                        {"TX", 300, 0.4, "HTP", 7},  {"TP", 300, 1000, "XHP", 7},   {"TP", 300, 1000, "DQH", 7},
+                        {"QP", 300, 1000, "DPH", 7}, {"TP", 2000, 1000, "DPH", 7},  {"TP", notANumber, 1000, "DPH", 7}};
+    const auto entry = addinEntry<DerivativeEntry>("DerivativeOf");
+    ASSERT_NE(entry, nullptr);
+    for (const Row& row : rows) {
+        const XLOPER* record = entry(countedText(row.pair).get(), row.a, row.b, countedText(row.code).get(), row.units);
+        EXPECT_TRUE(answers(record, derivativeOf(row.pair, row.a, row.b, row.code, row.units)))
+            << row.code << " at " << row.pair << "(" << row.a << ", " << row.b << "), units " << row.units;
+    }
 }

@@ -28,7 +28,7 @@ struct ExpectedFunction {
 };
 
 // Per property <Name>Of(inputs, a, b, units) with the property's help, then
-// PropertyOf: the texts as the list gives them.
+// PropertyOf and DerivativeOf: the texts as the list gives them.
 std::vector<ExpectedFunction> expectedFunctions() {
     std::vector<ExpectedFunction> functions;
     for (const PropertyInfo& info : propertyList) {
@@ -41,6 +41,9 @@ std::vector<ExpectedFunction> expectedFunctions() {
                          {KORVA_OUTPUT_ARGUMENT_HELP, KORVA_FIRST_INPUT_ARGUMENT_HELP,
                           KORVA_FIRST_VALUE_ARGUMENT_HELP, KORVA_SECOND_INPUT_ARGUMENT_HELP,
                           KORVA_SECOND_VALUE_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
+    functions.push_back({"DerivativeOf", "RDBBDJ", "inputs,a,b,derivative,units", KORVA_DERIVATIVE_FUNCTION_HELP,
+                         {KORVA_PAIR_ARGUMENT_HELP, KORVA_FIRST_ARGUMENT_HELP, KORVA_SECOND_ARGUMENT_HELP,
+                          KORVA_DERIVATIVE_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
     return functions;
 }
 
@@ -59,11 +62,12 @@ TEST_F(CompanionRegistration, OpenRegistersEveryPropertyFunctionThenPropertyOf) 
         ASSERT_EQ(addinEntry<CountEntry>("xlAutoOpen")(), 1);
         const HostLog& log = hostLog();
         const std::vector<ExpectedFunction> expected = expectedFunctions();
-        ASSERT_EQ(expected.size(), 24U);
+        ASSERT_EQ(expected.size(), 26U);
         EXPECT_EQ(expected.front().name, "TOf");
         EXPECT_EQ(expected[8].name, "CpOf");
         EXPECT_EQ(expected[22].name, "SigmaOf");
-        EXPECT_EQ(log.registerCalls, 24);
+        EXPECT_EQ(expected[23].name, "FundamentalDerivativeOf");
+        EXPECT_EQ(log.registerCalls, 26);
         ASSERT_EQ(log.functions.size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const RegisteredFunction& got = log.functions[k];

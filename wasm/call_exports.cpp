@@ -66,6 +66,20 @@ std::size_t korva_reason_of_named_call(const char* output, std::size_t outputLen
                   text, capacity);
 }
 
+int korva_derivative_of(const char* code, std::size_t codeLength, double a, double b, const char* derivative,
+                        std::size_t derivativeLength, std::int32_t units, double* value) {
+    return answered(derivativeOf(textOf(code, codeLength), a, b, textOf(derivative, derivativeLength), units),
+                    value);
+}
+
+std::size_t korva_reason_of_derivative_call(const char* code, std::size_t codeLength, double a, double b,
+                                            const char* derivative, std::size_t derivativeLength,
+                                            std::int32_t units, char* text, std::size_t capacity) {
+    return copied(reasonOfDerivativeCall(textOf(code, codeLength), a, b, textOf(derivative, derivativeLength),
+                                         units),
+                  text, capacity);
+}
+
 int korva_state(const char* code, std::size_t codeLength, double a, double b, std::int32_t units,
                 double* values, std::uint8_t* outcomes, std::uint8_t* phase) {
     const WholeState whole = wholeStateOf(textOf(code, codeLength), a, b, units);

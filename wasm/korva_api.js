@@ -57,7 +57,7 @@ function requireWorksheetUnits(units, fallback) {
   }
 }
 
-const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"' };
+const examples = { name: '"Cp"', pair: '"PH"', input: '"P"', output: '"Cp"', derivative: '"DPH"' };
 
 function describe(x) {
   if (typeof x === "string") {
@@ -138,6 +138,21 @@ class Korva {
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
     return this.#result(outcome, (text, capacity) =>
       this.#engine._korva_reason_of_named_call(o, oLength, f, fLength, value1, s, sLength, value2, units, text, capacity));
+  }
+
+  // A partial derivative of the state at two inputs: DerivativeOf("PH", 10,
+  // 250, "DPH", 1) is (dD/dP) at constant H. derivative: three letters of
+  // T, P, D, V, H, S, U, G, X (of, with respect to, held constant; any case).
+  derivativeOf(pair, a, b, derivative, units) {
+    requireText(pair, "pair");
+    requireNumber(a, "a");
+    requireNumber(b, "b");
+    requireText(derivative, "derivative");
+    requireUnits(units, this.unitSystems.length);
+    const [p, pLength, d, dLength] = this.#writeTexts(pair, derivative);
+    const outcome = this.#engine._korva_derivative_of(p, pLength, a, b, d, dLength, units, this.#value);
+    return this.#result(outcome, (text, capacity) =>
+      this.#engine._korva_reason_of_derivative_call(p, pLength, a, b, d, dLength, units, text, capacity));
   }
 
   // Every property of one state, solved once: {T, P, D, ..., Sigma, phase,

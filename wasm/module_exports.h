@@ -73,6 +73,16 @@ KORVA_MODULE_EXPORT int korva_property_by_name(const char* output, std::size_t o
                                                double first, const char* secondName,
                                                std::size_t secondLength, double second,
                                                std::int32_t units, double* value);
+// DerivativeOf: a partial derivative by three letters (of, with respect to,
+// held constant: "DPH" is (dD/dP) at constant H) of the state at two inputs,
+// the pair as its text code; and its reason.
+KORVA_MODULE_EXPORT int korva_derivative_of(const char* code, std::size_t codeLength, double a, double b,
+                                            const char* derivative, std::size_t derivativeLength,
+                                            std::int32_t units, double* value);
+KORVA_MODULE_EXPORT std::size_t korva_reason_of_derivative_call(const char* code, std::size_t codeLength,
+                                                                double a, double b, const char* derivative,
+                                                                std::size_t derivativeLength, std::int32_t units,
+                                                                char* text, std::size_t capacity);
 // The sentence every host shows for a call without a number
 // (worksheet/outcome_reasons.h): the input or the limit at fault, in the
 // caller's units. Written to text, at most capacity bytes and no NUL; its

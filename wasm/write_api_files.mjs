@@ -183,6 +183,8 @@ export declare class Korva {
   /** The output and both inputs by name, as the spreadsheet's PropertyOf. */
   propertyByName(output: Named<PropertyName>, input1: Named<InputLetter>, value1: number,
                  input2: Named<InputLetter>, value2: number, units: number): PropertyResult;
+  /** A partial derivative by three letters of T, P, D, V, H, S, U, G, X (of, with respect to, held constant), as the spreadsheet's DerivativeOf: "DPH" is (dD/dP) at constant H. */
+  derivativeOf(pair: Named<PairCode>, a: number, b: number, derivative: string, units: number): PropertyResult;
   /** Every property of one state, solved once. */
   state(pair: Named<PairCode>, a: number, b: number, units: number): State;
   /** The fluid's constants and the engine's range in a unit system (0-7), by name. */

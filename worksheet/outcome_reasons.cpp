@@ -254,9 +254,39 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
         }
         case Cause::none:
         case Cause::unknownProperty:
-        case Cause::unknownInputPair: break;
+        case Cause::unknownInputPair:
+        case Cause::unknownDerivative:
+        case Cause::derivativeNotDefined: break;
     }
     return {};
+}
+
+// Why a state that exists has no finite value of a derivative.
+std::string derivativeReason(const DerivativeCode& code, const SolvedState& solved, InputPair pair, double a,
+                             double b, UnitSystem units) {
+    using V = StateVariable;
+    const InputPairInfo& info = infoOf(pair);
+    const std::string both = inputText(info.first, a, units) + " and " + inputText(info.second, b, units);
+    const std::string name = derivativeName(code);
+    const auto densities = [](V one, V other) {
+        return (one == V::rho && other == V::v) || (one == V::v && other == V::rho);
+    };
+    if (code.withRespectTo == code.heldConstant || densities(code.withRespectTo, code.heldConstant)) {
+        return name + " varies what it holds constant (D and V fix each other): choose another variable to hold";
+    }
+    const bool withFraction = code.of == V::x || code.withRespectTo == V::x || code.heldConstant == V::x;
+    const State& state = solved.state;
+    if (withFraction && !(state.x >= 0.0 && state.x <= 1.0)) {
+        return name + " needs the vapour mass fraction X, defined on the saturation line and in the two-phase "
+                      "region only; " + both + " give a " + phaseText(state.phase) + " state";
+    }
+    if (state.phase == Phase::twoPhase) {
+        return name + " has no finite value in the two-phase region (x = " + number(state.x, 6) +
+               "): there temperature and pressure change together, so a derivative that holds one and varies "
+               "the other is infinite; hold or vary D, V, H, S, U or X instead";
+    }
+    return name + " has no finite value at " + both +
+           ": next to the critical point (dp/drho) at constant T vanishes and the derivatives through it diverge";
 }
 
 // The outcome's sentence with the name the caller gave put in: "unknown
@@ -325,6 +355,27 @@ std::string reasonOfCall(std::string_view output, std::string_view pairCode, dou
     }
     const SolvedState solved = solveState(code->pair, a, b, units, needsTransport(*property));
     return reasonText(solved, *property, code->pair, a, b, units);
+}
+
+std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b, std::string_view code,
+                                   UnitSystem units) {
+    const std::optional<InputPairCode> pair = inputPairCoded(pairCode);
+    if (!pair) {
+        return unknownPairText(pairCode);
+    }
+    const std::optional<DerivativeCode> derivative = derivativeCoded(code);
+    if (!derivative) {
+        return "unknown derivative '" + std::string(code) + "': " KORVA_DERIVATIVE_ARGUMENT_HELP;
+    }
+    const double first = pair->reversed ? b : a;
+    const double second = pair->reversed ? a : b;
+    const SolvedState solved = solveState(pair->pair, first, second, units, false);
+    const PropertyResult result = derivativeOfState(solved, *derivative, units);
+    if (result.cause == Cause::derivativeNotDefined) {
+        return derivativeReason(*derivative, solved, pair->pair, first, second, units);
+    }
+    std::string text = causeText(result.cause, solved, Property::T, pair->pair, first, second, units);
+    return text.empty() ? std::string(outcomeText(result.outcome)) : text;
 }
 
 std::string reasonOfNamedCall(std::string_view output, std::string_view firstName, double first,

@@ -32,6 +32,9 @@ std::string reasonText(const SolvedState& solved, Property property, InputPair p
 // (`output` is the property's name, e.g. "Cp" for CpOf), or PropertyOf's.
 std::string reasonOfCall(std::string_view output, std::string_view pairCode, double a, double b,
                          UnitSystem units);
+// The same for DerivativeOf's call, `code` the derivative's three letters.
+std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b, std::string_view code,
+                                   UnitSystem units);
 std::string reasonOfNamedCall(std::string_view output, std::string_view firstName, double first,
                               std::string_view secondName, double second, UnitSystem units);
 

@@ -21,3 +21,7 @@ XLOPER* KORVA_CALL PropertyOf(HostText output, HostText input1, double value1, H
     return setPropertyRecord(propertyByName(textOfArgument(output), textOfArgument(input1), value1,
                                             textOfArgument(input2), value2, units));
 }
+
+XLOPER* KORVA_CALL DerivativeOf(HostText inputs, double a, double b, HostText derivative, std::int32_t units) {
+    return setPropertyRecord(derivativeOf(textOfArgument(inputs), a, b, textOfArgument(derivative), units));
+}

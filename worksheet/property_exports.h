@@ -9,7 +9,8 @@
 
 // The companion add-in's functions as the host calls them, exported under
 // exactly their names: one per property of the list, <Name>Of(inputs, a, b,
-// units), and PropertyOf(output, input1, value1, input2, value2, units). Each
+// units), PropertyOf(output, input1, value1, input2, value2, units) and
+// DerivativeOf(inputs, a, b, derivative, units). Each
 // answers the address of the companion's one static record: the number, or
 // the error value of the outcome.
 extern "C" {
@@ -22,6 +23,8 @@ KORVA_PROPERTIES(KORVA_PROPERTY_EXPORT)
 #undef KORVA_PROPERTY_EXPORT
 KORVA_EXPORT XLOPER* KORVA_CALL PropertyOf(HostText output, HostText input1, double value1,
                                            HostText input2, double value2, std::int32_t units);
+KORVA_EXPORT XLOPER* KORVA_CALL DerivativeOf(HostText inputs, double a, double b, HostText derivative,
+                                             std::int32_t units);
 }
 
 namespace korva {
@@ -29,6 +32,7 @@ namespace korva {
 using PropertyEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t);
 using GeneralPropertyEntry = XLOPER*(KORVA_CALL*)(HostText, HostText, double, HostText, double,
                                                   std::int32_t);
+using DerivativeEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, HostText, std::int32_t);
 
 // The per-property exports in the order of the property list: for the
 // registration table, the tests and the fuzz target.
@@ -45,6 +49,8 @@ inline constexpr PropertyExport propertyExports[] = {KORVA_PROPERTIES(KORVA_PROP
 
 inline constexpr const char* generalFunctionName = KORVA_GENERAL_FUNCTION_NAME;
 inline constexpr GeneralPropertyEntry generalPropertyEntry = &::PropertyOf;
+inline constexpr const char* derivativeFunctionName = KORVA_DERIVATIVE_FUNCTION_NAME;
+inline constexpr DerivativeEntry derivativeEntry = &::DerivativeOf;
 
 // The exported symbols are spelt in code; the names registered come from the
 // list. They must be the same.
@@ -56,6 +62,8 @@ inline constexpr GeneralPropertyEntry generalPropertyEntry = &::PropertyOf;
 KORVA_PROPERTIES(KORVA_SAME_EXPORT_NAME)
 static_assert(std::string_view(KORVA_STRING(PropertyOf)) == KORVA_GENERAL_FUNCTION_NAME,
               "PropertyOf is not exported under the list's name of the general function");
+static_assert(std::string_view(KORVA_STRING(DerivativeOf)) == KORVA_DERIVATIVE_FUNCTION_NAME,
+              "DerivativeOf is not exported under the list's name of the derivative function");
 #undef KORVA_SAME_EXPORT_NAME
 #undef KORVA_STRING
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "states/partial_derivatives.h"
 #include "worksheet/nearest_rounding.h"
 #include "worksheet/outcome_reasons.h"
 #include "worksheet/unit_conversions.h"
@@ -229,6 +230,87 @@ PropertyResult propertyByName(std::string_view output, std::string_view firstNam
     }
     const char code[2] = {firstName[0], secondName[0]};
     return propertyOf(*property, std::string_view(code, 2), first, second, units);
+}
+
+std::optional<DerivativeCode> derivativeCoded(std::string_view code) {
+    code = trimmed(code);
+    if (code.size() != 3) {
+        return std::nullopt;
+    }
+    StateVariable variables[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string_view letters(derivativeLetters);
+        const std::size_t found = letters.find(upper(code[k]));
+        if (found == std::string_view::npos) {
+            return std::nullopt;
+        }
+        variables[k] = static_cast<StateVariable>(found);
+    }
+    return DerivativeCode{variables[0], variables[1], variables[2]};
+}
+
+std::string derivativeName(const DerivativeCode& code) {
+    const auto letter = [](StateVariable variable) { return derivativeLetters[static_cast<int>(variable)]; };
+    return std::string("(d") + letter(code.of) + "/d" + letter(code.withRespectTo) + ") at constant " +
+           letter(code.heldConstant);
+}
+
+namespace {
+
+// How many of the engine's units one of the caller's is, for a difference.
+double internalPerUnit(StateVariable variable, UnitSystem units) {
+    switch (variable) {
+        case StateVariable::T: return perTemperatureInUnits(1.0, units);
+        case StateVariable::p: return perPressureInUnits(1.0, units);
+        case StateVariable::rho: return densityToKgm3(1.0, units);
+        case StateVariable::v: return specificVolumeToM3kg(1.0, units);
+        case StateVariable::h:
+        case StateVariable::u:
+        case StateVariable::g: return enthToKJkg(1.0, units);
+        case StateVariable::s: return entrToKJkgK(1.0, units);
+        case StateVariable::x: break;
+    }
+    return 1.0;
+}
+
+}  // namespace
+
+double derivativeInUnits(const DerivativeCode& code, double internal, UnitSystem units) {
+    return internal * (internalPerUnit(code.withRespectTo, units) / internalPerUnit(code.of, units));
+}
+
+PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, UnitSystem units) {
+    if (!isUnitSystem(units)) {
+        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
+    const NearestRounding nearest;
+    const Outcome outcome = outcomeOfStatus(solved.state.status);
+    if (!hasNumber(outcome)) {
+        return {notANumber, outcome, solved.cause};
+    }
+    const double value = partialDerivativeOf(solved.state, code.of, code.withRespectTo, code.heldConstant);
+    if (std::isnan(value)) {
+        return {notANumber, Outcome::notDefined, Cause::derivativeNotDefined};
+    }
+    return {derivativeInUnits(code, value, units), outcome};
+}
+
+PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::string_view derivativeCode,
+                            UnitSystem units) {
+    const std::optional<InputPairCode> pair = inputPairCoded(pairCode);
+    if (!pair) {
+        return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
+    }
+    const std::optional<DerivativeCode> code = derivativeCoded(derivativeCode);
+    if (!code) {
+        return {notANumber, Outcome::unknownProperty, Cause::unknownDerivative};
+    }
+    if (!isUnitSystem(units)) {
+        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
+    const SolvedState solved =
+        pair->reversed ? solveState(pair->pair, b, a, units, false) : solveState(pair->pair, a, b, units, false);
+    return derivativeOfState(solved, *code, units);
 }
 
 }  // namespace korva

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "states/partial_derivatives.h"
 #include "states/state.h"
 #include "transport/transport.h"
 #include "worksheet/outcome_list.h"
@@ -146,6 +148,8 @@ enum class Cause : std::uint8_t {
     unknownProperty,
     unknownInputPair,
     unknownUnitSystem,  // a unit code that is not one of the eight
+    unknownDerivative,     // a derivative's code is not three of its letters
+    derivativeNotDefined,  // no finite derivative: held what it varies, T and p in two phases, x of one phase, the critical point
 };
 
 inline constexpr bool hasNumber(Outcome outcome) {
@@ -206,5 +210,36 @@ PropertyResult propertyOf(Property property, std::string_view pairCode, double a
 // The same with the output and both inputs by name: PropertyOf("Cp", "P", 10, "H", 250, 1).
 PropertyResult propertyByName(std::string_view output, std::string_view firstName, double first,
                               std::string_view secondName, double second, UnitSystem units);
+
+// Partial derivatives, by three letters: of, with respect to, held constant
+// ("DPH" is (dD/dP) at constant H). The letters are the state's variables in
+// StateVariable's order (worksheet/property_list.h), in any case; X, the
+// vapour fraction, only on the saturation line and in two phases.
+inline constexpr char derivativeLetters[] = KORVA_DERIVATIVE_LETTERS;
+
+struct DerivativeCode {
+    StateVariable of;
+    StateVariable withRespectTo;
+    StateVariable heldConstant;
+};
+std::optional<DerivativeCode> derivativeCoded(std::string_view code);
+// The code's derivative as a sentence names it: "(dD/dP) at constant H".
+std::string derivativeName(const DerivativeCode& code);
+
+// A derivative's value in the engine's units in the caller's: the unit of
+// its numerator over that of its denominator, as differences (a temperature
+// difference has no offset, nor has a gauge pressure's).
+double derivativeInUnits(const DerivativeCode& code, double internal, UnitSystem units);
+
+// One derivative of a solved state, in the caller's units: a single phase's
+// own, the mixture's along the saturation line in two phases (see
+// states/partial_derivatives.h); notDefined with derivativeNotDefined where
+// no finite one exists.
+PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, UnitSystem units);
+
+// DerivativeOf("PH", 10, 250, "DPH", 1): the pair as its text code, the
+// arguments in the code's order.
+PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::string_view derivativeCode,
+                            UnitSystem units);
 
 }  // namespace korva

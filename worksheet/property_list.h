@@ -73,7 +73,10 @@
              "only.", Fraction, transport.prandtl)                                                         \
     PROPERTY(Sigma, "surface tension", "Surface tension at the state's temperature; on the saturation "   \
              "line and in the two-phase region only, up to the critical temperature.", SurfaceTension,     \
-             transport.sigma)
+             transport.sigma)                                                                              \
+    PROPERTY(FundamentalDerivative, "fundamental derivative of gas dynamics", "Fundamental derivative of " \
+             "gas dynamics 1 + (rho/w)(dw/drho) at constant s, whether sound waves steepen (above 0) or "   \
+             "spread; single phase or a saturated phase only.", Fraction, fundamentalDerivativeOf(state))
 
 #define KORVA_INPUTS(INPUT)                                                                               \
     INPUT(T, "temperature", Temperature)                                                                  \
@@ -124,3 +127,12 @@
 #define KORVA_SECOND_INPUT_ARGUMENT_HELP "second input's letter, the two forming an " KORVA_PAIR_ARGUMENT_HELP
 #define KORVA_SECOND_VALUE_ARGUMENT_NAME "value2"
 #define KORVA_SECOND_VALUE_ARGUMENT_HELP "value of the second input"
+
+// The function answering a partial derivative (da/db) at constant c of the
+// state at two inputs, its code's argument, and the code's letters: the
+// state's variables in the engine's order (states/partial_derivatives.h).
+#define KORVA_DERIVATIVE_FUNCTION_NAME "DerivativeOf"
+#define KORVA_DERIVATIVE_FUNCTION_HELP "a partial derivative (da/db) at constant c of the state at two inputs"
+#define KORVA_DERIVATIVE_ARGUMENT_NAME "derivative"
+#define KORVA_DERIVATIVE_ARGUMENT_HELP "three letters of T, P, D, V, H, S, U, G, X: of, with respect to, held constant; DPH is (dD/dP) at constant H"
+#define KORVA_DERIVATIVE_LETTERS "TPDVHSUGX"

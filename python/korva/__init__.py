@@ -40,16 +40,19 @@ from ._properties import (
     OUTCOMES,
     PHASES,
     PROPERTY_FUNCTIONS,
+    DerivativeOf,
     Input,
     InputPair,
     Outcome,
     Property,
     PropertyOf,
+    derivative_code,
     input_pairs,
     outcome_of,
     properties,
     state,
     why,
+    why_derivative,
 )
 from ._saturation import saturation
 from ._ufunc_calls import ufunc_function
@@ -85,6 +88,14 @@ for _p in properties():
         _property_ufunc_names.append(_name)
 for _f in PROPERTY_FUNCTIONS:
     globals()[_f.__name__] = _f
+# A derivative ufunc per input pair (Derivative_PH), the derivative's letters
+# as korva.derivative_code's number; DerivativeOf takes the pair's code.
+_derivative_ufunc_names = []
+for _pair in input_pairs():
+    _name = f"Derivative_{_pair.code}"
+    globals()[_name] = ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
+                                                               "derivative", _units_argument])
+    _derivative_ufunc_names.append(_name)
 
 # The per-pair ufuncs were once named CpOfPH; eleven such names differed from
 # a worksheet function only in case (HOfTP beside HofTP).
@@ -175,8 +186,12 @@ class _ChartsNeedMatplotlib(importlib.abc.MetaPathFinder):
 if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in sys.meta_path):
     sys.meta_path.insert(0, _ChartsNeedMatplotlib())
 
-__all__ = [f.name for f in _functions] + _property_ufunc_names + [f.__name__ for f in PROPERTY_FUNCTIONS] + [
+__all__ = [f.name for f in _functions] + _property_ufunc_names + _derivative_ufunc_names + [
+    f.__name__ for f in PROPERTY_FUNCTIONS] + [
     "PropertyOf",
+    "DerivativeOf",
+    "derivative_code",
+    "why_derivative",
     "state",
     "saturation",
     "constants",

@@ -191,6 +191,44 @@ def PropertyOf(output, name1, value1, name2, value2, units):  # noqa: N802 (the 
     return ufunc(value2, value1, units) if reversed_ else ufunc(value1, value2, units)
 
 
+_DERIVATIVE_UFUNCS = tuple(getattr(_korva, f"Derivative_{code}") for code, _, _ in _korva.input_pair_table())
+
+
+def derivative_code(letters):
+    """The number the Derivative_<pair> ufuncs take for a derivative's three letters ("DPH"); ValueError if none."""
+    number = _korva.derivative_coded(letters)
+    if number is None:
+        raise ValueError(f"DerivativeOf(): unknown derivative {letters!r}; use three of T, P, D, V, H, S, U, G, X "
+                         "(of, with respect to, held constant), e.g. 'DPH' for (dD/dP) at constant H")
+    return number
+
+
+def DerivativeOf(inputs, a, b, derivative, units):  # noqa: N802 (the spreadsheet's name)
+    """A partial derivative (da/db) at constant c of the state at a pair of inputs.
+
+        korva.DerivativeOf("PH", 10.0, 250.0, "DPH", korva.DEGC_BAR_KJ)   # (dD/dP) at constant H
+
+    `derivative` is three letters of T, P, D, V, H, S, U, G and X (the vapour
+    mass fraction), any case: of, with respect to, held constant. `inputs`,
+    `a`, `b` and `units` as for korva.CpOf; a, b and units broadcast like any
+    ufunc's arguments (this calls the ufunc Derivative_<pair>). The answer is
+    in the caller's units, the unit of a over the unit of b as differences.
+    In a single phase the phase's own derivative; in the two-phase region the
+    homogeneous mixture's, along the saturation line; with X held at x = 0 or
+    1, the saturation line's (d rho'/dp is "DPX" at x = 0). NaN where there is
+    no state or no finite derivative (korva.why_derivative says which).
+    """
+    pair, reversed_ = _pair("DerivativeOf", inputs)
+    number = derivative_code(derivative)
+    ufunc = _DERIVATIVE_UFUNCS[pair]
+    return ufunc(b, a, number, units) if reversed_ else ufunc(a, b, number, units)
+
+
+def why_derivative(inputs, a, b, derivative, units):
+    """Why korva.DerivativeOf answers what it answers, for scalar arguments: 'ok' where a number comes."""
+    return _korva.reason_of_derivative_call(str(inputs), float(a), float(b), str(derivative), int(units))
+
+
 def _dask_array_module(*values):
     """dask.array when any value is a Dask array; None otherwise (Dask itself is optional)."""
     da = sys.modules.get("dask.array")

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "python/src/derivative_ufuncs.h"
 #include "python/src/docstrings.h"
 #include "python/src/fluid_constants.h"
 #include "python/src/property_tables.h"
@@ -245,6 +246,12 @@ PyMethodDef methods[] = {
     {"reason_of_call", reasonOfCallText, METH_VARARGS,
      "reason_of_call(output, inputs, a, b, units)\n\nWhy a property function's call answers what it "
      "answers, naming the input or limit at fault in the call's units; 'ok' where a number comes."},
+    {"derivative_coded", derivativeCoded, METH_O,
+     "derivative_coded(letters)\n\nThe number the Derivative_ ufuncs take for three letters such as 'DPH', "
+     "or None."},
+    {"reason_of_derivative_call", reasonOfDerivativeCallText, METH_VARARGS,
+     "reason_of_derivative_call(inputs, a, b, derivative, units)\n\nWhy DerivativeOf answers what it "
+     "answers; 'ok' where a number comes."},
     {"phase_table", phaseTable, METH_NOARGS,
      "phase_table()\n\nThe engine's phases by code: their texts."},
     {"fluid_constants", fluidConstants, METH_O,
@@ -312,7 +319,7 @@ PyMODINIT_FUNC PyInit__korva() {  // NOLINT(bugprone-reserved-identifier)
             return nullptr;
         }
     }
-    if (addPropertyUfuncs(module) < 0) {
+    if (addPropertyUfuncs(module) < 0 || addDerivativeUfuncs(module) < 0) {
         Py_DECREF(module);
         return nullptr;
     }

@@ -77,7 +77,7 @@ QUANTITY = {
     "U": "enthalpy", "G": "enthalpy", "Cp": "entropy", "Cv": "entropy", "W": "speed", "Z": "number",
     "X": "number", "JT": "Joule-Thomson", "Kappa": "per pressure", "Beta": "per temperature", "Gamma": "number",
     "Mu": "viscosity", "Nu": "diffusivity", "Lambda": "conductivity", "Alpha": "diffusivity", "Pr": "number",
-    "Sigma": "surface tension",
+    "Sigma": "surface tension", "FundamentalDerivative": "number",
 }
 
 

@@ -327,6 +327,40 @@ TEST(CInterface, ReasonsAreTheHostsSentences) {
     EXPECT_GT(korva_reason(nullptr, 0, "PH", 2, 10, 250, 1, text, sizeof text), 0U);
 }
 
+// Derivatives through the C interface: the core's bits and outcome, its
+// codes read as the add-in reads them, its reasons the hosts' sentences.
+TEST(CInterface, DerivativesAreTheCoresWithTheirReasons) {
+    struct Row {
+        const char* pair;
+        double a, b;
+        const char* code;
+        int units;
+        int outcome;
+    };
+    const Row rows[] = {{"PH", 10, 250, "DPH", 1, KORVA_OK},           {"hp", 250, 10, "dhp", 1, KORVA_OK},
+                        {"TX", 300, 0.4, "DPH", 7, KORVA_OK},          {"TX", 300, 0.4, "HTP", 7, KORVA_NOT_DEFINED},
+                        {"TP", 300, 1000, "DQH", 7, KORVA_UNKNOWN_PROPERTY}, {"TP", 800, 1000, "TPS", 0, KORVA_EXTRAPOLATED},
+                        {"PQ", 10, 250, "DPH", 1, KORVA_UNKNOWN_INPUT_PAIR}};
+    for (const Row& row : rows) {
+        const korva::PropertyResult core = korva::derivativeOf(row.pair, row.a, row.b, row.code, row.units);
+        double value = 0.0;
+        const int outcome = korva_derivative(row.pair, KORVA_NUL_TERMINATED, row.a, row.b, row.code,
+                                             KORVA_NUL_TERMINATED, row.units, &value);
+        EXPECT_EQ(outcome, row.outcome) << row.code << " at " << row.pair;
+        EXPECT_TRUE(korva::sameDouble(value, core.value)) << row.code << " at " << row.pair;
+        const std::string expected = korva::reasonOfDerivativeCall(row.pair, row.a, row.b, row.code, row.units);
+        std::vector<char> room(expected.size() + 1);
+        EXPECT_EQ(korva_derivative_reason(row.pair, KORVA_NUL_TERMINATED, row.a, row.b, row.code, KORVA_NUL_TERMINATED,
+                                          row.units, room.data(), room.size()),
+                  expected.size());
+        EXPECT_EQ(std::string(room.data()), expected);
+    }
+    double value = 0.0;
+    EXPECT_EQ(korva_derivative(nullptr, 0, 10, 250, "DPH", 3, 1, &value), KORVA_NULL_POINTER);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(korva_derivative("PH", 2, 10, 250, "DPHX", 3, 1, &value), KORVA_OK) << "three bytes of a longer text";
+}
+
 // An unknown name answers every element as n single calls would; a caller
 // built against a longer list gets NaN and an unknown property past ours.
 TEST(CInterface, RefusalsReachEveryElement) {

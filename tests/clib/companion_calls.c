@@ -3,7 +3,10 @@
  * full-state arrays on 1, 2 and 8 threads. Each way writes its answers to
  * OUTDIR/c-WAY.txt, a line per call: the value's bits in hex, the outcome.
  *
- *   companion_calls TABLE OUTDIR    (TABLE: tests/clib/companion_calls.py table)
+ * With a third argument, the derivatives' table beside it, korva_derivative
+ * answers each of its calls in OUTDIR/c-derivatives.txt.
+ *
+ *   companion_calls TABLE OUTDIR [DERIVATIVE_TABLE]    (both: tests/clib/companion_calls.py table)
  */
 #include <stdint.h>
 #include <stdio.h>
@@ -164,12 +167,46 @@ static void stateArrays(int n, int threads) {
     }
 }
 
+/* Each row of the derivatives' table: the pair, a and b, the letters, the
+ * unit code; answered one call at a time. */
+static int derivativeCalls(const char* path, const char* outdir) {
+    FILE* file = fopen(path, "rb");
+    char line[512], text[maxText];
+    int n = 0;
+    if (file == NULL) {
+        fprintf(stderr, "companion_calls: cannot open %s; write it with tests/clib/companion_calls.py table\n", path);
+        exit(2);
+    }
+    while (fgets(line, sizeof line, file) != NULL) {
+        Call* c = &calls[n];
+        char* at = line;
+        if (n == maxCalls) {
+            fprintf(stderr, "companion_calls: %s holds more than %d calls\n", path, maxCalls);
+            exit(2);
+        }
+        at = field(at, c->pair, sizeof c->pair);
+        at = field(at, text, sizeof text);
+        c->a = doubleOfHex(text);
+        at = field(at, text, sizeof text);
+        c->b = doubleOfHex(text);
+        at = field(at, c->property, sizeof c->property);
+        field(at, text, sizeof text);
+        c->units = (int)strtol(text, NULL, 10);
+        outcomes[n] = korva_derivative(c->pair, KORVA_NUL_TERMINATED, c->a, c->b, c->property, KORVA_NUL_TERMINATED,
+                                       c->units, &values[n]);
+        ++n;
+    }
+    fclose(file);
+    writeAnswers(outdir, "derivatives", n);
+    return n;
+}
+
 int main(int argc, char** argv) {
     static const int threadCounts[] = {1, 2, 8};
     char way[32];
     int n, i, t;
-    if (argc != 3) {
-        fprintf(stderr, "usage: companion_calls TABLE OUTDIR\n");
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: companion_calls TABLE OUTDIR [DERIVATIVE_TABLE]\n");
         return 2;
     }
     n = readTable(argv[1]);
@@ -193,5 +230,8 @@ int main(int argc, char** argv) {
         writeAnswers(argv[2], way, n);
     }
     printf("companion_calls: %d calls, 8 ways, answers in %s/c-*.txt (libkorva %s)\n", n, argv[2], korva_version());
+    if (argc == 4) {
+        printf("companion_calls: %d derivatives in %s/c-derivatives.txt\n", derivativeCalls(argv[3], argv[2]), argv[2]);
+    }
     return 0;
 }

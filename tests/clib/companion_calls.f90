@@ -3,7 +3,10 @@
 ! the calls of one property, pair and unit code in one array. Each way writes
 ! OUTDIR/fortran-WAY.txt, a line per call: the value's bits in hex, the outcome.
 !
-!   companion_calls_fortran TABLE OUTDIR    (TABLE: tests/clib/companion_calls.py table)
+! With a third argument, the derivatives' table, korva_derivative answers
+! each of its calls in OUTDIR/fortran-derivatives.txt.
+!
+!   companion_calls_fortran TABLE OUTDIR [DERIVATIVE_TABLE]    (both: tests/clib/companion_calls.py table)
 program companion_calls
     use, intrinsic :: iso_c_binding, only: c_double, c_int, c_int64_t
     use korva
@@ -13,13 +16,13 @@ program companion_calls
     integer :: property_lengths(max_calls), pair_lengths(max_calls), units(max_calls)
     real(c_double) :: a(max_calls), b(max_calls), values(max_calls)
     integer(c_int) :: outcomes(max_calls)
-    character(len=1024) :: table, outdir
+    character(len=1024) :: table, outdir, derivative_table
     integer :: n, i, t, outcome
     integer, parameter :: thread_counts(3) = [1, 2, 8]
     character(len=32) :: way
 
-    if (command_argument_count() /= 2) then
-        write (*, '(a)') 'usage: companion_calls_fortran TABLE OUTDIR'
+    if (command_argument_count() /= 2 .and. command_argument_count() /= 3) then
+        write (*, '(a)') 'usage: companion_calls_fortran TABLE OUTDIR [DERIVATIVE_TABLE]'
         error stop 2
     end if
     call get_command_argument(1, table)
@@ -39,6 +42,17 @@ program companion_calls
     end do
     write (*, '(a, i0, a, a, a)') 'companion_calls_fortran: ', n, ' calls, 4 ways, answers in ', trim(outdir), &
         '/fortran-*.txt (libkorva ' // korva_version() // ')'
+    if (command_argument_count() == 3) then
+        call get_command_argument(3, derivative_table)
+        call read_derivatives(trim(derivative_table))
+        do i = 1, n
+            values(i) = korva_derivative(pairs(i)(1:pair_lengths(i)), a(i), b(i), &
+                                         properties(i)(1:property_lengths(i)), units(i), outcome)
+            outcomes(i) = outcome
+        end do
+        call write_answers('derivatives')
+        write (*, '(a, i0, a)') 'companion_calls_fortran: ', n, ' derivatives'
+    end if
 
 contains
 
@@ -109,6 +123,39 @@ contains
             values(members(1:m)) = gv(1:m)
             outcomes(members(1:m)) = go(1:m)
         end do
+    end subroutine
+
+    ! A derivative's row: the pair, a and b as hex bits, the letters, the
+    ! unit code; the letters kept where a property's name is.
+    subroutine read_derivatives(path)
+        character(len=*), intent(in) :: path
+        character(len=512) :: line
+        integer :: u, ios, tabs(4), k, at
+        open (newunit=u, file=path, status='old', action='read', access='stream', form='formatted', iostat=ios)
+        if (ios /= 0) then
+            write (*, '(a)') 'companion_calls_fortran: cannot open ' // path // &
+                '; write it with tests/clib/companion_calls.py table'
+            error stop 2
+        end if
+        n = 0
+        do
+            read (u, '(a)', iostat=ios) line
+            if (ios /= 0) exit
+            n = n + 1
+            at = 0
+            do k = 1, 4
+                tabs(k) = at + index(line(at + 1:), char(9))
+                at = tabs(k)
+            end do
+            pairs(n) = line(1:tabs(1) - 1)
+            pair_lengths(n) = tabs(1) - 1
+            a(n) = double_of_hex(line(tabs(1) + 1:tabs(2) - 1))
+            b(n) = double_of_hex(line(tabs(2) + 1:tabs(3) - 1))
+            properties(n) = line(tabs(3) + 1:tabs(4) - 1)
+            property_lengths(n) = tabs(4) - tabs(3) - 1
+            read (line(tabs(4) + 1:), *) units(n)
+        end do
+        close (u)
     end subroutine
 
     subroutine write_answers(way)

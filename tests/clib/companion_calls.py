@@ -12,6 +12,11 @@ unit code. XOf("PH", a, b, u) is ("X", "PH", a, b, u); PropertyOf("X", "P", a,
 other (a name that is not one letter then makes no pair, as PropertyOf has
 none for it).
 
+DerivativeOf(pair, a, b, derivative, u) calls go to a second table beside the
+first (TABLE with -derivatives before .tsv), a row each: the pair's text, a
+and b as above, the derivative's letters, the unit code; an answer file whose
+name holds "derivatives" answers those calls, the others the property calls.
+
 An answer file has one line per table row: the value's bits in 16
 hexadecimal digits and the outcome code. NATIVE.csv is korva-host --csv on
 a companion add-in (the native one, or a Windows one under the same loader):
@@ -57,13 +62,26 @@ def bits(x):
     return struct.pack(">d", x).hex()
 
 
+def derivative_table_of(table_path):
+    path = pathlib.Path(table_path)
+    return path.with_name(path.stem + "-derivatives" + path.suffix)
+
+
+def is_derivative_call(call):
+    return call.startswith("DerivativeOf(")
+
+
 def table(calls_path, table_path):
-    rows = []
+    rows, derivatives = [], []
     for number, line in enumerate(pathlib.Path(calls_path).read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.lstrip().startswith("#"):
             continue
         where = f"{calls_path}:{number}"
         name, args = arguments(line, where)
+        if name == "DerivativeOf":
+            pair, a, b, letters, units = args
+            derivatives.append(f"{pair}\t{bits(a)}\t{bits(b)}\t{letters}\t{int(units)}\n")
+            continue
         if name == "PropertyOf":
             output, first, a, second, b, units = args
             pair = first + second
@@ -76,7 +94,10 @@ def table(calls_path, table_path):
                 raise SystemExit(f"{where}: a text holds a tab or line break, which the table cannot carry")
         rows.append(f"{output}\t{pair}\t{bits(a)}\t{bits(b)}\t{int(units)}\n")
     pathlib.Path(table_path).write_text("".join(rows), encoding="utf-8")
-    print(f"companion calls: {len(rows)} calls from {calls_path} in {table_path}")
+    derivative_path = derivative_table_of(table_path)
+    derivative_path.write_text("".join(derivatives), encoding="utf-8")
+    print(f"companion calls: {len(rows)} calls from {calls_path} in {table_path}, "
+          f"{len(derivatives)} derivatives in {derivative_path}")
 
 
 def compare(native_path, answer_paths, tolerance):
@@ -84,9 +105,11 @@ def compare(native_path, answer_paths, tolerance):
 
     shown = list(outcome_errors.errors().values())  # in the order of the outcome codes
     with open(native_path, newline="") as f:
-        native = list(csv.reader(f))[1:]
+        every = list(csv.reader(f))[1:]
     failed = False
     for path in answer_paths:
+        derivatives = "derivatives" in pathlib.Path(path).name
+        native = [row for row in every if is_derivative_call(row[0]) == derivatives]
         lines = pathlib.Path(path).read_text().split()
         answers = list(zip(lines[0::2], lines[1::2]))
         if len(answers) != len(native):

@@ -15,9 +15,9 @@ mkdir -p "$out"
 python3 "$here/companion_calls.py" table "$root/tests/windows/companion_calls.txt" "$out/calls.tsv"
 # The reasons of the companion's error values go to stderr; not needed here.
 "$host" "$companion" --file "$root/tests/windows/companion_calls.txt" --csv >"$out/native.csv" 2>/dev/null
-"$c_program" "$out/calls.tsv" "$out"
+"$c_program" "$out/calls.tsv" "$out" "$out/calls-derivatives.tsv"
 if [ "$fortran_program" != none ]; then
-  "$fortran_program" "$out/calls.tsv" "$out"
+  "$fortran_program" "$out/calls.tsv" "$out" "$out/calls-derivatives.tsv"
 else
   echo "companion_calls: this tree has no Fortran program (no Fortran compiler at configure time); the Fortran way is not checked" >&2
 fi

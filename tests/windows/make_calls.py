@@ -146,19 +146,31 @@ COMPANION_ERRORS = [
     ("an unknown property", 'PropertyOf("Foo", "P", 10, "H", 250, 1)'),
     ("a pair code as an input name", 'PropertyOf("Cp", "PH", 10, "H", 250, 1)'),
     ("an unknown input name", 'PropertyOf("Cp", "Q", 10, "H", 250, 1)'),
+    ("an unknown derivative letter", 'DerivativeOf("PH", 10, 250, "DQH", 1)'),
+    ("a derivative holding what it varies", 'DerivativeOf("PH", 10, 250, "DPP", 1)'),
+    ("cp as a derivative of a mixture", 'DerivativeOf("TX", 300, 0.4, "HTP", 7)'),
+    ("x as a derivative of a liquid", 'DerivativeOf("TP", 300, 1000, "XHP", 7)'),
 ]
+
+# Derivatives asked at every pair's states, taken in turn: a finite-volume
+# model's (p, h) derivatives of the density, the heat capacities, the
+# Joule-Thomson and isentropic slopes, the Maxwell relations' kin, and along
+# the saturation line with x.
+DERIVATIVE_CODES = ["DPH", "DHP", "HTP", "TPS", "TPH", "PDS", "SPT", "UVT", "GTP", "VTS", "XHP", "DPX"]
 
 
 def companion_lines():
     properties = property_list.properties()
     quantities = {i.letter: i.quantity for i in property_list.inputs()}
-    suffix_names = property_list.function_names()
+    suffix = property_list.texts()["PROPERTY_FUNCTION_SUFFIX"]
+    suffix_names = [p.name + suffix for p in properties]
     general = property_list.general_function_name()
+    derivative = property_list.texts()["DERIVATIVE_FUNCTION_NAME"]
     lines = [
         "# Calls evaluated by the native companion add-in and by both Windows ones; the results must agree.",
         "# Written by tests/windows/make_calls.py from the property list; run it again to regenerate.",
         "# Each property from each pair at each of the pair's states, written in two unit systems and once",
-        "# more with the code reversed, the systems taken in turn; PropertyOf; then error values.",
+        "# more with the code reversed, the systems taken in turn; PropertyOf; DerivativeOf; then error values.",
     ]
 
     def values(pair, state, code):
@@ -172,7 +184,7 @@ def companion_lines():
         covers, states = PAIR_STATES[pair]
         lines += ["", f"# {pair}: {covers}"]
         for state in states:
-            for name in suffix_names[:-1]:
+            for name in suffix_names:
                 for code in (turn % 8, (turn + 3) % 8):
                     a, b = values(pair, state, code)
                     lines.append(f'{name}("{pair}", {a}, {b}, {code})')
@@ -188,6 +200,17 @@ def companion_lines():
             code = (k + j) % 8
             a, b = values(pair, states[j % len(states)], code)
             lines.append(f'{general}("{prop.name}", "{first}", {a}, "{second}", {b}, {code})')
+    lines += ["", f"# {derivative}: derivatives in turn at every pair's states, in the unit systems in turn"]
+    turn = 0
+    for first, second in property_list.pairs():
+        pair = first + second
+        for state in PAIR_STATES[pair][1]:
+            for _ in range(3):
+                code = turn % 8
+                a, b = values(pair, state, code)
+                letters = DERIVATIVE_CODES[turn % len(DERIVATIVE_CODES)]
+                lines.append(f'{derivative}("{pair}", {a}, {b}, "{letters}", {code})')
+                turn += 1
     lines += ["", "# Error values; then codes outside 0-7, which act as 7"]
     lines += [f"{call}  # {why}" for why, call in COMPANION_ERRORS]
     a, b = values("PH", PAIR_STATES["PH"][1][0], 7)

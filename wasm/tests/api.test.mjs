@@ -141,9 +141,21 @@ test("a text longer than the module's memory throws and leaves the module answer
   assert.equal(korva.state("PH", 10, 250, 1).outcome, "ok");
 });
 
+test("derivativeOf answers a derivative, or the error value with the companion's reason", () => {
+  const dRhodP = korva.derivativeOf("PH", 10, 250, "DPH", 1);
+  assert.equal(dRhodP.outcome, "ok");
+  assert.ok(Number.isFinite(dRhodP.value) && dRhodP.error === null);
+  assert.deepEqual(korva.derivativeOf("hp", 250, 10, "dph", 1), dRhodP);
+  const unknown = korva.derivativeOf("PH", 10, 250, "DQH", 1);
+  assert.ok(Number.isNaN(unknown.value) && unknown.error === "#VALUE!" && /unknown derivative 'DQH'/.test(unknown.reason));
+  const mixture = korva.derivativeOf("TX", 25, 0.5, "HTP", 1);
+  assert.ok(Number.isNaN(mixture.value) && mixture.error === "#NUM!" && /two-phase region/.test(mixture.reason));
+  assert.throws(() => korva.derivativeOf("PH", 10, 250, 3, 1), TypeError);
+});
+
 test("the lists name every function the companion's checked calls use, and nothing else", () => {
   const used = new Set(readCalls(callsFile).map((call) => call.name));
-  const listed = new Set([...korva.properties.map((p) => p.functionName), "PropertyOf"]);
+  const listed = new Set([...korva.properties.map((p) => p.functionName), "PropertyOf", "DerivativeOf"]);
   assert.deepEqual([...used].sort(), [...listed].sort());
   for (const list of [korva.properties, korva.inputs]) {
     for (const entry of list) {

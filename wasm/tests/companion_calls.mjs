@@ -82,7 +82,8 @@ export function evaluateCalls(calls, korva = globalThis.korva) {
   const bits = new DataView(new ArrayBuffer(8));
   return calls.map(({ name, args }) => {
     const answer = name === "PropertyOf" ? korva.propertyByName(...args)
-      : korva.propertyOf(name.replace(/Of$/, ""), ...args);
+      : name === "DerivativeOf" ? korva.derivativeOf(...args)
+        : korva.propertyOf(name.replace(/Of$/, ""), ...args);
     if (answer.error !== null) return [answer.error, answer.reason];
     bits.setFloat64(0, answer.value);
     return [bits.getBigUint64(0).toString(16).padStart(16, "0"), answer.reason];

@@ -1,0 +1,177 @@
+#include "python/src/derivative_ufuncs.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "python/src/ufunc_arguments.h"
+#include "python/src/worksheet_loops.h"
+#include "worksheet/function_table.h"
+#include "worksheet/outcome_reasons.h"
+#include "worksheet/property_functions.h"
+
+namespace korva::python {
+
+namespace {
+
+// A derivative's number: of, with respect to and held constant as base-16
+// digits (0x234 is (dD/dP) at constant H), so that a number outside them
+// names no derivative.
+constexpr std::int64_t numberOf(const DerivativeCode& code) {
+    return static_cast<std::int64_t>(code.of) * 256 + static_cast<std::int64_t>(code.withRespectTo) * 16 +
+           static_cast<std::int64_t>(code.heldConstant);
+}
+
+std::optional<DerivativeCode> codeOfNumber(std::int64_t number) {
+    const auto digit = [](std::int64_t d) { return d >= 0 && d < stateVariableCount; };
+    const std::int64_t of = number / 256, by = number / 16 % 16, held = number % 16;
+    if (number < 0 || !digit(of) || !digit(by) || !digit(held)) {
+        return std::nullopt;
+    }
+    return DerivativeCode{static_cast<StateVariable>(of), static_cast<StateVariable>(by),
+                          static_cast<StateVariable>(held)};
+}
+
+struct DerivativeFunction {
+    InputPair pair;
+};
+
+template <class Code>
+void derivativeLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps, void* data) {
+    const DerivativeFunction function = *static_cast<const DerivativeFunction*>(data);
+    forEachElement(args, dimensions, steps, [&](const auto& at) {
+        const UnitSystem units = unitSystemOfCode(load<Code>(at(3)));
+        const std::optional<DerivativeCode> code = codeOfNumber(load<std::int64_t>(at(2)));
+        double result = std::numeric_limits<double>::quiet_NaN();
+        if (code) {
+            const SolvedState solved = solveState(function.pair, load<double>(at(0)), load<double>(at(1)), units, false);
+            result = derivativeOfState(solved, *code, units).value;
+        }
+        std::memcpy(at(4), &result, sizeof result);
+    });
+}
+
+constexpr std::array<PyUFuncGenericFunction, loopCount> loops = {
+    &derivativeLoop<std::int32_t>,
+    &derivativeLoop<std::int64_t>,
+    &derivativeLoop<std::uint64_t>,
+};
+
+// The states as float64, the derivative's number as int64, the unit code, the result.
+constexpr std::array<char, loopCount * 5> types = [] {
+    constexpr std::array<char, loopCount> codes = {NPY_INT32, NPY_INT64, NPY_UINT64};
+    std::array<char, loopCount * 5> t{};
+    for (std::size_t loop = 0; loop < loopCount; ++loop) {
+        t[loop * 5 + 0] = NPY_DOUBLE;
+        t[loop * 5 + 1] = NPY_DOUBLE;
+        t[loop * 5 + 2] = NPY_INT64;
+        t[loop * 5 + 3] = codes[loop];
+        t[loop * 5 + 4] = NPY_DOUBLE;
+    }
+    return t;
+}();
+
+// NumPy keeps the pointers handed to each ufunc for the life of the process.
+struct DerivativeUfuncStorage {
+    DerivativeFunction function;
+    std::array<void*, loopCount> data;
+    std::string name;
+    std::string doc;
+};
+std::array<DerivativeUfuncStorage, inputPairList.size()> storage;
+
+int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands, PyObject* typeTuple,
+                 PyArray_Descr** outDtypes) {
+    const auto& function = *static_cast<const DerivativeFunction*>(ufunc->data[0]);
+    const InputPairInfo& pair = infoOf(function.pair);
+    const std::array<const InputInfo*, 2> inputs = {&pair.first, &pair.second};
+    for (std::size_t k = 0; k < 4; ++k) {
+        PyArray_Descr* descr = PyArray_DESCR(operands[k]);
+        if (k < 2 && !acceptableState(descr)) {
+            const std::string letter{inputs[k]->letter};
+            return refuseArgument(ufunc->name, letter.c_str(), inputs[k]->help, false, descr);
+        }
+        if (k == 2 && !acceptableUnitCode(descr)) {
+            PyErr_Format(PyExc_TypeError,
+                         "%s(): argument 'derivative' must be the integer korva.derivative_code gives for three "
+                         "letters such as 'DPH'",
+                         ufunc->name);
+            return -1;
+        }
+        if (k == 3 && !acceptableUnitCode(descr)) {
+            return refuseArgument(ufunc->name, unitsArgumentName, unitsArgumentHelp, true, descr);
+        }
+    }
+    return PyUFunc_DefaultTypeResolver(ufunc, casting, operands, typeTuple, outDtypes);
+}
+
+}  // namespace
+
+int addDerivativeUfuncs(PyObject* module) {
+    for (const InputPairInfo& pair : inputPairList) {
+        DerivativeUfuncStorage& kept = storage[static_cast<std::size_t>(pair.pair)];
+        kept.function = {pair.pair};
+        kept.data.fill(&kept.function);
+        if (kept.name.empty()) {
+            kept.name = std::string("Derivative_") + pair.code;
+            kept.doc = std::string(KORVA_DERIVATIVE_FUNCTION_HELP) + ", the state at (" + pair.first.help + ", " +
+                       pair.second.help + "): " + kept.name +
+                       "(a, b, derivative, units), derivative the number korva.derivative_code gives for "
+                       "three letters (" KORVA_DERIVATIVE_ARGUMENT_HELP "). NaN where none exists.";
+        }
+        PyObject* ufunc = PyUFunc_FromFuncAndData(const_cast<PyUFuncGenericFunction*>(loops.data()),
+                                                  kept.data.data(), const_cast<char*>(types.data()),
+                                                  static_cast<int>(loopCount), 4, 1, PyUFunc_None,
+                                                  kept.name.c_str(), kept.doc.c_str(), 0);
+        if (ufunc == nullptr) {
+            return -1;
+        }
+        reinterpret_cast<PyUFuncObject*>(ufunc)->type_resolver = &resolveTypes;
+        if (PyModule_AddObject(module, kept.name.c_str(), ufunc) < 0) {
+            Py_DECREF(ufunc);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+PyObject* derivativeCoded(PyObject* /*module*/, PyObject* code) {
+    if (!PyUnicode_Check(code)) {
+        PyErr_SetString(PyExc_TypeError, "the derivative must be a str of three letters such as 'DPH'");
+        return nullptr;
+    }
+    Py_ssize_t length = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(code, &length);
+    if (text == nullptr) {
+        return nullptr;
+    }
+    const std::optional<DerivativeCode> coded =
+        korva::derivativeCoded(std::string_view(text, static_cast<std::size_t>(length)));
+    if (!coded) {
+        Py_RETURN_NONE;
+    }
+    return PyLong_FromLongLong(numberOf(*coded));
+}
+
+PyObject* reasonOfDerivativeCallText(PyObject* /*module*/, PyObject* args) {
+    const char* pair = nullptr;
+    Py_ssize_t pairLength = 0;
+    const char* code = nullptr;
+    Py_ssize_t codeLength = 0;
+    double a = 0.0;
+    double b = 0.0;
+    int units = 0;
+    if (!PyArg_ParseTuple(args, "s#dds#i", &pair, &pairLength, &a, &b, &code, &codeLength, &units)) {
+        return nullptr;
+    }
+    const std::string text =
+        reasonOfDerivativeCall(std::string_view(pair, static_cast<std::size_t>(pairLength)), a, b,
+                               std::string_view(code, static_cast<std::size_t>(codeLength)), units);
+    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+}  // namespace korva::python

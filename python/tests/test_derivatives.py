@@ -1,0 +1,69 @@
+"""DerivativeOf: the spreadsheet form over the Derivative_<pair> ufuncs.
+
+It broadcasts like any ufunc, answers the C library's bits (the same core),
+agrees with differences of DOf, and says why where it answers NaN.
+"""
+import ctypes
+import pathlib
+
+import numpy as np
+import pytest
+
+import korva
+
+CELSIUS_BAR_KJ = 1
+
+
+def test_broadcasts_states_and_derivatives_alike():
+    p = np.array([5.0, 10.0, 20.0])[:, None]
+    codes = np.array([korva.derivative_code(c) for c in ("DPH", "DHP")])
+    values = korva.Derivative_PH(p, 250.0, codes, CELSIUS_BAR_KJ)
+    assert values.shape == (3, 2)
+    for i, pressure in enumerate(p[:, 0]):
+        for j, code in enumerate(("DPH", "DHP")):
+            single = korva.DerivativeOf("PH", pressure, 250.0, code, CELSIUS_BAR_KJ)
+            assert np.float64(single).tobytes() == values[i, j].tobytes()
+    reversed_ = korva.DerivativeOf("hp", 250.0, p[:, 0], "dph", CELSIUS_BAR_KJ)
+    assert reversed_.tobytes() == values[:, 0].copy().tobytes()
+
+
+@pytest.mark.parametrize("p, h", [(10.0, 250.0), (1.0, 450.0), (5.0, 330.0)])
+def test_agrees_with_differences_of_the_density(p, h):
+    def central(f, x):
+        def difference(step):
+            return (f(x + step) - f(x - step)) / (2.0 * step)
+        step = 1e-4 * abs(x)
+        return (4.0 * difference(step) - difference(2.0 * step)) / 3.0
+
+    d_dp = central(lambda q: korva.DOf("PH", q, h, CELSIUS_BAR_KJ), p)
+    d_dh = central(lambda e: korva.DOf("PH", p, e, CELSIUS_BAR_KJ), h)
+    assert korva.DerivativeOf("PH", p, h, "DPH", CELSIUS_BAR_KJ) == pytest.approx(d_dp, rel=1e-7)
+    assert korva.DerivativeOf("PH", p, h, "DHP", CELSIUS_BAR_KJ) == pytest.approx(d_dh, rel=1e-7)
+
+
+def test_nan_with_a_reason_where_no_derivative_exists():
+    assert np.isnan(korva.DerivativeOf("TX", 25.0, 0.5, "HTP", CELSIUS_BAR_KJ))
+    assert "two-phase region" in korva.why_derivative("TX", 25.0, 0.5, "HTP", CELSIUS_BAR_KJ)
+    assert korva.why_derivative("PH", 10.0, 250.0, "DPH", CELSIUS_BAR_KJ) == "ok"
+    with pytest.raises(ValueError, match="unknown derivative 'DQH'"):
+        korva.DerivativeOf("PH", 10.0, 250.0, "DQH", CELSIUS_BAR_KJ)
+    with pytest.raises(ValueError):
+        korva.DerivativeOf("QP", 10.0, 250.0, "DPH", CELSIUS_BAR_KJ)
+    assert np.isnan(korva.Derivative_PH(10.0, 250.0, -1, CELSIUS_BAR_KJ)), "a number that names no derivative"
+
+
+def test_the_c_library_answers_the_same_bits():
+    here = pathlib.Path(korva.__file__).resolve()
+    found = [p for p in (here.parents[2] / "dist").glob("libkorva.so*")] if len(here.parents) > 2 else []
+    if not found:
+        pytest.skip("no libkorva.so in this build tree's dist/")
+    library = ctypes.CDLL(str(found[0]))
+    library.korva_derivative.argtypes = [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_double, ctypes.c_double,
+                                         ctypes.c_char_p, ctypes.c_size_t, ctypes.c_int,
+                                         ctypes.POINTER(ctypes.c_double)]
+    for pair, a, b, code, units in [("PH", 10.0, 250.0, "DPH", 1), ("TP", 300.0, 1000.0, "TPS", 7),
+                                    ("TX", 300.0, 0.3, "DPH", 7), ("PX", 1000.0, 0.0, "DPX", 7)]:
+        value = ctypes.c_double()
+        library.korva_derivative(pair.encode(), len(pair), a, b, code.encode(), len(code), units,
+                                 ctypes.byref(value))
+        assert np.float64(value.value).tobytes() == np.float64(korva.DerivativeOf(pair, a, b, code, units)).tobytes()

@@ -1,0 +1,149 @@
+#include "states/partial_derivatives.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "fluid/constants.h"
+#include "states/reduced_helmholtz.h"
+#include "states/single_phase.h"
+#include "states/third_derivatives.h"
+#include "states/two_phase_derivatives.h"
+
+namespace korva {
+
+using namespace FluidConstants;
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double specificR = Rgas / Mw;  // kJ/(kg K)
+
+constexpr std::size_t at(StateVariable variable) { return static_cast<std::size_t>(variable); }
+
+bool hasSinglePhaseNumbers(const State& state) {
+    return (state.status == Status::ok || state.status == Status::extrapolated) &&
+           state.phase != Phase::twoPhase && state.phase != Phase::none;
+}
+
+}  // namespace
+
+StateSlopes stateSlopesOf(double T, double rho) {
+    return stateSlopesOf(temperatureTermsOf(T), densityTermsOf(rho / Mw / Dc), rho);
+}
+
+StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, double rho) {
+    using namespace SinglePhase;
+    const ReducedHelmholtz r = reducedHelmholtzOf(tt, dt);
+    const double T = tt.T;
+    const double molar = rho / Mw;
+    const double pT = pressureSlopeT(molar, r);
+    const double pRho = pressureSlopeRho(T, r) / Mw;
+    StateSlopes slopes;
+    auto set = [&slopes](StateVariable variable, double alongT, double alongRho) {
+        slopes.alongT[at(variable)] = alongT;
+        slopes.alongSecond[at(variable)] = alongRho;
+    };
+    set(StateVariable::T, 1.0, 0.0);
+    set(StateVariable::p, pT, pRho);
+    set(StateVariable::rho, 0.0, 1.0);
+    set(StateVariable::v, 0.0, -1.0 / (rho * rho));
+    set(StateVariable::h, enthalpySlopeT(r), enthalpySlopeRho(T, molar, r) / Mw);
+    set(StateVariable::s, entropySlopeT(T, r), entropySlopeRho(molar, r) / Mw);
+    // du = T ds - p dv, so (du/drho)_T = -(T (dp/dT)_rho - p) / rho^2, which
+    // the residual part alone carries.
+    set(StateVariable::u, isochoricHeatCapacity(r), specificR * T * r.deltaTauAlphaR_dt / rho);
+    // dg = -s dT + v dp.
+    set(StateVariable::g, pT / rho - entropy(r), pRho / rho);
+    set(StateVariable::x, notANumber, notANumber);
+    return slopes;
+}
+
+double partialDerivative(const StateSlopes& slopes, StateVariable of, StateVariable withRespectTo,
+                         StateVariable heldConstant) {
+    if (withRespectTo == heldConstant) {
+        return notANumber;
+    }
+    const auto& dT = slopes.alongT;
+    const auto& dSecond = slopes.alongSecond;
+    const std::size_t a = at(of), b = at(withRespectTo), c = at(heldConstant);
+    const double numerator = dT[a] * dSecond[c] - dSecond[a] * dT[c];
+    const double denominator = dT[b] * dSecond[c] - dSecond[b] * dT[c];
+    const double derivative = numerator / denominator;
+    return std::isfinite(derivative) ? derivative : notANumber;
+}
+
+namespace {
+
+bool hasNumbers(const State& state) {
+    return (state.status == Status::ok || state.status == Status::extrapolated) && state.phase != Phase::none;
+}
+
+StateSlopes withoutNumbers() {
+    StateSlopes slopes;
+    slopes.alongT.fill(notANumber);
+    slopes.alongSecond.fill(notANumber);
+    return slopes;
+}
+
+}  // namespace
+
+StateSlopes slopesOf(const State& state) {
+    if (!hasNumbers(state)) {
+        return withoutNumbers();
+    }
+    return state.phase == Phase::twoPhase ? mixtureSlopesOf(saturationPointOfT(state.T), state.x)
+                                          : stateSlopesOf(state.T, state.rho);
+}
+
+double partialDerivativeOf(const State& state, StateVariable of, StateVariable withRespectTo,
+                           StateVariable heldConstant) {
+    const bool alongTheLine = of == StateVariable::x || withRespectTo == StateVariable::x ||
+                              heldConstant == StateVariable::x;
+    const bool onTheLine = state.x >= 0.0 && state.x <= 1.0;
+    const StateSlopes slopes = hasNumbers(state) && alongTheLine && onTheLine
+                                   ? mixtureSlopesOf(saturationPointOfT(state.T), state.x)
+                                   : slopesOf(state);
+    return partialDerivative(slopes, of, withRespectTo, heldConstant);
+}
+
+PressureCurvature pressureCurvatureOf(double T, double rho) {
+    using namespace SinglePhase;
+    const TemperatureTerms tt = temperatureTermsOf(T);
+    const DensityTerms dt = densityTermsOf(rho / Mw / Dc);
+    const ReducedHelmholtz r = reducedHelmholtzOf(tt, dt);
+    const ReducedThirdDerivatives q = reducedThirdDerivativesOf(tt, dt);
+    const double molar = rho / Mw;
+    const double pT = pressureSlopeT(molar, r);
+    const double pRho = pressureSlopeRho(T, r) / Mw;
+    PressureCurvature c;
+    // p = rho R T (1 + delta alphaR_d): rho d/drho is delta d/d delta, and
+    // T d/dT is -tau d/d tau.
+    c.d2PdRho2AtT = specificR * T *
+                    (2.0 * r.deltaAlphaR_d + 4.0 * r.delta2AlphaR_dd + q.delta3AlphaR_ddd) / rho;
+    c.d2PdT2AtRho = molar * Rgas * q.deltaTau2AlphaR_dtt / T;
+    c.d2PdTdRho = specificR * (1.0 + 2.0 * r.deltaAlphaR_d + r.delta2AlphaR_dd -
+                               2.0 * r.deltaTauAlphaR_dt - q.delta2TauAlphaR_ddt);
+    const double cv = isochoricHeatCapacity(r);
+    const double cvT = specificR * (2.0 * tau2Alpha_tt(r) + (q.tau3Alpha0_ttt + q.tau3AlphaR_ttt)) / T;
+    const double cvRho = -T * c.d2PdT2AtRho / (rho * rho);  // a Maxwell relation
+    // (dT/drho)_s, and w^2 = (dp/drho)_s = (dp/drho)_T + K (dp/dT)_rho in kJ/kg.
+    const double K = T * pT / (rho * rho * cv);
+    const double w2 = pRho + K * pT;
+    const double w2Rho = c.d2PdRho2AtT + K * (2.0 * c.d2PdTdRho - 2.0 * pT / rho - pT * cvRho / cv);
+    const double w2T = c.d2PdTdRho + K * (pT / T + 2.0 * c.d2PdT2AtRho - pT * cvT / cv);
+    // Gamma = 1 + (rho / 2 w^2) (d w^2/d rho)_s.
+    c.fundamentalDerivative = 1.0 + rho * (w2Rho + K * w2T) / (2.0 * w2);
+    return c;
+}
+
+PressureCurvature pressureCurvatureOf(const State& state) {
+    if (!hasSinglePhaseNumbers(state)) {
+        return {notANumber, notANumber, notANumber, notANumber};
+    }
+    return pressureCurvatureOf(state.T, state.rho);
+}
+
+double fundamentalDerivativeOf(const State& state) { return pressureCurvatureOf(state).fundamentalDerivative; }
+
+}  // namespace korva

@@ -1,0 +1,116 @@
+#include "states/two_phase_derivatives.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "fluid/constants.h"
+
+namespace korva {
+
+using FluidConstants::Mw;
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+constexpr std::size_t at(StateVariable variable) { return static_cast<std::size_t>(variable); }
+
+// A saturated phase's slopes along the line from its slopes in (T, rho),
+// rho in kg/m3.
+std::array<double, stateVariableCount> alongTheLine(double T, double rho, double dPdT) {
+    const StateSlopes slopes = stateSlopesOf(T, rho);
+    const std::size_t p = at(StateVariable::p);
+    const double dRhodT = (dPdT - slopes.alongT[p]) / slopes.alongSecond[p];
+    std::array<double, stateVariableCount> line{};
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        line[k] = slopes.alongT[k] + slopes.alongSecond[k] * dRhodT;
+    }
+    line[at(StateVariable::T)] = 1.0;
+    line[p] = dPdT;
+    line[at(StateVariable::x)] = 0.0;
+    return line;
+}
+
+// The equilibrium solved, as the series gives it.
+SaturationPoint pointOf(const Saturation& saturation) {
+    const State& L = saturation.liquid;
+    const State& V = saturation.vapour;
+    return {saturation.T, saturation.p, L.rho / Mw, V.rho / Mw, L.h, V.h, L.s, V.s};
+}
+
+bool hasNumbers(const Saturation& saturation) {
+    return saturation.status == Status::ok || saturation.status == Status::extrapolated;
+}
+
+}  // namespace
+
+SaturationSlopes saturationSlopesOf(const Saturation& saturation) {
+    if (!hasNumbers(saturation)) {
+        SaturationSlopes slopes;
+        slopes.dPdT = notANumber;
+        slopes.liquid.fill(notANumber);
+        slopes.vapour.fill(notANumber);
+        return slopes;
+    }
+    return saturationSlopesOf(pointOf(saturation));
+}
+
+SaturationSlopes saturationSlopesOf(const SaturationPoint& line) {
+    const double rhoL = line.rhoL * Mw, rhoV = line.rhoV * Mw;  // kg/m3
+    SaturationSlopes slopes;
+    slopes.dPdT = (line.sV - line.sL) / (1.0 / rhoV - 1.0 / rhoL);
+    slopes.liquid = alongTheLine(line.T, rhoL, slopes.dPdT);
+    slopes.vapour = alongTheLine(line.T, rhoV, slopes.dPdT);
+    return slopes;
+}
+
+double saturationDerivative(const SaturationSlopes& slopes, bool vapour, StateVariable of,
+                            StateVariable withRespectTo) {
+    const auto& line = vapour ? slopes.vapour : slopes.liquid;
+    const double derivative = line[at(of)] / line[at(withRespectTo)];
+    return std::isfinite(derivative) ? derivative : notANumber;
+}
+
+StateSlopes mixtureSlopesOf(const Saturation& saturation, double x) {
+    if (!hasNumbers(saturation)) {
+        StateSlopes slopes;
+        slopes.alongT.fill(notANumber);
+        slopes.alongSecond.fill(notANumber);
+        return slopes;
+    }
+    return mixtureSlopesOf(pointOf(saturation), x);
+}
+
+StateSlopes mixtureSlopesOf(const SaturationPoint& point, double x) {
+    using V = StateVariable;
+    const SaturationSlopes line = saturationSlopesOf(point);
+    const auto lever = [x](double liquid, double vapour) { return liquid + x * (vapour - liquid); };
+    const auto leverSlope = [&line, &lever](V variable) {
+        return lever(line.liquid[at(variable)], line.vapour[at(variable)]);
+    };
+    const double T = point.T, p = point.p;
+    const double vL = 1.0 / (point.rhoL * Mw), vV = 1.0 / (point.rhoV * Mw);
+    const double v = lever(vL, vV), s = lever(point.sL, point.sV);
+    const double vT = leverSlope(V::v), hT = leverSlope(V::h), sT = leverSlope(V::s);
+    const double vX = vV - vL, hX = point.hV - point.hL, sX = point.sV - point.sL;
+    StateSlopes slopes;
+    auto set = [&slopes](V variable, double alongT, double alongX) {
+        slopes.alongT[at(variable)] = alongT;
+        slopes.alongSecond[at(variable)] = alongX;
+    };
+    set(V::T, 1.0, 0.0);
+    set(V::p, line.dPdT, 0.0);
+    set(V::rho, -vT / (v * v), -vX / (v * v));
+    set(V::v, vT, vX);
+    set(V::h, hT, hX);
+    set(V::s, sT, sX);
+    // u = h - p v; g = h - T s, the phases' common Gibbs energy, which does not
+    // change with x.
+    set(V::u, hT - line.dPdT * v - p * vT, hX - p * vX);
+    set(V::g, hT - s - T * sT, 0.0);
+    set(V::x, 0.0, 1.0);
+    return slopes;
+}
+
+}  // namespace korva

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "states/partial_derivatives.h"
+#include "states/saturation_line.h"
+#include "states/state.h"
+
+namespace korva {
+
+// The saturation line's own derivatives and the homogeneous mixture's. Along
+// the line p is a function of T alone, dp/dT = (s'' - s') / (v'' - v') by
+// Clapeyron, and each saturated phase moves as (d rho/dT) along the line =
+// (dp/dT - (dp/dT)_rho) / (dp/drho)_T. The mixture of vapour fraction x is a
+// function of (T, x): v, h and s by the lever rule, so its slopes along T
+// are the lever rule's of the phases' slopes along the line, and along x the
+// differences v'' - v', h'' - h', s'' - s'.
+
+// Each saturated phase's slopes along the line with T (x, p and T included:
+// 0 for x, dp/dT for p, 1 for T) and the line's dp/dT.
+struct SaturationSlopes {
+    double dPdT;  // kPa/K
+    std::array<double, stateVariableCount> liquid{};
+    std::array<double, stateVariableCount> vapour{};
+};
+// From the phase equilibrium solved (NaN throughout for a saturation without
+// numbers), or from the saturation line's series, within 2 ulp of it and
+// several times faster: what a mixture's derivatives take.
+SaturationSlopes saturationSlopesOf(const Saturation& saturation);
+SaturationSlopes saturationSlopesOf(const SaturationPoint& line);
+
+// (d of / d withRespectTo) along the saturation line, of the saturated liquid
+// (vapour false) or vapour: dT/dp, d rho'/dp, d h''/dT and their kin.
+double saturationDerivative(const SaturationSlopes& slopes, bool vapour, StateVariable of,
+                            StateVariable withRespectTo);
+
+// The mixture's slopes in (T, x), 0 <= x <= 1 (at 0 and 1 those of the
+// line's saturated phase, with the mixture's slopes along x), for
+// partialDerivative.
+StateSlopes mixtureSlopesOf(const Saturation& saturation, double x);
+StateSlopes mixtureSlopesOf(const SaturationPoint& line, double x);
+
+}  // namespace korva
