@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "worksheet/array_functions.h"
 #include "worksheet/property_functions.h"
 #include "worksheet/property_list.h"
 #include "worksheet/spreadsheet_abi.h"
@@ -11,7 +12,10 @@
 // exactly their names: one per property of the list, <Name>Of(inputs, a, b,
 // units), and PropertyOf(output, input1, value1, input2, value2, units). Each
 // answers the address of the companion's one static record: the number, or
-// the error value of the outcome.
+// the error value of the outcome. ReasonOf, with PropertyOf's arguments,
+// answers the reason as a text in that record; StateOf and SaturationTable
+// answer an array record the add-in allocates, which the host hands back to
+// xlAutoFree.
 extern "C" {
 // The macro's argument is part of a function's name, which parentheses would break.
 // NOLINTBEGIN(bugprone-macro-parentheses)
@@ -22,6 +26,12 @@ KORVA_PROPERTIES(KORVA_PROPERTY_EXPORT)
 #undef KORVA_PROPERTY_EXPORT
 KORVA_EXPORT XLOPER* KORVA_CALL PropertyOf(HostText output, HostText input1, double value1,
                                            HostText input2, double value2, std::int32_t units);
+KORVA_EXPORT XLOPER* KORVA_CALL ReasonOf(HostText output, HostText input1, double value1, HostText input2,
+                                         double value2, std::int32_t units);
+KORVA_EXPORT XLOPER* KORVA_CALL StateOf(HostText inputs, double a, double b, std::int32_t units, double across);
+KORVA_EXPORT XLOPER* KORVA_CALL SaturationTable(HostText along, double from, double to, double step,
+                                                std::int32_t units);
+KORVA_EXPORT void KORVA_CALL xlAutoFree(XLOPER* record);
 }
 
 namespace korva {
@@ -29,6 +39,9 @@ namespace korva {
 using PropertyEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t);
 using GeneralPropertyEntry = XLOPER*(KORVA_CALL*)(HostText, HostText, double, HostText, double,
                                                   std::int32_t);
+using StateArrayEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t, double);
+using SaturationArrayEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, double, std::int32_t);
+using AutoFreeEntry = void(KORVA_CALL*)(XLOPER*);
 
 // The per-property exports in the order of the property list: for the
 // registration table, the tests and the fuzz target.
@@ -45,6 +58,7 @@ inline constexpr PropertyExport propertyExports[] = {KORVA_PROPERTIES(KORVA_PROP
 
 inline constexpr const char* generalFunctionName = KORVA_GENERAL_FUNCTION_NAME;
 inline constexpr GeneralPropertyEntry generalPropertyEntry = &::PropertyOf;
+inline constexpr const char* reasonFunctionName = KORVA_REASON_FUNCTION_NAME;
 
 // The exported symbols are spelt in code; the names registered come from the
 // list. They must be the same.
@@ -56,6 +70,11 @@ inline constexpr GeneralPropertyEntry generalPropertyEntry = &::PropertyOf;
 KORVA_PROPERTIES(KORVA_SAME_EXPORT_NAME)
 static_assert(std::string_view(KORVA_STRING(PropertyOf)) == KORVA_GENERAL_FUNCTION_NAME,
               "PropertyOf is not exported under the list's name of the general function");
+static_assert(std::string_view(KORVA_STRING(ReasonOf)) == KORVA_REASON_FUNCTION_NAME,
+              "ReasonOf is not exported under the list's name of the reason function");
+static_assert(std::string_view(KORVA_STRING(StateOf)) == arrayFunctions[0].name &&
+                  std::string_view(KORVA_STRING(SaturationTable)) == arrayFunctions[1].name,
+              "the array functions are not exported under their table's names");
 #undef KORVA_SAME_EXPORT_NAME
 #undef KORVA_STRING
 
