@@ -58,7 +58,9 @@ AddinUnderTest companion() {
     for (const PropertyInfo& info : propertyList) {
         addin.functions.push_back(std::string(info.name) + "Of");
     }
-    addin.functions.emplace_back("PropertyOf");
+    for (const char* name : {"PropertyOf", "ReasonOf", "StateOf", "SaturationTable"}) {
+        addin.functions.emplace_back(name);
+    }
     addin.calls = {{"CpOf(\"PH\", 10, 250, 1)", propertyOf(Property::Cp, "PH", 10.0, 250.0, 1).value},
                    {"HOf(\"TP\", 25, 10, 1)", propertyOf(Property::H, "TP", 25.0, 10.0, 1).value},
                    {R"(PropertyOf("Cp", "P", 10, "H", 250, 1))",
