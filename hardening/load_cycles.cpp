@@ -154,11 +154,11 @@ std::string cycle(const std::string& path) {
     if (addin.openResult != 1) {
         return "xlAutoOpen answered " + std::to_string(addin.openResult);
     }
-    // The companion registers the property functions and PropertyOf; the
-    // first pair the nineteen.
+    // The companion registers the property functions, PropertyOf, ReasonOf
+    // and the two array functions; the first pair the nineteen.
     const bool companion = findEntry(addin.library, KORVA_GENERAL_FUNCTION_NAME) != nullptr;
     const std::size_t functions =
-        companion ? propertyList.size() + 1 : static_cast<std::size_t>(worksheetFunctionCount);
+        companion ? propertyList.size() + 4 : static_cast<std::size_t>(worksheetFunctionCount);
     if (hostLog().functions.size() != functions) {
         return std::to_string(hostLog().functions.size()) + " functions registered, not " +
                std::to_string(functions);
