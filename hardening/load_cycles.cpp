@@ -174,6 +174,13 @@ std::string cycle(const std::string& path) {
         } else if (function.typeText == "RDDBDBJ") {
             call.arguments = {0.0, 0.0, 300.0, 0.0, 500.0, 7.0};
             call.texts = {"H", "T", std::nullopt, "P"};
+        } else if (function.typeText == "PDBBJB") {
+            call.arguments = {0.0, 300.0, 500.0, 7.0, 0.0};
+            call.texts = {"TP"};
+        } else if (function.typeText == "PDBBBJ") {
+            // Three saturated rows, each array released by the host.
+            call.arguments = {0.0, 200.0, 400.0, 100.0, 7.0};
+            call.texts = {"T"};
         }
         const Evaluation evaluation = evaluateCall(addin, call);
         if (!evaluation.ok) {
