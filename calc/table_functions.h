@@ -11,8 +11,8 @@
 namespace korva {
 
 // Every function the Calc component offers, as data made from the two lists:
-// the nineteen (worksheet/function_list.h), then one function per property
-// and PropertyOf (worksheet/property_list.h). The interface, the methods that
+// the nineteen (worksheet/function_list.h), then one function per property,
+// PropertyOf and ReasonOf (worksheet/property_list.h). The interface, the methods that
 // answer it and the texts of the function wizard are all made from here.
 
 // How Calc hands one argument over: a text, a double, or the unit code as a
@@ -30,6 +30,7 @@ enum class CalcAnswer {
     worksheetFunction,  // the nineteen function of the same name
     property,           // propertyOf(property, inputs, a, b, units)
     propertyByName,     // propertyByName(output, input1, value1, input2, value2, units)
+    reason,             // a text: reasonOfPropertyOf with PropertyOf's arguments
 };
 
 struct CalcFunction {
@@ -68,7 +69,7 @@ inline constexpr std::array<const char*, propertyList.size()> propertyFunctionNa
 #undef KORVA_PROPERTY_FUNCTION_NAME
 
 inline constexpr std::size_t calcFunctionCount =
-    worksheetFunctions.size() + propertyList.size() + 1;
+    worksheetFunctions.size() + propertyList.size() + 2;
 
 inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
     std::array<CalcFunction, calcFunctionCount> functions{};
@@ -87,8 +88,10 @@ inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
         functions[n++] = {propertyFunctionNames[p], propertyList[p].help, CalcAnswer::property,
                           propertyList[p].property, 4, propertyArguments};
     }
-    functions[n] = {KORVA_GENERAL_FUNCTION_NAME, KORVA_GENERAL_FUNCTION_HELP,
-                    CalcAnswer::propertyByName, Property{}, 6, propertyByNameArguments};
+    functions[n++] = {KORVA_GENERAL_FUNCTION_NAME, KORVA_GENERAL_FUNCTION_HELP,
+                      CalcAnswer::propertyByName, Property{}, 6, propertyByNameArguments};
+    functions[n] = {KORVA_REASON_FUNCTION_NAME, KORVA_REASON_FUNCTION_HELP, CalcAnswer::reason, Property{}, 6,
+                    propertyByNameArguments};
     return functions;
 }
 
