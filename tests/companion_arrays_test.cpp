@@ -29,7 +29,7 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // The bytes of a counted host text.
 std::string bytesOf(const XLOPER& record) {
-    return std::string(reinterpret_cast<const char*>(record.val.str) + 1, record.val.str[0]);
+    return {reinterpret_cast<const char*>(record.val.str) + 1, record.val.str[0]};
 }
 
 // UTF-8 as the host's Western code page holds it: the characters our texts
@@ -85,13 +85,13 @@ struct Array {
     std::size_t rows = 0;
     std::size_t columns = 0;
     std::vector<Cell> cells;
-    const Cell& at(std::size_t r, std::size_t c) const { return cells[r * columns + c]; }
+    [[nodiscard]] const Cell& at(std::size_t r, std::size_t c) const { return cells[r * columns + c]; }
 };
 
 ::testing::AssertionResult copyArray(XLOPER* record, Array& array) {
     if (record == nullptr || record->xltype != (xltypeMulti | xlbitDLLFree)) {
         return ::testing::AssertionFailure() << "not an array for the add-in to release: type "
-                                             << (record ? record->xltype : 0);
+                                             << (record != nullptr ? record->xltype : 0);
     }
     array.rows = record->val.arraySize.rows;
     array.columns = record->val.arraySize.columns;

@@ -57,7 +57,7 @@ double signOf(double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }
 
 const PropertyInfo& infoNamed(const char* name) { return infoOf(*propertyNamed(name)); }
 
-std::string headingOf(std::string label, const char* unit) {
+std::string headingOf(const std::string& label, const char* unit) {
     return *unit != '\0' ? label + " (" + unit + ")" : label;
 }
 
@@ -89,6 +89,7 @@ ArrayAnswer stateCells(std::string_view inputs, double a, double b, UnitSystem u
         return errorAnswer(errorValueOf(temperature.outcome));
     }
     std::vector<std::vector<ArrayCell>> rows;
+    rows.reserve(propertyList.size() + 1);
     for (const PropertyInfo& info : propertyList) {
         rows.push_back({textCell(info.name), valueCell(propertyOfState(solved, info.property, units)),
                         textCell(unitSymbolOf(info.quantity, units))});
@@ -131,9 +132,11 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
     answer.cells.push_back(textCell(headingOf(otherName, unitOf(otherName))));
     for (const PhaseColumn& column : phaseColumns) {
         const bool latent = std::string_view(column.property) == latentColumn;
-        const std::string label = latent           ? std::string("latent heat")
-                                  : column.phase   ? std::string(column.property) + " " + column.phase
-                                                   : std::string(column.property);
+        std::string label = latent ? "latent heat" : column.property;
+        if (!latent && column.phase != nullptr) {
+            label += ' ';
+            label += column.phase;
+        }
         answer.cells.push_back(textCell(headingOf(label, unitOf(latent ? "H" : column.property))));
     }
 

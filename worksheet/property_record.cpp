@@ -1,7 +1,6 @@
 #include "worksheet/property_record.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "worksheet/outcome_errors.h"
@@ -69,7 +68,7 @@ std::size_t writeHostText(std::string_view text, unsigned char* out) {
         out[1 + length++] = code <= 0xFF ? static_cast<unsigned char>(code) : hostTextReplacement;
     }
     if (cut) {
-        std::memcpy(out + 1 + maxHostTextLength - 3, "...", 3);
+        std::fill_n(out + 1 + maxHostTextLength - 3, 3, static_cast<unsigned char>('.'));
     }
     out[0] = static_cast<unsigned char>(length);
     return length + 1;
