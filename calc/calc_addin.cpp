@@ -16,6 +16,7 @@
 #include "addin/registration_table.h"
 #include "worksheet/core_functions.h"
 #include "worksheet/property_functions.h"
+#include "worksheet/reason_function.h"
 
 using namespace korva;
 
@@ -50,15 +51,20 @@ double cellValue(const korva::PropertyResult& result) {
                                                     : std::numeric_limits<double>::quiet_NaN();
 }
 
+// A reason (UTF-8: units such as °C and m³/kg) as Calc's string.
+rtl::OUString cellText(const std::string& text) {
+    return rtl::OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
+}
+
 class CalcAddIn
     : public cppu::WeakImplHelper4<org::korva::calc::XThermodynamicProperties, css::sheet::XAddIn,
                                    css::lang::XServiceName, css::lang::XServiceInfo> {
   public:
     // One method per function: the nineteen, each answered by the core
     // function of that name, then the property functions, answered by
-    // propertyOf and propertyByName. The core keeps no state, so Calc may
-    // evaluate cells on several threads and macros may call in from others
-    // at once.
+    // propertyOf and propertyByName, and ReasonOf by reasonOfPropertyOf. The
+    // core keeps no state, so Calc may evaluate cells on several threads and
+    // macros may call in from others at once.
 #include "addin_methods.inc"
 
     rtl::OUString SAL_CALL getProgrammaticFuntionName(const rtl::OUString& displayName) override {

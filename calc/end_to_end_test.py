@@ -487,15 +487,9 @@ def property_reference(reference, calls):
     return answers
 
 
-def check_property_calls(document, reference, calls):
-    """Every cell holds propertyOf's number, to the bit, or the error its outcome maps to."""
-    sheet = document.Sheets.getByIndex(0)
-    width = result_column(calls)
-    area = f"A1:{column_name(width)}{len(calls)}"
-    data = sheet.getCellRangeByName(area).getDataArray()
-    errors = error_cells(sheet, area)
-    # The arguments as Calc holds them; a number where a text is due is asked
-    # as the text Calc shows for it, which is what Calc hands the add-in.
+def asked_calls(sheet, data, calls):
+    """The arguments as Calc holds them; a number where a text is due is asked
+    as the text Calc shows for it, which is what Calc hands the add-in."""
     asked = []
     for row, (name, units, state) in enumerate(calls):
         line = data[row]
@@ -508,6 +502,56 @@ def check_property_calls(document, reference, calls):
                 value = sheet.getCellByPosition(column, row).getString()
             held.append(value if isinstance(wanted, str) else float(value))
         asked.append((name, int(line[1]), tuple(held)))
+    return asked
+
+
+def build_reason_calls(table, property_calls):
+    """ReasonOf beside every PropertyOf call: the same arguments."""
+    general = next(f["name"] for f in table["properties"] if "property" not in f)
+    reason = table["reasons"][0]["name"]
+    return [(reason, units, state) for name, units, state in property_calls if name == general]
+
+
+def check_reason_calls(document, reference, calls):
+    """Every ReasonOf cell holds the companion's text for its arguments: empty beside a plain number, the
+    reason beside an error value; never an error itself."""
+    sheet = document.Sheets.getByIndex(0)
+    width = result_column(calls)
+    area = f"A1:{column_name(width)}{len(calls)}"
+    fail_on_error_cells(sheet, area, "the ReasonOf sheet")
+    asked = asked_calls(sheet, sheet.getCellRangeByName(area).getDataArray(), calls)
+    lines = "".join("\t".join([name, str(units)] + [x if isinstance(x, str) else repr(x) for x in state]) + "\n"
+                    for name, units, state in asked)
+    result = subprocess.run([reference, "reasons"], input=lines, capture_output=True, text=True, encoding="utf-8",
+                            check=False)
+    if result.returncode != 0:
+        fail(f"{reference} reasons failed:\n{result.stderr}")
+    wanted = result.stdout.split("\n")[:-1]
+    if len(wanted) != len(calls):
+        fail(f"{reference} answered {len(wanted)} of {len(calls)} ReasonOf calls")
+    mismatches = []
+    for row, (call, want) in enumerate(zip(asked, wanted)):
+        got = sheet.getCellByPosition(width, row).getString()
+        if got != want:
+            mismatches.append(f"row {row + 1}: {describe(*call)}: Calc {got!r}, the companion {want!r}")
+    if mismatches:
+        fail(f"{len(mismatches)} of {len(calls)} ReasonOf cells differ from the companion's text:\n"
+             + "\n".join(mismatches[:40]))
+    empty = sum(1 for w in wanted if w == "")
+    if empty == 0 or empty == len(wanted):
+        fail(f"{empty} of {len(wanted)} ReasonOf calls are empty: the calls must hold numbers and errors both")
+    progress(f"{len(calls)} ReasonOf cells hold the companion's text: {empty} empty beside a number, "
+             f"{len(calls) - empty} reasons")
+
+
+def check_property_calls(document, reference, calls):
+    """Every cell holds propertyOf's number, to the bit, or the error its outcome maps to."""
+    sheet = document.Sheets.getByIndex(0)
+    width = result_column(calls)
+    area = f"A1:{column_name(width)}{len(calls)}"
+    data = sheet.getCellRangeByName(area).getDataArray()
+    errors = error_cells(sheet, area)
+    asked = asked_calls(sheet, data, calls)
     mismatches = []
     seen = {}
     shown_texts = {}
@@ -558,7 +602,7 @@ def check_function_list(context, table):
         entry = {prop.Name: prop.Value for prop in descriptions.getByIndex(index)}
         listed[entry["Name"]] = entry
     problems = []
-    functions = table["functions"] + table["properties"]
+    functions = table["functions"] + table["properties"] + table["reasons"]
     for function in functions:
         name = function["name"].upper()
         entry = listed.get(name)
@@ -586,7 +630,7 @@ def check_addin_names(context, table):
         problems.append(f"service name {addin.getServiceName()!r}")
     if not addin.supportsService("com.sun.star.sheet.AddIn"):
         problems.append("does not report the service com.sun.star.sheet.AddIn")
-    for function in table["functions"] + table["properties"]:
+    for function in table["functions"] + table["properties"] + table["reasons"]:
         name = function["name"]
         for query in (addin.getProgrammaticCategoryName, addin.getDisplayCategoryName):
             if query(name) != table["category"]:
@@ -743,6 +787,9 @@ def main():
         write_fods(property_path, table["service"], property_calls)
         progress(f"wrote {len(property_calls)} calls of {len(table['properties'])} property functions "
                  f"to {property_path}")
+        reason_calls = build_reason_calls(table, property_calls)
+        reason_path = os.path.join(work_dir, "reason-calls.fods")
+        write_fods(reason_path, table["service"], reason_calls)
 
         office.create_profile()
         office.install(args.oxt)
@@ -760,6 +807,10 @@ def main():
         document.calculateAll()
         progress(f"loaded and recalculated the property calls ({time.monotonic() - started:.1f} s)")
         check_property_calls(document, args.reference, property_calls)
+        document.close(True)
+        document = load(desktop, reason_path)
+        document.calculateAll()
+        check_reason_calls(document, args.reference, reason_calls)
         document.close(True)
 
         check_function_list(context, table)

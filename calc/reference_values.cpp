@@ -6,6 +6,9 @@
 //   korva-calc-reference calls            reads "NAME UNITS X [Y]" lines, prints each result (%.17g)
 //   korva-calc-reference property-calls   reads tab-separated property function calls,
 //                                         "NAME UNITS ARGUMENT...", prints "RESULT OUTCOME"
+//   korva-calc-reference reasons          reads tab-separated ReasonOf calls,
+//                                         "ReasonOf UNITS OUTPUT NAME1 VALUE1 NAME2 VALUE2",
+//                                         prints each text on a line
 //   korva-calc-reference inputs           reads "UNITS PAIR A B" lines, a state by TP or TX
 //                                         in K and kPa; prints its T P D V H S X in UNITS
 #include <cmath>
@@ -23,6 +26,7 @@
 #include "calc/uno_names.h"
 #include "worksheet/function_table.h"
 #include "worksheet/property_functions.h"
+#include "worksheet/reason_function.h"
 #include "worksheet/unit_conversions.h"
 #include "worksheet/worksheet_exports.h"
 
@@ -107,6 +111,8 @@ void printTable() {
         {KORVA_UNITS_ARGUMENT_NAME, KORVA_UNITS_ARGUMENT_HELP}};
     printFunction(separator, KORVA_DERIVATIVE_FUNCTION_NAME, KORVA_DERIVATIVE_FUNCTION_HELP, nullptr,
                   derivativeArguments, true);
+    std::printf("\n], \"reasons\": [");
+    printFunction("\n", KORVA_REASON_FUNCTION_NAME, KORVA_REASON_FUNCTION_HELP, nullptr, byNameArguments);
     std::printf("\n], \"pairs\": [");
     for (const InputPairInfo& pair : inputPairList) {
         std::printf("%s%s", pair.pair == inputPairList[0].pair ? "" : ", ", jsonText(pair.code).c_str());
@@ -233,6 +239,30 @@ int printPropertyCalls() {
     return 0;
 }
 
+// ReasonOf's text for each call: what the companion and the Office add-in
+// answer for the same arguments.
+int printReasons() {
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(std::cin, line)) {
+        ++lineNumber;
+        const std::vector<std::string> f = tabFields(line);
+        double units = 0.0;
+        double a = 0.0;
+        double b = 0.0;
+        if (f.size() != 7 || f[0] != KORVA_REASON_FUNCTION_NAME || !numberOf(f[1], units) || !numberOf(f[4], a) ||
+            !numberOf(f[6], b)) {
+            std::fprintf(stderr,
+                         "korva-calc-reference: line %d is not a tab-separated \"" KORVA_REASON_FUNCTION_NAME
+                         " UNITS OUTPUT NAME1 VALUE1 NAME2 VALUE2\": %s\n",
+                         lineNumber, line.c_str());
+            return 1;
+        }
+        std::printf("%s\n", reasonOfPropertyOf(f[2], f[3], a, f[5], b, static_cast<UnitSystem>(units)).c_str());
+    }
+    return 0;
+}
+
 // A state's seven inputs in a unit system, each from the state's own TP or
 // TX pair in that system; nan where the state has no such input.
 int printInputs() {
@@ -280,11 +310,15 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "property-calls") == 0) {
         return printPropertyCalls();
     }
+    if (argc == 2 && std::strcmp(argv[1], "reasons") == 0) {
+        return printReasons();
+    }
     if (argc == 2 && std::strcmp(argv[1], "inputs") == 0) {
         return printInputs();
     }
     std::fprintf(stderr,
                  "usage: korva-calc-reference table | calls < NAME-UNITS-X-[Y]-lines | "
-                 "property-calls < tab-separated-calls | inputs < UNITS-PAIR-A-B-lines\n");
+                 "property-calls < tab-separated-calls | reasons < tab-separated-calls | "
+                 "inputs < UNITS-PAIR-A-B-lines\n");
     return 2;
 }

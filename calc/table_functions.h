@@ -11,8 +11,8 @@
 namespace korva {
 
 // Every function the Calc component offers, as data made from the two lists:
-// the nineteen (worksheet/function_list.h), then one function per property
-// PropertyOf and DerivativeOf (worksheet/property_list.h). The interface, the methods that
+// the nineteen (worksheet/function_list.h), then one function per property,
+// PropertyOf, ReasonOf and DerivativeOf (worksheet/property_list.h). The interface, the methods that
 // answer it and the texts of the function wizard are all made from here.
 
 // How Calc hands one argument over: a text, a double, or the unit code as a
@@ -31,6 +31,7 @@ enum class CalcAnswer {
     property,           // propertyOf(property, inputs, a, b, units)
     propertyByName,     // propertyByName(output, input1, value1, input2, value2, units)
     derivative,         // derivativeOf(inputs, a, b, derivative, units)
+    reason,             // a text: reasonOfPropertyOf with PropertyOf's arguments
 };
 
 struct CalcFunction {
@@ -79,7 +80,7 @@ inline constexpr std::array<const char*, propertyList.size()> propertyFunctionNa
 #undef KORVA_PROPERTY_FUNCTION_NAME
 
 inline constexpr std::size_t calcFunctionCount =
-    worksheetFunctions.size() + propertyList.size() + 2;
+    worksheetFunctions.size() + propertyList.size() + 3;
 
 inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
     std::array<CalcFunction, calcFunctionCount> functions{};
@@ -100,6 +101,8 @@ inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
     }
     functions[n++] = {KORVA_GENERAL_FUNCTION_NAME, KORVA_GENERAL_FUNCTION_HELP,
                       CalcAnswer::propertyByName, Property{}, 6, propertyByNameArguments};
+    functions[n++] = {KORVA_REASON_FUNCTION_NAME, KORVA_REASON_FUNCTION_HELP, CalcAnswer::reason, Property{}, 6,
+                      propertyByNameArguments};
     functions[n] = {KORVA_DERIVATIVE_FUNCTION_NAME, KORVA_DERIVATIVE_FUNCTION_HELP, CalcAnswer::derivative,
                     Property{}, 5, derivativeArguments};
     return functions;

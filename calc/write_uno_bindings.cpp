@@ -31,7 +31,7 @@ const char* typeOf(CalcArgumentType type, bool idl) {
     return idl ? "[in] long" : "sal_Int32";
 }
 
-// Calc is handed every result as a double.
+// Calc is handed every result as a double, but ReasonOf's as a string.
 std::string parameterList(const CalcFunction& f, bool idl) {
     std::string list;
     for (int i = 0; i < f.argumentCount; ++i) {
@@ -59,7 +59,8 @@ std::string argumentList(const CalcFunction& f) {
 }
 
 // What a method returns: the nineteen answer a double, the property
-// functions an outcome that cellValue turns into a number or an error.
+// functions an outcome that cellValue turns into a number or an error,
+// ReasonOf a text.
 std::string answerOf(const CalcFunction& f) {
     switch (f.answer) {
         case CalcAnswer::worksheetFunction:
@@ -69,6 +70,7 @@ std::string answerOf(const CalcFunction& f) {
                    infoOf(f.property).name + ", " + argumentList(f) + "))";
         case CalcAnswer::derivative:
             return "cellValue(korva::derivativeOf(" + argumentList(f) + "))";
+        case CalcAnswer::reason: return "cellText(korva::reasonOfPropertyOf(" + argumentList(f) + "))";
         case CalcAnswer::propertyByName: break;
     }
     return "cellValue(korva::propertyByName(" + argumentList(f) + "))";
@@ -99,7 +101,8 @@ void writeIdl(const std::string& path) {
         if (std::string_view(f.help).find("*/") != std::string_view::npos) {
             fail(std::string("the help of ") + f.name + " contains \"*/\"");
         }
-        out << "    /** " << f.help << " */\n    double " << f.name << '('
+        out << "    /** " << f.help << " */\n    " << (f.answer == CalcAnswer::reason ? "string" : "double") << ' '
+            << f.name << '('
             << parameterList(f, true) << ");\n";
     }
     out << "};\n\n" << closing << "\n";
@@ -110,7 +113,8 @@ void writeMethods(const std::string& path) {
     out << "// Written by write-uno-bindings from the function lists; edit the lists "
            "instead.\n";
     for (const CalcFunction& f : calcFunctions) {
-        out << "double SAL_CALL " << f.name << '(' << parameterList(f, false)
+        out << (f.answer == CalcAnswer::reason ? "rtl::OUString" : "double") << " SAL_CALL " << f.name << '('
+            << parameterList(f, false)
             << ") override { return " << answerOf(f) << "; }\n";
     }
 }

@@ -88,14 +88,19 @@ std::vector<FunctionShape> listedFunctions() {
     std::vector<FunctionShape> functions;
 #ifdef KORVA_COMPANION_UNDER_TEST
     // <Name>Of(inputs text, a, b, units), then PropertyOf(output text, input
-    // text, value, input text, value, units) and DerivativeOf(inputs text, a,
-    // b, derivative text, units).
-    functions.reserve(propertyList.size() + 2);
+    // text, value, input text, value, units), ReasonOf with its arguments,
+    // DerivativeOf(inputs text, a, b, derivative text, units), then the array
+    // functions StateOf(inputs text, a, b, units, across) and
+    // SaturationTable(along text, from, to, step, units).
+    functions.reserve(propertyList.size() + 5);
     for (const PropertyInfo& info : propertyList) {
         functions.push_back({std::string(info.name) + "Of", "RDBBJ"});
     }
     functions.push_back({"PropertyOf", "RDDBDBJ"});
+    functions.push_back({"ReasonOf", "RDDBDBJ"});
     functions.push_back({"DerivativeOf", "RDBBDJ"});
+    functions.push_back({"StateOf", "PDBBJB"});
+    functions.push_back({"SaturationTable", "PDBBBJ"});
 #else
     functions.reserve(worksheetFunctions.size());
     for (const WorksheetFunction& f : worksheetFunctions) {

@@ -154,11 +154,11 @@ std::string cycle(const std::string& path) {
     if (addin.openResult != 1) {
         return "xlAutoOpen answered " + std::to_string(addin.openResult);
     }
-    // The companion registers the property functions and PropertyOf; the
-    // first pair the nineteen.
+    // The companion registers the property functions, PropertyOf, ReasonOf,
+    // DerivativeOf and the two array functions; the first pair the nineteen.
     const bool companion = findEntry(addin.library, KORVA_GENERAL_FUNCTION_NAME) != nullptr;
     const std::size_t functions =
-        companion ? propertyList.size() + 1 : static_cast<std::size_t>(worksheetFunctionCount);
+        companion ? propertyList.size() + 5 : static_cast<std::size_t>(worksheetFunctionCount);
     if (hostLog().functions.size() != functions) {
         return std::to_string(hostLog().functions.size()) + " functions registered, not " +
                std::to_string(functions);
@@ -174,6 +174,13 @@ std::string cycle(const std::string& path) {
         } else if (function.typeText == "RDDBDBJ") {
             call.arguments = {0.0, 0.0, 300.0, 0.0, 500.0, 7.0};
             call.texts = {"H", "T", std::nullopt, "P"};
+        } else if (function.typeText == "PDBBJB") {
+            call.arguments = {0.0, 300.0, 500.0, 7.0, 0.0};
+            call.texts = {"TP"};
+        } else if (function.typeText == "PDBBBJ") {
+            // Three saturated rows, each array released by the host.
+            call.arguments = {0.0, 200.0, 400.0, 100.0, 7.0};
+            call.texts = {"T"};
         }
         const Evaluation evaluation = evaluateCall(addin, call);
         if (!evaluation.ok) {

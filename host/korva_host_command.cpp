@@ -21,9 +21,11 @@ constexpr const char* usage =
     "  CALL       one call written as in a cell, without arithmetic around it, e.g.\n"
     "             'HofTP(25, 10, 1)' or 'CpOf(\"PH\", 10, 250, 1)';\n"
     "             texts in double quotes, a quote inside written twice; an error value\n"
-    "             (#VALUE!, #NUM!) of a property function is printed with its reason\n"
+    "             (#VALUE!, #NUM!) of a property function is printed with its reason,\n"
+    "             a text in double quotes, an array as its rows (cells apart by tabs)\n"
     "  --file F   evaluate the calls in F, one a line; '#' starts a comment\n"
-    "  --csv      write the results as CSV (call,result); reasons of error values go to stderr\n"
+    "  --csv      write the results as CSV (call,result); reasons of error values go to stderr;\n"
+    "             an array's cells a line each, the call followed by [row,column]\n"
     "  --refuse K make the host refuse the K-th register call\n"
     "  --help     show this help\n"
 #if !defined(_WIN32)
@@ -158,6 +160,51 @@ std::string csvField(const std::string& text) {
     return field + "\"";
 }
 
+// A text as a formula writes it: in double quotes, a quote inside twice.
+std::string quotedText(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string cellText(const EvaluatedCell& cell) {
+    if (cell.isText) {
+        return cell.text;
+    }
+    return cell.errorValue != 0 ? errorValueText(cell.errorValue) : numberText(cell.value);
+}
+
+// An array as rows: a line per row, its cells apart by tabs. As CSV, a line
+// per cell, the call followed by [row,column], so each line keeps the two
+// fields call,result.
+void printArray(const std::string& call, const Evaluation& evaluation, bool csv, std::ostream& out) {
+    if (!csv) {
+        out << call << " = " << evaluation.rows << " x " << evaluation.columns << '\n';
+    }
+    for (std::size_t r = 0; r < evaluation.rows; ++r) {
+        if (!csv) {
+            out << ' ';
+        }
+        for (std::size_t c = 0; c < evaluation.columns; ++c) {
+            const EvaluatedCell& cell = evaluation.cells[r * evaluation.columns + c];
+            if (csv) {
+                const std::string at = call + "[" + std::to_string(r + 1) + "," + std::to_string(c + 1) + "]";
+                out << csvField(at) << ',' << (cell.isText ? csvField(cell.text) : cellText(cell)) << '\n';
+            } else {
+                out << (c > 0 ? "\t" : " ") << cellText(cell);
+            }
+        }
+        if (!csv) {
+            out << '\n';
+        }
+    }
+}
+
 }  // namespace
 
 int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -192,15 +239,25 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
     }
     for (const Source& source : line.calls) {
         const CallParse parse = parseCall(source.text);
-        const Evaluation evaluation =
-            parse.ok ? evaluateCall(addin, parse.call) : Evaluation{false, 0, parseErrorOf(parse)};
+        Evaluation evaluation;
+        if (parse.ok) {
+            evaluation = evaluateCall(addin, parse.call);
+        } else {
+            evaluation.error = parseErrorOf(parse);
+        }
         if (!evaluation.ok) {
             err << "korva-host: " << source.where << ": " << shownText(source.text) << ": " << evaluation.error
                 << '\n';
             ++failures;
             continue;
         }
-        if (evaluation.errorValue != 0) {
+        if (evaluation.rows > 0) {
+            printArray(source.text, evaluation, line.csv, out);
+        } else if (evaluation.isText) {
+            out << (line.csv ? csvField(source.text) + ',' + csvField(evaluation.text)
+                             : source.text + " = " + quotedText(evaluation.text))
+                << '\n';
+        } else if (evaluation.errorValue != 0) {
             const std::string value = errorValueText(evaluation.errorValue);
             const RegisteredFunction* function = findRegisteredFunction(parse.call.name);
             const std::string reason =

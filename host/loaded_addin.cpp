@@ -15,6 +15,7 @@
 #include "host/callback_library_lookup.h"
 #include "host/host_installation.h"
 #include "host/number_text.h"
+#include "worksheet/array_functions.h"
 #include "worksheet/property_functions.h"
 #include "worksheet/property_list.h"
 #include "worksheet/spreadsheet_abi.h"
@@ -30,6 +31,9 @@ using TwoStateEntry = XLOPER*(KORVA_CALL*)(double, double, std::int32_t);
 using PairCodeEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t);
 using NamedInputsEntry = XLOPER*(KORVA_CALL*)(HostText, HostText, double, HostText, double, std::int32_t);
 using DerivativeEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, HostText, std::int32_t);
+using StateArrayEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, std::int32_t, double);
+using SaturationArrayEntry = XLOPER*(KORVA_CALL*)(HostText, double, double, double, std::int32_t);
+using AutoFreeEntry = void(KORVA_CALL*)(XLOPER*);
 
 Evaluation failedWith(std::string error) {
     Evaluation evaluation;
@@ -60,7 +64,7 @@ std::string argumentName(const RegisteredFunction& function, std::size_t k) {
     return function.argumentText.substr(from, function.argumentText.find(',', from) - from);
 }
 
-// CpOf, PropertyOf and their kin, in any case: the companion's functions.
+// CpOf, PropertyOf, ReasonOf, StateOf and their kin, in any case: the companion's functions.
 bool isPropertyFunctionName(std::string_view name) {
     const auto same = [&](const std::string& candidate) {
         return candidate.size() == name.size() &&
@@ -68,7 +72,10 @@ bool isPropertyFunctionName(std::string_view name) {
                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                });
     };
-    if (same(KORVA_GENERAL_FUNCTION_NAME) || same(KORVA_DERIVATIVE_FUNCTION_NAME)) {
+    if (same(KORVA_GENERAL_FUNCTION_NAME) || same(KORVA_REASON_FUNCTION_NAME) ||
+        same(KORVA_DERIVATIVE_FUNCTION_NAME) ||
+        std::any_of(std::begin(arrayFunctions), std::end(arrayFunctions),
+                    [&](const ArrayFunction& f) { return same(f.name); })) {
         return true;
     }
     return std::any_of(propertyList.begin(), propertyList.end(), [&](const PropertyInfo& info) {
@@ -89,6 +96,41 @@ std::string companionFileOf(const std::string& addinPath) {
     return (path.parent_path() / (stem + path.extension().string())).string();
 }
 
+// A host text's bytes (the host's 8-bit code page, read as Latin-1) in UTF-8.
+std::string utf8OfHostText(const unsigned char* counted) {
+    std::string text;
+    for (std::size_t k = 1; k <= counted[0]; ++k) {
+        const unsigned char c = counted[k];
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+// One value of an answer or of an array's cell; false for a type no cell
+// may have.
+bool readCell(const XLOPER& record, EvaluatedCell& cell) {
+    switch (record.xltype) {
+        case xltypeNum: cell.value = record.val.num; return true;
+        case xltypeErr:
+            cell.value = std::numeric_limits<double>::quiet_NaN();
+            cell.errorValue = record.val.err;
+            return true;
+        case xltypeStr:
+            if (record.val.str == nullptr) {
+                return false;
+            }
+            cell.isText = true;
+            cell.text = utf8OfHostText(record.val.str);
+            return true;
+        default: return false;
+    }
+}
+
 std::string absolutePathOf(const std::string& path) {
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
@@ -101,6 +143,46 @@ std::string argumentNames(const RegisteredFunction& function) {
         names.insert(at + 1, " ");
     }
     return names;
+}
+
+// What the host reads from an answer, before any release: a number, a text,
+// an error value, or an array of them.
+Evaluation readAnswer(const std::string& name, const XLOPER& answer) {
+    const std::uint16_t type = answer.xltype & static_cast<std::uint16_t>(~xlbitDLLFree);
+    if (type == xltypeMulti) {
+        const auto* cells = static_cast<const XLOPER*>(answer.val.arraySize.data);
+        const std::size_t rows = answer.val.arraySize.rows;
+        const std::size_t columns = answer.val.arraySize.columns;
+        if (cells == nullptr || rows == 0 || columns == 0) {
+            return failedWith(name + " answered an empty array (" + std::to_string(rows) + " x " +
+                              std::to_string(columns) + ")");
+        }
+        Evaluation evaluation;
+        evaluation.rows = rows;
+        evaluation.columns = columns;
+        evaluation.cells.resize(rows * columns);
+        for (std::size_t k = 0; k < rows * columns; ++k) {
+            if (!readCell(cells[k], evaluation.cells[k])) {
+                return failedWith(name + " answered an array whose cell " + std::to_string(k / columns + 1) + "," +
+                                  std::to_string(k % columns + 1) + " has type " + std::to_string(cells[k].xltype) +
+                                  ", not a number, a text or an error value");
+            }
+        }
+        evaluation.ok = true;
+        return evaluation;
+    }
+    EvaluatedCell cell;
+    if (type != answer.xltype || !readCell(answer, cell)) {
+        return failedWith(name + " answered a record of type " + std::to_string(answer.xltype) +
+                          ", not a number (type 1), a text (type 2), an error value (type 16) or an array (type 64)");
+    }
+    Evaluation evaluation;
+    evaluation.ok = true;
+    evaluation.value = cell.value;
+    evaluation.errorValue = cell.errorValue;
+    evaluation.isText = cell.isText;
+    evaluation.text = std::move(cell.text);
+    return evaluation;
 }
 
 }  // namespace
@@ -211,37 +293,38 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
     const auto units = [&](std::size_t k) { return static_cast<std::int32_t>(a[k]); };
     const auto textAt = [&](std::size_t k) -> HostText { return texts[k].get(); };
     XLOPER* answer = nullptr;
-    if (function->typeText == "RBJ") {
+    const std::string& type = function->typeText;
+    if (type == "RBJ") {
         answer = reinterpret_cast<OneStateEntry>(entry)(a[0], units(1));
-    } else if (function->typeText == "RBBJ") {
+    } else if (type == "RBBJ") {
         answer = reinterpret_cast<TwoStateEntry>(entry)(a[0], a[1], units(2));
-    } else if (function->typeText == "RDBBJ") {
+    } else if (type == "RDBBJ") {
         answer = reinterpret_cast<PairCodeEntry>(entry)(textAt(0), a[1], a[2], units(3));
-    } else if (function->typeText == "RDDBDBJ") {
+    } else if (type == "RDDBDBJ") {
         answer = reinterpret_cast<NamedInputsEntry>(entry)(textAt(0), textAt(1), a[2], textAt(3), a[4],
                                                            units(5));
-    } else if (function->typeText == "RDBBDJ") {
+    } else if (type == "RDBBDJ") {
         answer = reinterpret_cast<DerivativeEntry>(entry)(textAt(0), a[1], a[2], textAt(3), units(4));
+    } else if (type == "PDBBJB") {
+        answer = reinterpret_cast<StateArrayEntry>(entry)(textAt(0), a[1], a[2], units(3), a[4]);
+    } else if (type == "PDBBBJ") {
+        answer = reinterpret_cast<SaturationArrayEntry>(entry)(textAt(0), a[1], a[2], a[3], units(4));
     } else {
-        return failedWith(name + " is registered with type text " + function->typeText +
-                          "; korva-host calls only RBJ, RBBJ, RDBBJ, RDDBDBJ and RDBBDJ functions");
+        return failedWith(name + " is registered with type text " + type +
+                          "; korva-host calls only RBJ, RBBJ, RDBBJ, RDDBDBJ, RDBBDJ, PDBBJB and PDBBBJ functions");
     }
     if (answer == nullptr) {
         return failedWith(name + " answered no record");
     }
-    Evaluation evaluation;
-    if (answer->xltype == xltypeErr) {
-        evaluation.ok = true;
-        evaluation.value = std::numeric_limits<double>::quiet_NaN();
-        evaluation.errorValue = answer->val.err;
-        return evaluation;
+    Evaluation evaluation = readAnswer(name, *answer);
+    if ((answer->xltype & xlbitDLLFree) != 0) {
+        const auto release = reinterpret_cast<AutoFreeEntry>(findEntry(addin.library, autoFreeEntryName));
+        if (release == nullptr) {
+            return failedWith(name + " answered a record for the add-in to release, but the add-in exports no " +
+                              autoFreeEntryName);
+        }
+        release(answer);
     }
-    if (answer->xltype != xltypeNum) {
-        return failedWith(name + " answered a record of type " + std::to_string(answer->xltype) +
-                          ", not a number (type 1) or an error value (type 16)");
-    }
-    evaluation.ok = true;
-    evaluation.value = answer->val.num;
     return evaluation;
 }
 

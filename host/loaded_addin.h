@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/call_parser.h"
 #include "host/shared_library.h"
@@ -35,6 +36,15 @@ LoadedAddin openAddinBeside(const std::string& path);
 // from an add-in without one), or 0 for an add-in that is not loaded.
 int closeAddin(LoadedAddin& addin);
 
+// One value as the function answered it: a number, a text (UTF-8) or an
+// error value.
+struct EvaluatedCell {
+    double value = 0;
+    std::string text;
+    bool isText = false;
+    std::uint16_t errorValue = 0;
+};
+
 struct Evaluation {
     bool ok = false;
     double value = 0;
@@ -42,12 +52,21 @@ struct Evaluation {
     // The error value the function answered (#VALUE! 15, #NUM! 36), 0 when
     // it answered a number.
     std::uint16_t errorValue = 0;
+    // A text answer (ReasonOf's), in UTF-8.
+    bool isText = false;
+    std::string text;
+    // An array answer: rows x columns cells, row by row; 0 rows otherwise.
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+    std::vector<EvaluatedCell> cells;
 };
 
 // Calls the registered function `call` names through its entry point in
 // `addin`, which must be the add-in that registered it; the
 // arguments passed as its type text says: numbers by value, texts as
-// length-prefixed byte strings. A number or an error value comes back.
+// length-prefixed byte strings. A number, a text, an error value or an array
+// comes back; an array the add-in marked for release is copied, then handed
+// to the add-in's xlAutoFree, as the spreadsheet does.
 Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call);
 
 }  // namespace korva

@@ -25,7 +25,7 @@ bool isStringRecord(const XLOPER* record) {
 }
 
 bool isCallableTypeText(const std::string& typeText) {
-    if (typeText.empty() || typeText[0] != typeLetterRecord ||
+    if (typeText.empty() || (typeText[0] != typeLetterRecord && typeText[0] != typeLetterValue) ||
         typeText.size() > static_cast<std::size_t>(maxArgumentsPerFunction) + 1) {
         return false;
     }

@@ -4,7 +4,7 @@
 // exist, with which arguments and help, is functions.json, written from the
 // companion's own registration table; this file binds each id to the core.
 import Korva from "../wasm/korva.mjs";
-import { propertyFunctionIds, generalFunctionId, worksheetFunctionIds, derivativeFunctionId } from "./function_ids.mjs";
+import { propertyFunctionIds, generalFunctionId, reasonFunctionId, worksheetFunctionIds, derivativeFunctionId } from "./function_ids.mjs";
 import { saturationRows } from "../calculator/saturation_table.mjs";
 
 const ready = Korva.load();
@@ -73,6 +73,20 @@ async function derivativeOf(inputs, a, b, derivative, units) {
     return answer(korva.derivativeOf(inputs, a, b, derivative, checkedPropertyUnits(korva, units)));
 }
 
+// Why PropertyOf with the same arguments has no number, as the companion's
+// ReasonOf says it: empty where PropertyOf answers a plain number, the
+// caution where the number lies beyond the published range.
+async function reasonOf(output, input1, value1, input2, value2, units) {
+    const korva = await ready;
+    try {
+        checkedUnits(units);
+    } catch (refused) {
+        return refused.message;
+    }
+    const result = korva.propertyByName(output, input1, value1, input2, value2, units);
+    return result.outcome === "ok" ? "" : result.reason;
+}
+
 // Every property of one state, a row each (name, value, unit), the phase
 // last; `across` turns it into a column each. A property the state has no
 // number for shows its error value with the reason, as the companion would.
@@ -114,6 +128,7 @@ for (const [id, property] of propertyFunctionIds) {
     CustomFunctions.associate(id, propertyFunction(property));
 }
 CustomFunctions.associate(generalFunctionId, propertyByName);
+CustomFunctions.associate(reasonFunctionId, reasonOf);
 for (const [id, name] of worksheetFunctionIds) {
     CustomFunctions.associate(id, worksheetFunction(name));
 }

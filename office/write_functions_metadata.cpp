@@ -64,12 +64,13 @@ struct Writer {
     std::string json = "{\n  \"functions\": [";
     bool first = true;
 
-    void function(std::string_view name, std::string_view help, const char* dimensionality) {
+    void function(std::string_view name, std::string_view help, const char* dimensionality,
+                  const char* resultType = "number") {
         json += first ? "\n" : ",\n";
         first = false;
         json += "    {\n      \"id\": " + jsonText(idOf(name)) + ",\n      \"name\": " + jsonText(name) +
                 ",\n      \"description\": " + jsonText(help) + ",\n      \"result\": {\"type\": \"" +
-                (std::string_view(dimensionality) == "scalar" ? "number" : "any") +
+                (std::string_view(dimensionality) == "scalar" ? resultType : "any") +
                 "\", \"dimensionality\": \"" + dimensionality + "\"},\n      \"parameters\": [";
         firstParameter = true;
     }
@@ -108,14 +109,24 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     Writer out;
-    // The table: a head row, its argument rows, an empty row; an empty head ends it.
+    // The table: a head row, its argument rows, an empty row; an empty head
+    // ends it. The array functions' rows are skipped here: they follow from
+    // their own table, which marks the arguments a call may leave out.
     constexpr auto table = korva::companionTableOf();
     for (std::size_t row = 0; row < table.size() && table[row].type != 0;) {
-        out.function(table[row].name, table[row].help, "scalar");
-        for (++row; table[row].type != 0; ++row) {
-            out.parameter(table[row].name, table[row].help, jsonTypeOf(table[row].type));
+        const bool array = table[row].type == typeLetterValue;
+        const bool reason = std::string_view(table[row].name) == korva::reasonFunctionName;
+        if (!array) {
+            out.function(table[row].name, table[row].help, "scalar", reason ? "string" : "number");
         }
-        out.endFunction();
+        for (++row; table[row].type != 0; ++row) {
+            if (!array) {
+                out.parameter(table[row].name, table[row].help, jsonTypeOf(table[row].type));
+            }
+        }
+        if (!array) {
+            out.endFunction();
+        }
         ++row;
     }
     for (const korva::WorksheetFunction& f : korva::worksheetFunctions) {
@@ -125,12 +136,11 @@ int main(int argc, char** argv) {
         }
         out.endFunction();
     }
-    for (const korva::SpillFunction& f : korva::spillFunctions) {
+    for (const korva::ArrayFunction& f : korva::spillFunctions) {
         out.function(f.name, f.help, "matrix");
-        for (const korva::SpillArgument& a : f.arguments) {
-            if (a.name != nullptr) {
-                out.parameter(a.name, a.help, a.isText ? "string" : "number", a.optional);
-            }
+        for (int k = 0; k < korva::arrayArgumentCount(f); ++k) {
+            const korva::ArrayArgument& a = f.arguments[k];
+            out.parameter(a.name, a.help, jsonTypeOf(a.type), a.optional);
         }
         out.endFunction();
     }
@@ -148,5 +158,6 @@ int main(int argc, char** argv) {
     }
     ids += "];\n";
     ids += "export const derivativeFunctionId = " + jsonText(idOf(korva::derivativeFunctionName)) + ";\n";
+    ids += "export const reasonFunctionId = " + jsonText(idOf(korva::reasonFunctionName)) + ";\n";
     return writeFile(folder + "/functions.json", out.json) && writeFile(folder + "/function_ids.mjs", ids) ? 0 : 1;
 }

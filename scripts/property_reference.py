@@ -134,6 +134,9 @@ def property_reference(symbols, errors):
         f"`{general}(\"Cp\", \"{example_pair.first.letter}\", 10, \"{example_pair.second.letter}\", 250, 1)` "
         f"is `CpOf(\"{example_pair.first.letter}{example_pair.second.letter}\", 10, 250, 1)`.",
         "",
+        f"`{texts['REASON_FUNCTION_NAME']}({', '.join(names)}, units)`, in the spreadsheets: "
+        f"{texts['REASON_FUNCTION_HELP']}. Its text is the sentence `korva.why` and `korva_reason` give.",
+        "",
         "| outcome | Excel, Calc | Python | when |",
         "|---|---|---|---|",
     ]

@@ -48,6 +48,8 @@ trap 'wine_prefix_remove; rm -rf "$results"' EXIT
 # The reasons of the companion's error values go to stderr; kept, not shown.
 "$native/dist/korva-host" "$native/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
   >"$results/native-companion.csv" 2>"$results/native-companion.reasons"
+"$native/dist/korva-host" "$native/dist/KORVAX64.so" --file tests/windows/companion_text_calls.txt --csv \
+  >"$results/native-companion-texts.csv"
 
 # check_summary LOG: the test program's closing lines are there, and every
 # test it ran passed or was skipped. A program that dies, or that ends
@@ -110,6 +112,9 @@ for bits in 64 32; do
   (cd "$tree/dist" && $loader ./korva-host.exe KORVAX$bits.xll --file "$OLDPWD/tests/windows/companion_calls.txt" --csv) \
     >"$results/win$bits-companion.csv" 2>"$results/win$bits-companion.reasons"
   (cd "$tree/dist" && $loader ./korva-host.exe KORVAX$bits.xll --list) >"$results/win$bits-companion.list"
+  echo "test-windows: korva-host.exe ($bits-bit) evaluates tests/windows/companion_text_calls.txt through KORVAX$bits.xll"
+  (cd "$tree/dist" && $loader ./korva-host.exe KORVAX$bits.xll --file "$OLDPWD/tests/windows/companion_text_calls.txt" --csv) \
+    >"$results/win$bits-companion-texts.csv"
 done
 
 # No function has more than 20 arguments, so the 32-bit variants' limit on
@@ -162,6 +167,12 @@ echo "test-windows: the Windows companions against the native one, to the bit"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion.csv"); done
 python3 tests/windows/compare_results.py --exact "$results/native-companion.csv" "${csvs[@]}"
+# ReasonOf's texts and the arrays' cells (each released through xlAutoFree
+# by the host), every one the same.
+echo "test-windows: the Windows companions' texts and arrays against the native one"
+csvs=()
+for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion-texts.csv"); done
+python3 tests/windows/compare_results.py --exact "$results/native-companion-texts.csv" "${csvs[@]}"
 
 # The companion's calls through korva.dll under each loader, one at a time
 # and as arrays on 1, 2 and 8 threads: every way the same bits, the Windows

@@ -58,8 +58,9 @@ AddinUnderTest companion() {
     for (const PropertyInfo& info : propertyList) {
         addin.functions.push_back(std::string(info.name) + "Of");
     }
-    addin.functions.emplace_back("PropertyOf");
-    addin.functions.emplace_back("DerivativeOf");
+    for (const char* name : {"PropertyOf", "ReasonOf", "DerivativeOf", "StateOf", "SaturationTable"}) {
+        addin.functions.emplace_back(name);
+    }
     addin.calls = {{"CpOf(\"PH\", 10, 250, 1)", propertyOf(Property::Cp, "PH", 10.0, 250.0, 1).value},
                    {"HOf(\"TP\", 25, 10, 1)", propertyOf(Property::H, "TP", 25.0, 10.0, 1).value},
                    {R"(PropertyOf("Cp", "P", 10, "H", 250, 1))",
@@ -127,7 +128,7 @@ TEST(BothAddins, OpenTogetherAnswerApartAndCloseAlone) {
     const AddinUnderTest first = nineteen();
     const AddinUnderTest second = companion();
     ASSERT_EQ(first.functions.size(), 19U);
-    ASSERT_EQ(second.functions.size(), 26U);
+    ASSERT_EQ(second.functions.size(), 29U);
     for (const bool companionFirst : {false, true}) {
         SCOPED_TRACE(companionFirst ? "the companion opened first" : "the companion opened second");
         const AddinUnderTest& a = companionFirst ? second : first;

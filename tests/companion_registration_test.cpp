@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@ struct ExpectedFunction {
 };
 
 // Per property <Name>Of(inputs, a, b, units) with the property's help, then
-// PropertyOf and DerivativeOf: the texts as the list gives them.
+// PropertyOf and ReasonOf with the same arguments, DerivativeOf, then the two
+// array functions, which answer a value record that is never a reference (P):
+// the texts as the lists give them.
 std::vector<ExpectedFunction> expectedFunctions() {
     std::vector<ExpectedFunction> functions;
     for (const PropertyInfo& info : propertyList) {
@@ -36,14 +39,25 @@ std::vector<ExpectedFunction> expectedFunctions() {
                              {KORVA_PAIR_ARGUMENT_HELP, KORVA_FIRST_ARGUMENT_HELP,
                               KORVA_SECOND_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
     }
-    functions.push_back({"PropertyOf", "RDDBDBJ", "output,input1,value1,input2,value2,units",
-                         KORVA_GENERAL_FUNCTION_HELP,
-                         {KORVA_OUTPUT_ARGUMENT_HELP, KORVA_FIRST_INPUT_ARGUMENT_HELP,
-                          KORVA_FIRST_VALUE_ARGUMENT_HELP, KORVA_SECOND_INPUT_ARGUMENT_HELP,
-                          KORVA_SECOND_VALUE_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
+    for (const auto& [name, help] : {std::pair{"PropertyOf", KORVA_GENERAL_FUNCTION_HELP},
+                                      std::pair{"ReasonOf", KORVA_REASON_FUNCTION_HELP}}) {
+        functions.push_back({name, "RDDBDBJ", "output,input1,value1,input2,value2,units", help,
+                             {KORVA_OUTPUT_ARGUMENT_HELP, KORVA_FIRST_INPUT_ARGUMENT_HELP,
+                              KORVA_FIRST_VALUE_ARGUMENT_HELP, KORVA_SECOND_INPUT_ARGUMENT_HELP,
+                              KORVA_SECOND_VALUE_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
+    }
     functions.push_back({"DerivativeOf", "RDBBDJ", "inputs,a,b,derivative,units", KORVA_DERIVATIVE_FUNCTION_HELP,
                          {KORVA_PAIR_ARGUMENT_HELP, KORVA_FIRST_ARGUMENT_HELP, KORVA_SECOND_ARGUMENT_HELP,
                           KORVA_DERIVATIVE_ARGUMENT_HELP, KORVA_UNITS_ARGUMENT_HELP}});
+    functions.push_back({"StateOf", "PDBBJB", "inputs,a,b,units,across",
+                         "every property of the state: names in the first column, values beside them",
+                         {KORVA_PAIR_ARGUMENT_HELP, KORVA_FIRST_ARGUMENT_HELP, KORVA_SECOND_ARGUMENT_HELP,
+                          KORVA_UNITS_ARGUMENT_HELP, "TRUE or 1 for names in the first row, values below them"}});
+    functions.push_back({"SaturationTable", "PDBBBJ", "along,from,to,step,units",
+                         "the saturated liquid and vapour from the equation's own equilibrium, one row a step",
+                         {"T for steps in temperature, P for steps in pressure", "first temperature or pressure",
+                          "last temperature or pressure", "step between rows (at most 1000 rows)",
+                          KORVA_UNITS_ARGUMENT_HELP}});
     return functions;
 }
 
@@ -62,12 +76,12 @@ TEST_F(CompanionRegistration, OpenRegistersEveryPropertyFunctionThenPropertyOf) 
         ASSERT_EQ(addinEntry<CountEntry>("xlAutoOpen")(), 1);
         const HostLog& log = hostLog();
         const std::vector<ExpectedFunction> expected = expectedFunctions();
-        ASSERT_EQ(expected.size(), 26U);
+        ASSERT_EQ(expected.size(), 29U);
         EXPECT_EQ(expected.front().name, "TOf");
         EXPECT_EQ(expected[8].name, "CpOf");
         EXPECT_EQ(expected[22].name, "SigmaOf");
         EXPECT_EQ(expected[23].name, "FundamentalDerivativeOf");
-        EXPECT_EQ(log.registerCalls, 26);
+        EXPECT_EQ(log.registerCalls, 29);
         ASSERT_EQ(log.functions.size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const RegisteredFunction& got = log.functions[k];

@@ -18,3 +18,15 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+// Bytes the program holds on the heap, or -1 where that cannot be seen. The
+// sanitizer's count is exact; the C library's also counts blocks kept in its
+// per-thread caches, so it moves by some tens of bytes between calls.
+inline long long liveHeapBytes() {
+#if defined(KORVA_ASAN)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+    return static_cast<long long>(mallinfo2().uordblks);
+#else
+    return -1;
+#endif
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "host/korva_host_command.h"
 #include "host/loaded_addin.h"
 #include "host/number_text.h"
+#include "tests/heap_count.h"
 #include "tests/test_tables.h"
 #include "worksheet/outcome_reasons.h"
 #include "worksheet/property_functions.h"
@@ -263,4 +265,82 @@ TEST(KorvaHost, ErrorValuesComeWithTheirCause) {
                            "PropertyOf(\"H\", \"H\", 300, \"S\", -5, 7) = #NUM!  (" +
                            reasonOfCall("H", "HS", 300, -5, 7) + ")\n");
     EXPECT_TRUE(contains(run.out, "critical pressure 18.69 bar")) << run.out;
+}
+
+// ReasonOf's text in double quotes, empty beside a number; an array as its
+// rows, each cell apart by a tab.
+TEST(KorvaHost, TextsAndArraysOfTheCompanion) {
+    const HostRun run = korvaHost({KORVA_COMPANION_FILE, "ReasonOf(\"Cp\", \"T\", 25, \"X\", 0.5, 1)",
+                                   "ReasonOf(\"Cp\", \"P\", 10, \"H\", 250, 1)",
+                                   "SaturationTable(\"T\", 20, 30, 10, 1)", "StateOf(\"TP\", 2000, 1000, 7, 0)"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string reason = reasonOfNamedCall("Cp", "T", 25, "X", 0.5, 1);
+    ASSERT_NE(reason, "");
+    const auto value = [](const char* property, double t, double x) {
+        return numberText(propertyOf(*propertyNamed(property), "TX", t, x, 1).value);
+    };
+    std::string rows = "SaturationTable(\"T\", 20, 30, 10, 1) = 3 x 20\n"
+                       "  T (\xC2\xB0" "C)\tP (bar)\tD liquid (kg/m\xC2\xB3)";
+    EXPECT_TRUE(contains(run.out, "ReasonOf(\"Cp\", \"T\", 25, \"X\", 0.5, 1) = \"" + reason + "\"\n"
+                                  "ReasonOf(\"Cp\", \"P\", 10, \"H\", 250, 1) = \"\"\n" + rows))
+        << run.out;
+    for (const double t : {20.0, 30.0}) {
+        EXPECT_TRUE(contains(run.out, "\n  " + numberText(t) + "\t" + value("P", t, 0) + "\t" + value("D", t, 0) + "\t" +
+                                          value("D", t, 1) + "\t"))
+            << run.out;
+    }
+    EXPECT_TRUE(contains(run.out, "\nStateOf(\"TP\", 2000, 1000, 7, 0) = #NUM!\n")) << run.out;
+    std::istringstream lines(run.out);
+    int tableLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) == 0) {
+            ++tableLines;
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 19) << line;
+        }
+    }
+    EXPECT_EQ(tableLines, 3);
+}
+
+// As CSV, a line per cell keeps the two columns: the call and [row,column].
+TEST(KorvaHost, CompanionCsvGivesAnArrayACellALine) {
+    const HostRun run = korvaHost({KORVA_COMPANION_FILE, "--csv", "StateOf(\"PH\", 10, 250, 1, 1)",
+                                   "ReasonOf(\"H\", \"T\", 300, \"T\", 300, 7)"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) {
+        got.push_back(line);
+    }
+    const std::size_t cells = 3 * (propertyList.size() + 1);
+    ASSERT_EQ(got.size(), 1 + cells + 1);
+    EXPECT_EQ(got[0], "call,result");
+    EXPECT_EQ(got[1], "\"StateOf(\"\"PH\"\", 10, 250, 1, 1)[1,1]\",\"T\"");
+    EXPECT_EQ(got[propertyList.size() + 2],
+              "\"StateOf(\"\"PH\"\", 10, 250, 1, 1)[2,1]\"," +
+                  numberText(propertyOf(Property::T, "PH", 10, 250, 1).value));
+    EXPECT_EQ(got[cells], "\"StateOf(\"\"PH\"\", 10, 250, 1, 1)[3,24]\",\"\"");
+    EXPECT_EQ(got.back(), "\"ReasonOf(\"\"H\"\", \"\"T\"\", 300, \"\"T\"\", 300, 7)\",\"" +
+                              reasonOfNamedCall("H", "T", 300, "T", 300, 7) + "\"");
+}
+
+// The host hands every array back to the add-in's xlAutoFree: a thousand
+// tables read leave the heap as it was.
+TEST(KorvaHost, ArraysGoBackToTheAddin) {
+    const LoadedAddin addin = openAddin(KORVA_COMPANION_FILE, HostSettings{});
+    ASSERT_EQ(addin.openResult, 1) << addin.error;
+    ParsedCall call{"StateOf", {0.0, 10.0, 250.0, 1.0, 0.0}};
+    call.texts = {"PH"};
+    ASSERT_TRUE(evaluateCall(addin, call).ok);
+    const long long before = liveHeapBytes();
+    for (int k = 0; k < 1000; ++k) {
+        const Evaluation evaluation = evaluateCall(addin, call);
+        ASSERT_TRUE(evaluation.ok) << evaluation.error;
+        ASSERT_EQ(evaluation.rows, propertyList.size() + 1);
+    }
+    const long long after = liveHeapBytes();
+    if (before < 0) {
+        GTEST_SKIP() << "no way to read the heap's size on this platform";
+    }
+    // One table kept per call would hold well over a megabyte.
+    EXPECT_LE(after - before, 4096) << "the heap grew by " << after - before << " bytes";
 }

@@ -1,6 +1,7 @@
 #include "worksheet/property_exports.h"
 
 #include "worksheet/property_record.h"
+#include "worksheet/reason_function.h"
 #include "worksheet/text_argument.h"
 
 using namespace korva;
@@ -25,3 +26,18 @@ XLOPER* KORVA_CALL PropertyOf(HostText output, HostText input1, double value1, H
 XLOPER* KORVA_CALL DerivativeOf(HostText inputs, double a, double b, HostText derivative, std::int32_t units) {
     return setPropertyRecord(derivativeOf(textOfArgument(inputs), a, b, textOfArgument(derivative), units));
 }
+XLOPER* KORVA_CALL ReasonOf(HostText output, HostText input1, double value1, HostText input2, double value2,
+                            std::int32_t units) {
+    return setTextRecord(reasonOfPropertyOf(textOfArgument(output), textOfArgument(input1), value1,
+                                            textOfArgument(input2), value2, units));
+}
+
+XLOPER* KORVA_CALL StateOf(HostText inputs, double a, double b, std::int32_t units, double across) {
+    return newArrayRecord(stateCells(textOfArgument(inputs), a, b, units, across != 0));
+}
+
+XLOPER* KORVA_CALL SaturationTable(HostText along, double from, double to, double step, std::int32_t units) {
+    return newArrayRecord(saturationCells(textOfArgument(along), from, to, step, units));
+}
+
+void KORVA_CALL xlAutoFree(XLOPER* record) { releaseArrayRecord(record); }

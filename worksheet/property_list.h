@@ -110,6 +110,9 @@
 // wizard shows them.
 #define KORVA_GENERAL_FUNCTION_NAME "PropertyOf"
 #define KORVA_GENERAL_FUNCTION_HELP "any property from two named inputs"
+// The function that says why PropertyOf with the same arguments has no number.
+#define KORVA_REASON_FUNCTION_NAME "ReasonOf"
+#define KORVA_REASON_FUNCTION_HELP "why PropertyOf with these arguments answers an error value; empty when it answers a number"
 #define KORVA_PROPERTY_FUNCTION_SUFFIX "Of"
 #define KORVA_PAIR_ARGUMENT_NAME "inputs"
 #define KORVA_PAIR_ARGUMENT_HELP "input pair: TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH or DS, either order"

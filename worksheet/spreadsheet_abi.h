@@ -60,9 +60,13 @@ struct XLOPER {
 };
 
 #if UINTPTR_MAX > 0xFFFFFFFFu
+static_assert(offsetof(XLOPER::Value, arraySize.rows) == 8, "64-bit hosts read an array's rows at offset 8");
+static_assert(offsetof(XLOPER::Value, arraySize.columns) == 10, "64-bit hosts read an array's columns at offset 10");
 static_assert(sizeof(XLOPER) == 24, "64-bit hosts use a 24-byte value record");
 static_assert(offsetof(XLOPER, xltype) == 16, "64-bit hosts read the type word at offset 16");
 #else
+static_assert(offsetof(XLOPER::Value, arraySize.rows) == 4, "32-bit hosts read an array's rows at offset 4");
+static_assert(offsetof(XLOPER::Value, arraySize.columns) == 6, "32-bit hosts read an array's columns at offset 6");
 static_assert(sizeof(XLOPER) == 16, "32-bit hosts use a 16-byte value record");
 static_assert(offsetof(XLOPER, xltype) == 8, "32-bit hosts read the type word at offset 8");
 #endif
@@ -72,7 +76,15 @@ static_assert(offsetof(XLOPER, val) == 0, "the value comes first in the record")
 inline constexpr std::uint16_t xltypeNum = 1;
 inline constexpr std::uint16_t xltypeStr = 2;
 inline constexpr std::uint16_t xltypeErr = 16;
+inline constexpr std::uint16_t xltypeMulti = 64;  // rows x columns value records, row by row
 inline constexpr std::uint16_t xltypeInt = 2048;
+// Set beside the type word of a record the add-in allocated: the host reads
+// it, then hands it back to the add-in's export xlAutoFree to release.
+inline constexpr std::uint16_t xlbitDLLFree = 0x4000;
+inline constexpr const char* autoFreeEntryName = "xlAutoFree";
+// Most rows and columns an array record can say (its counts are 16 bits).
+inline constexpr std::size_t maxArrayRows = 65535;
+inline constexpr std::size_t maxArrayColumns = 65535;
 
 // Error values of an error record: a wrong kind of argument, and a number
 // the function cannot give.
@@ -81,6 +93,7 @@ inline constexpr std::uint16_t xlerrNum = 36;
 
 // Type letters of a registration: the result, then one per argument.
 inline constexpr char typeLetterRecord = 'R';   // the function answers a value record
+inline constexpr char typeLetterValue = 'P';    // a value record that is never a reference: how an array is answered
 inline constexpr char typeLetterDouble = 'B';   // a double passed by value
 inline constexpr char typeLetterInteger = 'J';  // a signed 32-bit integer passed by value
 inline constexpr char typeLetterText = 'D';     // a length-prefixed byte string passed by pointer
@@ -91,6 +104,10 @@ using HostText = const unsigned char*;
 
 // A text handed to the host carries its length in its first byte.
 inline constexpr std::size_t maxHostTextLength = 255;
+// The host reads a text's bytes in its 8-bit Western code page, which agrees
+// with Latin-1 on every character our texts use (the degree sign, the
+// superscripts, the middle dot); a character outside it is shown as this.
+inline constexpr unsigned char hostTextReplacement = '?';
 // One result letter and at most 30 argument letters fit a type text.
 inline constexpr int maxArgumentsPerFunction = 30;
 // A register call of a 32-bit host carries at most 30 arguments: ten fixed

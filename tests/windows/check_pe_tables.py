@@ -8,8 +8,9 @@ KIND is one of
             function list and the six callbacks, imports only the
             system's DLLs and XLCall32.dll by ordinal 2 and 3
   companion KORVAX64.xll / KORVAX32.xll: the same, with the property
-            functions of the property list and PropertyOf for the worksheet
-            functions
+            functions of the property list, PropertyOf, ReasonOf and the two
+            array functions for the worksheet functions, and xlAutoFree,
+            which releases the arrays
   xlcall32  the stand-in XLCall32.dll: ordinals 2 and 3 exported, without names
   host      korva-host.exe: imports only the system's DLLs and, by name, the
             stand-in's installHost
@@ -26,7 +27,12 @@ import function_list  # noqa: E402  (the one list of the worksheet functions)
 import property_list  # noqa: E402  (the one list of the property functions)
 
 WORKSHEET_FUNCTIONS = function_list.names()
-PROPERTY_FUNCTIONS = property_list.function_names()
+# The array functions' names, from their table (worksheet/array_functions.h).
+ARRAY_FUNCTIONS = re.findall(
+    r'^    \{"(\w+)",$',
+    (pathlib.Path(__file__).resolve().parents[2] / "worksheet" / "array_functions.h").read_text(), re.M)
+PROPERTY_FUNCTIONS = (property_list.function_names() + [property_list.texts()["REASON_FUNCTION_NAME"]]
+                      + ARRAY_FUNCTIONS + ["xlAutoFree"])
 CALLBACKS = [
     "xlAutoOpen", "xlAutoClose", "xlAutoRegister",
     "xlAutoAdd", "xlAutoRemove", "xlAddInManagerInfo",

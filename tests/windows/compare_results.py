@@ -3,13 +3,15 @@
 
   compare_results.py [--exact] REFERENCE.csv OTHER.csv...
 
-Each file is korva-host's --csv output (call,result). Every other build must
+Each file is korva-host's --csv output (call,result; an array's cells a line
+each, the call followed by [row,column]). Every other build must
 answer every call of the reference, in the same order, within a relative
 deviation of 1e-12: the nineteen functions call the C run-time's pow and exp,
 which differ between Windows and the native build in the last bits. With
 --exact (the property functions, which use our own elementary functions),
 every answer must be the reference's to the bit. A non-finite result, and an
-error value (#VALUE!, #NUM!), must be matched exactly. Prints, for each build,
+error value (#VALUE!, #NUM!) and a text (ReasonOf's, an array's headings),
+must be matched exactly. Prints, for each build,
 how many answers differ from the reference's, the largest deviation and the
 call that showed it.
 """
@@ -25,7 +27,17 @@ def read(path):
         rows = list(csv.reader(f))
     if not rows or rows[0] != ["call", "result"]:
         sys.exit(f"{path}: not korva-host --csv output (first line {rows[:1]}); rerun korva-host with --csv")
-    return [(call, result if result.startswith("#") else float(result)) for call, result in rows[1:]]
+    return [(call, value_of(result)) for call, result in rows[1:]]
+
+
+def value_of(result):
+    """A number, or the text itself: an error value or a text answer."""
+    if result.startswith("#"):
+        return result
+    try:
+        return float(result)
+    except ValueError:
+        return result
 
 
 def deviation(a, b):
@@ -63,7 +75,7 @@ def main():
         worst, worst_row, identical, errors, bad = 0.0, None, 0, 0, []
         for (call, a), (_, b) in zip(reference, rows):
             d = deviation(a, b)
-            errors += isinstance(a, str) and a == b
+            errors += isinstance(a, str) and a.startswith("#") and a == b
             identical += a == b or (isinstance(a, float) and isinstance(b, float) and math.isnan(a) and math.isnan(b))
             if worst_row is None or d > worst:
                 worst, worst_row = d, (call, a, b)

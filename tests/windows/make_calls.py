@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes tests/windows/calls.txt and tests/windows/companion_calls.txt: the
+"""Writes tests/windows/calls.txt, tests/windows/companion_calls.txt and
+tests/windows/companion_text_calls.txt: the
 calls that the native add-ins and the Windows add-ins evaluate, whose results
 must agree (compare_results.py).
 
@@ -13,6 +14,12 @@ list from every input pair at each of the pair's states, each call written in
 two unit systems and once more with the pair's code reversed, in turn through
 all eight; PropertyOf for every property and pair; then calls that answer
 error values.
+
+companion_text_calls.txt, for the companion's functions that answer texts
+and arrays: ReasonOf beside every PropertyOf call of companion_calls.txt,
+StateOf at every pair's states (down and across, in turn through the unit
+systems), SaturationTable along T and P, then the calls that answer one
+error value. korva-host gives an array's cells a CSV line each.
 
 The states are chosen to reach each branch: they are inputs, not expected
 values. Run from anywhere: python3 tests/windows/make_calls.py
@@ -218,6 +225,55 @@ def companion_lines():
     return lines
 
 
+# SaturationTable's steps in K or kPa: (along, from, to, step, what it covers).
+SATURATION_TABLES = [
+    ("T", 165, 445, 35, "the triple point to past the critical point"),
+    ("P", 1869, 0.01, -400, "down from the critical pressure"),
+    ("T", 300, 300, 1, "one row"),
+]
+TEXT_ERRORS = [
+    ("an unknown pair", 'StateOf("ZZ", 1, 2, 1, 0)'),
+    ("no state above 1000 K", 'StateOf("TP", 2000, 1000, 7, 0)'),
+    ("neither T nor P", 'SaturationTable("Q", 0, 1, 1, 1)'),
+    ("a step away from the end", 'SaturationTable("T", 0, 100, -1, 1)'),
+    ("more than 1000 rows", 'SaturationTable("T", 0, 100, 0.01, 1)'),
+]
+
+
+def companion_text_lines(companion):
+    general = property_list.general_function_name()
+    reason = property_list.texts()["REASON_FUNCTION_NAME"]
+    quantities = {i.letter: i.quantity for i in property_list.inputs()}
+    lines = [
+        "# Calls of the companion's texts and arrays, evaluated by the native companion and both Windows ones;",
+        "# the results must agree. Written by tests/windows/make_calls.py; run it again to regenerate.",
+        "",
+        f"# {reason} beside every {general} call of companion_calls.txt",
+    ]
+    lines += [reason + line[len(general):] for line in companion if line.startswith(general + "(")]
+    lines += ["", "# StateOf at every pair's states, down and across, the systems taken in turn"]
+    turn = 0
+    for first, second in property_list.pairs():
+        pair = first + second
+        for state in PAIR_STATES[pair][1]:
+            code = turn % 8
+            a, b = (number(in_units(quantities[letter], x, code)) for letter, x in zip(pair, state))
+            lines.append(f'StateOf("{pair}", {a}, {b}, {code}, {turn % 2})')
+            turn += 1
+    lines += ["", "# SaturationTable along T and P"]
+    for along, start, end, step, what in SATURATION_TABLES:
+        quantity = "Temperature" if along == "T" else "Pressure"
+        for code in (1, 0, 7):
+            values = [number(in_units(quantity, x, code)) for x in (start, end)]
+            # A step in the system's unit: the span's fraction, kept exact for K and kPa.
+            span = (in_units(quantity, end, code) - in_units(quantity, start, code)) / ((end - start) / step) \
+                if end != start else step
+            lines.append(f'SaturationTable("{along}", {values[0]}, {values[1]}, {number(span)}, {code})  # {what}')
+    lines += ["", "# One error value instead of an array"]
+    lines += [f"{call}  # {why}" for why, call in TEXT_ERRORS]
+    return lines
+
+
 def write(name, lines):
     path = here / name
     path.write_text("\n".join(lines) + "\n")
@@ -241,7 +297,9 @@ def main():
             lines += [call(function, state, code) for code in range(8)]
         lines += [call(function, states[0], code) for code in OTHER_CODES]
     write("calls.txt", lines)
-    write("companion_calls.txt", companion_lines())
+    companion = companion_lines()
+    write("companion_calls.txt", companion)
+    write("companion_text_calls.txt", companion_text_lines(companion))
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@
 // value, and the two spilling functions answer ranges of the right shape.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { readCalls as readCallFile, readNativeResults } from "../../wasm/tests/companion_calls.mjs";
 import { dist, launch, readCalls, readNative, sameBits, watchedPage } from "./browser.mjs";
@@ -125,8 +126,36 @@ test("error values carry the reason as their message", async () => {
   }
 });
 
+test("ReasonOf says why PropertyOf has no number, and nothing where it has one", async () => {
+  const metadataOf = metadata().functions.find((f) => f.id === "REASONOF");
+  assert.equal(metadataOf.result.type, "string");
+  assert.deepEqual(metadataOf.parameters.map((p) => p.name),
+                   metadata().functions.find((f) => f.id === "PROPERTYOF").parameters.map((p) => p.name));
+  const cases = [
+    ["Cp", "T", 300, "P", 5000, 7],     // compressed liquid: a number
+    ["Cp", "T", 25, "X", 0.5, 1],       // a mixture has no cp
+    ["T", "P", 18.7, "X", 0.5, 1],      // at or above the critical pressure
+    ["Cq", "T", 300, "P", 5000, 7],     // no such property
+    ["H", "T", 300, "T", 300, 7],       // no such pair
+    ["T", "T", 800, "P", 1000, 7],      // beyond the published range: a number with a caution
+  ];
+  for (const args of cases) {
+    const [reason, value] = await page.evaluate((a) => Promise.all([window.call("REASONOF", a), window.call("PROPERTYOF", a)]), args);
+    if (typeof value === "number" && !/^extrapolated/.test(reason)) {
+      assert.equal(reason, "", `ReasonOf(${args}) beside the number ${value}`);
+    } else if (typeof value === "number") {
+      assert.ok(args[1] === "T" && args[2] === 800, `ReasonOf(${args}): only the state beyond the range is cautioned`);
+    } else {
+      assert.equal(reason, value.message, `ReasonOf(${args}) is the message of PropertyOf's ${value.error}`);
+      assert.ok(reason.length > 0);
+    }
+  }
+  const refused = await page.evaluate(() => window.call("REASONOF", ["H", "T", 25, "P", 10, 1.5]));
+  assert.match(refused, /whole number/, "a unit code PropertyOf refuses is explained too");
+});
+
 test("StateOf spills every property beside its name, down or across", async () => {
-  const properties = metadata().functions.filter((f) => /OF$/.test(f.id) && f.id !== "PROPERTYOF" && f.id !== "STATEOF");
+  const properties = metadata().functions.filter((f) => /OF$/.test(f.id) && !["PROPERTYOF", "REASONOF", "STATEOF"].includes(f.id));
   const down = await page.evaluate(() => window.call("STATEOF", ["PH", 10, 250, 1, false]));
   assert.equal(down.length, properties.length + 1, "a row per property and one for the phase");
   assert.ok(down.every((row) => row.length === 3));
@@ -156,6 +185,82 @@ test("SaturationTable spills a heading row and a row a step, the native numbers 
   for (const [args, error] of [[["Q", 0, 1, 1, 1], "#VALUE!"], [["T", 0, 100, -1, 1], "#VALUE!"], [["T", 0, 100, 0.01, 1], "#NUM!"]]) {
     const got = await page.evaluate((a) => window.call("SATURATIONTABLE", a), args);
     assert.equal(got.error, error, `SaturationTable(${args})`);
+  }
+});
+
+// korva-host's --csv answers of the native companion, one value per call
+// or per array cell ("call[row,column]"): a number, an error value or a text.
+function nativeCells(calls) {
+  const file = join(process.env.KORVA_WEB_SCRATCH, "office-native-calls.txt");
+  writeFileSync(file, calls.join("\n") + "\n");
+  const csv = execFileSync(process.env.KORVA_HOST, [process.env.KORVA_COMPANION, "--csv", "--file", file],
+                           { encoding: "utf8", maxBuffer: 1 << 26, stdio: ["ignore", "pipe", "ignore"] });
+  const cells = new Map();
+  for (const line of csv.trim().split("\n").slice(1)) {
+    const [call, result] = splitCsvLine(line);
+    cells.set(call, result.quoted ? result.text : result.text.startsWith("#") ? { error: result.text } : Number(result.text));
+  }
+  return cells;
+}
+
+function splitCsvLine(line) {
+  const fields = [];
+  for (let k = 0; k <= line.length;) {
+    if (line[k] === '"') {
+      let text = "";
+      for (++k; k < line.length; ++k) {
+        if (line[k] === '"' && line[k + 1] === '"') { text += '"'; ++k; } else if (line[k] === '"') { break; } else { text += line[k]; }
+      }
+      fields.push({ text, quoted: true });
+      k += 2;
+    } else {
+      const end = line.indexOf(",", k) === -1 ? line.length : line.indexOf(",", k);
+      fields.push({ text: line.slice(k, end), quoted: false });
+      k = end + 1;
+    }
+  }
+  return [fields[0].text, fields[1]];
+}
+
+test("StateOf, SaturationTable and ReasonOf answer the native companion's cells", async () => {
+  const calls = [
+    ["STATEOF", 'StateOf("PH", 10, 250, 1, 0)', ["PH", 10, 250, 1, false]],
+    ["STATEOF", 'StateOf("xt", 0.5, 25, 1, 1)', ["xt", 0.5, 25, 1, true]],
+    ["STATEOF", 'StateOf("TP", 1200, 1000, 7, 0)', ["TP", 1200, 1000, 7, false]],
+    ["SATURATIONTABLE", 'SaturationTable(" t ", -20, 180, 20, 1)', [" t ", -20, 180, 20, 1]],
+    ["SATURATIONTABLE", 'SaturationTable("P", 300, 0.5, -100, 0)', ["P", 300, 0.5, -100, 0]],
+    ["SATURATIONTABLE", 'SaturationTable("T", 0, 100, 0.01, 1)', ["T", 0, 100, 0.01, 1]],
+    ["REASONOF", 'ReasonOf("Cp", "T", 25, "X", 0.5, 1)', ["Cp", "T", 25, "X", 0.5, 1]],
+    ["REASONOF", 'ReasonOf("Cp", "T", 300, "P", 5000, 7)', ["Cp", "T", 300, "P", 5000, 7]],
+    ["REASONOF", 'ReasonOf("T", "T", 800, "P", 1000, 7)', ["T", "T", 800, "P", 1000, 7]],
+  ];
+  const native = nativeCells(calls.map(([, text]) => text));
+  for (const [id, text, args] of calls) {
+    const office = await page.evaluate(([i, a]) => window.call(i, a), [id, args]);
+    if (!Array.isArray(office)) {
+      const want = native.get(text);
+      assert.ok(want !== undefined, `${text}: the native companion answered one value`);
+      if (typeof want === "object") {
+        assert.equal(office.error, want.error, text);
+      } else {
+        assert.equal(office, want, text);
+      }
+      continue;
+    }
+    office.forEach((row, r) => row.forEach((cell, c) => {
+      const at = `${text}[${r + 1},${c + 1}]`;
+      const want = native.get(at);
+      assert.ok(native.has(at), `${at}: the native array has that cell`);
+      if (typeof want === "object") {
+        assert.equal(cell?.error, want.error, at);
+      } else if (typeof want === "number") {
+        assert.ok(sameBits(cell, want), `${at}: Office ${cell}, native ${want}`);
+      } else {
+        assert.equal(cell, want, at);
+      }
+    }));
+    assert.ok(!native.has(`${text}[${office.length + 1},1]`) && !native.has(`${text}[1,${office[0].length + 1}]`),
+              `${text}: the native array is no larger than the spilled one`);
   }
 });
 
