@@ -184,15 +184,29 @@ SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool with
     return solvedOf(InputPair::TH, first, second, denserStateOfTH(first, second), withTransport);
 }
 
-PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+namespace {
+
+// Why a solved state gives no number in the caller's units, if it gives none:
+// a unit code outside the eight, or a state without numbers.
+std::optional<PropertyResult> refusalOf(const SolvedState& solved, UnitSystem units) {
     if (!isUnitSystem(units)) {
-        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+        return PropertyResult{notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
+    const Outcome outcome = outcomeOfStatus(solved.state.status);
+    if (!hasNumber(outcome)) {
+        return PropertyResult{notANumber, outcome, solved.cause};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+    if (const auto refusal = refusalOf(solved, units)) {
+        return *refusal;
     }
     const NearestRounding nearest;
     const Outcome outcome = outcomeOfStatus(solved.state.status);
-    if (!hasNumber(outcome)) {
-        return {notANumber, outcome, solved.cause};
-    }
     const double value = internalValue(solved, property);
     if (std::isnan(value)) {
         return {notANumber, Outcome::notDefined, causeOfUndefined(property, solved.state)};
@@ -280,14 +294,11 @@ double derivativeInUnits(const DerivativeCode& code, double internal, UnitSystem
 }
 
 PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, UnitSystem units) {
-    if (!isUnitSystem(units)) {
-        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    if (const auto refusal = refusalOf(solved, units)) {
+        return *refusal;
     }
     const NearestRounding nearest;
     const Outcome outcome = outcomeOfStatus(solved.state.status);
-    if (!hasNumber(outcome)) {
-        return {notANumber, outcome, solved.cause};
-    }
     const double value = partialDerivativeOf(solved.state, code.of, code.withRespectTo, code.heldConstant);
     if (std::isnan(value)) {
         return {notANumber, Outcome::notDefined, Cause::derivativeNotDefined};
