@@ -65,7 +65,7 @@ fi
 
 # Tools from the index, in a venv of their own under build/.
 tools=build/python-tools
-index_python=${KORVA_INDEX_PYTHON:-$(command -v python3.11 || command -v python3)}
+index_python=${KORVA_INDEX_PYTHON:-python3}
 tool_list="build>=1.2 abi3audit auditwheel twine ziglang"
 if [ "$(cat "$tools/requirements" 2>/dev/null)" != "$tool_list" ]; then
   echo "build-python: installing $tool_list into $tools"

@@ -72,13 +72,16 @@ echo "test-python: twine check --strict dist/korva-*"
 # Each venv: an interpreter, the NumPy it gets, and what python/tests import.
 test_requirements="pytest pandas dask distributed matplotlib"
 oldest_numpy=$(sed -n 's/^NUMPY_OLDEST = "\(.*\)"$/\1/p' python/build_backend/numpy_requirement.py)
+# An interpreter of that version that runs (a pyenv shim of a version not selected does not).
 interpreter() {
-  local version=$1 found
-  found=$(command -v "python$version" || true)
-  if [ -z "$found" ] && command -v pyenv >/dev/null; then
-    found=$(ls -d "$(pyenv root)"/versions/"$version".*/bin/python"$version" 2>/dev/null | sort -V | tail -1)
-  fi
-  echo "$found"
+  local version=$1 candidate
+  for candidate in "$(command -v "python$version" || true)" \
+      $(ls -d "${PYENV_ROOT:-$HOME/.pyenv}"/versions/"$version".*/bin/python"$version" 2>/dev/null | sort -V -r); do
+    if [ -n "$candidate" ] && "$candidate" -c "" 2>/dev/null; then
+      echo "$candidate"
+      return
+    fi
+  done
 }
 
 # A venv under build/python-venvs, kept between runs while its requirements stay the same.
@@ -118,8 +121,7 @@ done
 sdist_venv=build/python-venvs/sdist
 echo "test-python: pip install ${sdists[0]} (isolated build) into a clean venv"
 rm -rf "$sdist_venv"
-"$(interpreter 3.11 || true)" -m venv "$sdist_venv" 2>/dev/null || "$tools/bin/python" -m venv "$sdist_venv"
-unset CC CXX
+"$tools/bin/python" -m venv "$sdist_venv"
 "$sdist_venv/bin/pip" install --quiet --no-cache-dir "${sdists[0]}"
 (cd "$sdist_venv" && KORVA_INSTALLED=1 KORVA_BUILD_DIR="$root/$tree" bin/python -m pip install --quiet pytest &&
   KORVA_INSTALLED=1 KORVA_BUILD_DIR="$root/$tree" bin/python -m pytest "$root/python/tests/test_addin_bits.py" -q \
