@@ -84,19 +84,17 @@ stage=build/python-sdist
 echo "build-python: copying python/ and the core's sources to $stage"
 rm -rf "$stage"
 mkdir -p "$stage/core"
-git ls-files -co --exclude-standard python | sed 's|^python/||' | (cd python && xargs -d '\n' cp --parents -t "$root/$stage")
+git ls-files -co --exclude-standard python | sed 's|^python/||' | (cd python && xargs -d '\n' cp --parents -p -t "$root/$stage")
 git ls-files -co --exclude-standard CMakeLists.txt cmake elementary fluid solvers states transport worksheet \
-  | xargs -d '\n' cp --parents -t "$stage/core"
+  | xargs -d '\n' cp --parents -p -t "$stage/core"
 
-# Built once into build/python-index (the sdist, then the wheel from it in a temporary folder).
+# The sdist, and the wheel from the same files in a CMake tree kept between runs
+# (the copies keep their dates, so a second run compiles only what changed);
+# test-python.sh builds the sdist itself with pip, outside the checkout.
 index_out=build/python-index
 rm -rf "$index_out"
 mkdir -p "$index_out"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
-# The isolated builds unpack the sdist in a new temporary folder each time: with
-# paths taken relative to it, ccache (where the caller set it as CMake's
-# launcher) finds the last run's objects.
-export CCACHE_BASEDIR=${TMPDIR:-/tmp}
 zig_target=x86_64-linux-gnu.2.28
 if "$tools/bin/python" -c "import ziglang" 2>/dev/null; then
   mkdir -p build/zig
@@ -110,8 +108,9 @@ if "$tools/bin/python" -c "import ziglang" 2>/dev/null; then
 else
   echo "build-python: the wheel's compiler is the system's; its glibc sets the manylinux tag"
 fi
-echo "build-python: building the sdist and, from it, the abi3 wheel (isolated builds from the index)"
-"$tools/bin/python" -m build --outdir "$index_out" "$stage"
+echo "build-python: building the sdist and the abi3 wheel (isolated builds from the index)"
+"$tools/bin/python" -m build --sdist --outdir "$index_out" "$stage"
+"$tools/bin/python" -m build --wheel --outdir "$index_out" -Cbuild-dir="$root/build/python-index-tree" "$stage"
 sdists=("$index_out"/korva-*.tar.gz)
 built=("$index_out"/korva-*-cp311-abi3-linux_x86_64.whl)
 if [ ! -f "${sdists[0]}" ] || [ ! -f "${built[0]}" ]; then

@@ -71,6 +71,18 @@ echo "test-python: twine check --strict dist/korva-*"
 
 # Each venv: an interpreter, the NumPy it gets, and what python/tests import.
 test_requirements="pytest pandas dask distributed matplotlib"
+# The files that reach every part of the module's C API (the ufuncs' loops and type resolution,
+# the state solver's arrays, errors, threads) and pandas and Dask; KORVA_PYTHON_VENV_TESTS=all
+# runs all of python/tests but the offline packaging's.
+if [ "${KORVA_PYTHON_VENV_TESTS:-}" = all ]; then
+  venv_tests=("$root/python/tests")
+else
+  venv_tests=()
+  for file in ${KORVA_PYTHON_VENV_TESTS:-test_addin_bits test_property_addin_bits test_property_functions \
+      test_ufunc_protocol test_bad_input test_state_description test_saturation test_threads}; do
+    venv_tests+=("$root/python/tests/$file.py")
+  done
+fi
 oldest_numpy=$(sed -n 's/^NUMPY_OLDEST = "\(.*\)"$/\1/p' python/build_backend/numpy_requirement.py)
 # An interpreter of that version that runs (a pyenv shim of a version not selected does not).
 interpreter() {
@@ -111,7 +123,7 @@ for pair in "3.11 numpy==$oldest_numpy" "3.12 numpy>=1.26,<2" "3.13 numpy>=2"; d
   versions=$("$venv/bin/python" -c "import sys, numpy; print(sys.version.split()[0], numpy.__version__)")
   echo "test-python: python/tests against ${wheel##*/} in $venv (Python and NumPy $versions)"
   status=0
-  (cd "$venv" && KORVA_INSTALLED=1 KORVA_BUILD_DIR="$root/$tree" bin/python -m pytest "$root/python/tests" -q -ra \
+  (cd "$venv" && KORVA_INSTALLED=1 KORVA_BUILD_DIR="$root/$tree" bin/python -m pytest "${venv_tests[@]}" -q -ra \
     -p no:cacheprovider --ignore="$root/python/tests/test_wheel_install.py") || status=$?
   pytest_status "$venv" "$status"
   tested+=("$versions")
