@@ -11,9 +11,7 @@
 # korva-*.tar.gz, made from a copy of python/ and the C++ core it compiles, and
 # from that sdist, outside the checkout, the wheel for every CPython from 3.11
 # (cp311-abi3) built against NumPy 2's headers, tagged manylinux for the
-# oldest glibc it honestly needs; both in dist/. The compiler targets glibc
-# 2.28 (zig cc from the index) where ziglang installs, otherwise it is the
-# system's g++ and the tag follows this machine's glibc.
+# oldest glibc its symbol versions allow (auditwheel); both in dist/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -66,15 +64,13 @@ fi
 # Tools from the index, in a venv of their own under build/.
 tools=build/python-tools
 index_python=${KORVA_INDEX_PYTHON:-python3}
-tool_list="build>=1.2 abi3audit auditwheel twine ziglang"
+tool_list="build>=1.2 abi3audit auditwheel twine wheel"
 if [ "$(cat "$tools/requirements" 2>/dev/null)" != "$tool_list" ]; then
   echo "build-python: installing $tool_list into $tools"
   rm -rf "$tools"
   "$index_python" -m venv "$tools"
-  # ziglang is optional: without it the wheel is built with g++ for this machine's glibc.
   # shellcheck disable=SC2086
-  "$tools/bin/pip" install --quiet ${tool_list% ziglang}
-  "$tools/bin/pip" install --quiet ziglang || echo "build-python: ziglang did not install; g++ builds the wheel"
+  "$tools/bin/pip" install --quiet $tool_list
   echo "$tool_list" >"$tools/requirements"
 fi
 
@@ -95,18 +91,8 @@ index_out=build/python-index
 rm -rf "$index_out"
 mkdir -p "$index_out"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
-zig_target=x86_64-linux-gnu.2.28
-if "$tools/bin/python" -c "import ziglang" 2>/dev/null; then
-  mkdir -p build/zig
-  for language in cc c++; do
-    printf '#!/bin/sh\nexec "%s" -m ziglang %s -target %s "$@"\n' "$root/$tools/bin/python" "$language" "$zig_target" \
-      >"build/zig/zig-$language"
-    chmod +x "build/zig/zig-$language"
-  done
-  export CC=$root/build/zig/zig-cc CXX=$root/build/zig/zig-c++
-  echo "build-python: the wheel's compiler is zig cc for $zig_target"
-else
-  echo "build-python: the wheel's compiler is the system's; its glibc sets the manylinux tag"
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
 echo "build-python: building the sdist and the abi3 wheel (isolated builds from the index)"
 "$tools/bin/python" -m build --sdist --outdir "$index_out" "$stage"
@@ -127,9 +113,13 @@ if [ -z "$policy" ]; then
   exit 1
 fi
 echo "build-python: auditwheel: ${built[0]##*/} fits $policy"
-"$tools/bin/auditwheel" repair --plat "$policy" --wheel-dir "$index_out/repaired" "${built[0]}" >/dev/null
+# The module needs no library beyond glibc's, so the tag is all that changes.
+rm -rf "$index_out/tagged"
+mkdir -p "$index_out/tagged"
+cp "${built[0]}" "$index_out/tagged/"
+"$tools/bin/python" -m wheel tags --remove --platform-tag "$policy" "$index_out/tagged/${built[0]##*/}" >/dev/null
 rm -f dist/korva-*.tar.gz dist/korva-*-abi3-*.whl
 cp "${sdists[0]}" dist/
-cp "$index_out"/repaired/korva-*.whl dist/
+cp "$index_out"/tagged/korva-*.whl dist/
 echo "build-python: dist/${sdists[0]##*/}"
-echo "build-python: dist/$(basename "$index_out"/repaired/korva-*.whl)"
+echo "build-python: dist/$(basename "$index_out"/tagged/korva-*.whl)"

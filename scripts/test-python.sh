@@ -61,11 +61,15 @@ echo "test-python: abi3audit --strict $wheel"
 "$tools/bin/abi3audit" --strict --verbose "$wheel"
 echo "test-python: auditwheel show $wheel"
 "$tools/bin/auditwheel" show "$wheel" | tee "$tree/auditwheel.txt"
-claimed=$(grep -o 'manylinux_[0-9]*_[0-9]*' <<<"${wheel##*/}")
-if ! tr '\n' ' ' <"$tree/auditwheel.txt" | grep -q "is consistent with the following platform tag: \"${claimed}_x86_64\""; then
-  echo "test-python: auditwheel does not confirm the tag $claimed of $wheel" >&2
+# The tag's glibc must be no older than the oldest auditwheel finds the symbol versions allow.
+claimed=$(grep -o 'manylinux_[0-9]*_[0-9]*' <<<"${wheel##*/}" | head -1)
+allowed=$(tr '\n' ' ' <"$tree/auditwheel.txt" | grep -o 'consistent with the following platform tag: "manylinux_[0-9]*_[0-9]*' \
+  | grep -o 'manylinux_[0-9]*_[0-9]*$' || true)
+if [ -z "$allowed" ] || [ "$(printf '%s\n' "$allowed" "$claimed" | sort -V | tail -1)" != "$claimed" ]; then
+  echo "test-python: auditwheel does not confirm the tag $claimed of $wheel (it allows ${allowed:-none})" >&2
   exit 1
 fi
+echo "test-python: auditwheel allows ${allowed}, the wheel claims $claimed"
 echo "test-python: twine check --strict dist/korva-*"
 "$tools/bin/twine" check --strict "$wheel" "${sdists[0]}"
 

@@ -23,8 +23,8 @@ INSTALLED = os.environ.get("KORVA_INSTALLED") == "1"
 if INSTALLED:
     import korva
 
-    if pathlib.Path(korva.__file__).resolve().is_relative_to(ROOT):
-        raise pytest.UsageError(f"KORVA_INSTALLED=1 but korva comes from {korva.__file__}, in the checkout; "
+    if pathlib.Path(korva.__file__).resolve().parent in (ROOT / "python" / "korva", PACKAGE_PARENT / "korva"):
+        raise pytest.UsageError(f"KORVA_INSTALLED=1 but korva comes from {korva.__file__}, not an install; "
                                 f"run the tests with the interpreter of the venv the wheel is installed in")
 else:
     if not (PACKAGE_PARENT / "korva" / "__init__.py").is_file():
