@@ -1,12 +1,14 @@
-"""Builds the extension korva._korva with the project's own CMake build.
+"""The offline build of the extension korva._korva, with Debian's setuptools and NumPy.
 
-The add-ins' bits depend on their compiler flags, which the repository's
-CMakeLists.txt sets; build_ext here builds the CMake target korva_python in a
-tree of its own (build/python-wheel-* in the repository, one for each set of
-Python and NumPy headers, kept between builds) instead of compiling with
-setuptools' flags. Metadata is in pyproject.toml. The C++
-sources are in the repository around this folder, so wheels and installs are
-made from a checkout; there is no sdist.
+Builds from an index go through scikit-build-core (pyproject.toml); this is
+the build when it is not installed (build_backend/korva_backend.py): Debian's
+python3 with --no-isolation, against Debian's NumPy 1.x. The add-ins' bits
+depend on their compiler flags, which the repository's CMakeLists.txt sets;
+build_ext here builds the CMake target korva_python in a tree of its own
+(build/python-wheel-* in the repository, one for each set of Python and NumPy
+headers, kept between builds) instead of compiling with setuptools' flags.
+Metadata is in pyproject.toml. This route builds wheels from a checkout only;
+the sdist comes from scikit-build-core (scripts/build-python.sh).
 """
 import hashlib
 import importlib.util
@@ -25,6 +27,8 @@ from setuptools.errors import ExecError, PlatformError, SetupError
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
+sys.path.insert(0, str(HERE / "build_backend"))
+from numpy_requirement import numpy_requirement  # noqa: E402
 
 # Options of the wheel's tree: only the module, its flags as the root
 # CMakeLists.txt sets them for every target. Empty CMAKE_CXX_FLAGS keeps
@@ -87,9 +91,8 @@ class CMakeBuildExt(build_ext):
 
     def build_extension(self, ext):
         if not (ROOT / "CMakeLists.txt").is_file() or not (HERE / "src" / "module.cpp").is_file():
-            raise SetupError(f"the C++ sources are not in {ROOT}: korva builds only from a checkout of its "
-                             "repository (pip install ./python, python3 -m build --wheel python); "
-                             "it has no sdist")
+            raise SetupError(f"the C++ sources are not in {ROOT}: the offline build (setuptools) builds only "
+                             "from a checkout of the repository; install scikit-build-core to build from the sdist")
         if importlib.util.find_spec("numpy") is None:
             raise PlatformError(f"{sys.executable} cannot import numpy, whose headers the module is built against; "
                                 "build with Debian's /usr/bin/python3 and python3-numpy, or from a venv made with "
@@ -136,17 +139,8 @@ class FreshBuild(build):
 
 class NoSdist(sdist):
     def run(self):
-        raise SetupError("korva has no sdist: its C++ sources are in the repository around python/. "
-                         "Build a wheel from a checkout: python3 -m build --no-isolation --wheel python")
-
-
-def numpy_requirement():
-    """NumPy as the extension needs it at run time: a module built against NumPy 1.x runs with that version
-    or a later 1.x, and fails to import under NumPy 2, which pip would otherwise fetch."""
-    import numpy
-
-    major, minor = (int(part) for part in numpy.__version__.split(".")[:2])
-    return f"numpy>={major}.{minor},<{major + 1}" if major < 2 else f"numpy>={major}.{minor}"
+        raise SetupError("the sdist is scikit-build-core's, which holds the C++ core it needs: "
+                         "bash scripts/build-python.sh makes it in dist/")
 
 
 setup(

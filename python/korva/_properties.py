@@ -296,7 +296,9 @@ def state(units, *, properties=None, denser=False, **inputs):
     (korva.outcome_of(...).text: "ok", extrapolated, or why there is no state). Each is a str for
     scalar inputs, otherwise an object array of the broadcast shape, so that
     every entry is an array of one shape (pandas.DataFrame(state(...)) is a
-    table of the states).
+    table of the states). The answer for scalar inputs holds scalars, which
+    pandas makes a table of only as a list of rows:
+    pandas.DataFrame([state(...)]) is the one-row table.
 
     With a Dask array among the inputs, each entry is a lazy Dask array;
     compute them together (dask.compute(result)) so that each block's states

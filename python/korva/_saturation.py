@@ -45,7 +45,8 @@ def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's let
       critical point (korva.constants().T_critical_equation), a little above
       the published one.
 
-    pandas.DataFrame(korva.saturation(...)) is the table.
+    pandas.DataFrame(korva.saturation(...)) is the table; for one scalar
+    temperature or pressure, pandas.DataFrame([korva.saturation(...)]).
     """
     if (T is None) == (P is None):
         raise TypeError("saturation(): give exactly one of T= or P=, e.g. saturation(units, T=25.0)")

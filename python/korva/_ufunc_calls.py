@@ -14,6 +14,15 @@ import inspect
 import numpy as np
 
 _UFUNC_KEYWORDS = ("out", "where", "casting", "order", "dtype", "subok", "signature", "extobj")
+_INT64 = range(-(2**63), 2**63)
+
+
+def _held_as_numpy_holds(args):
+    """Python ints beyond int64 as NumPy holds them: uint64 up to 2**64 - 1, an object beyond. NumPy 2
+    would otherwise convert them to the loop's int64 and raise an OverflowError naming no argument;
+    so a unit code of 2**64 - 1 acts as 7 and one beyond 64 bits gets the unit code's TypeError
+    under NumPy 1.x and 2.x alike."""
+    return [np.asarray(a) if type(a) is int and a not in _INT64 else a for a in args]
 
 
 def _bound(name, arguments, args, kwargs):
@@ -58,7 +67,7 @@ def ufunc_function(ufunc, arguments, module="korva"):
     def function(*args, **kwargs):
         if kwargs or len(args) != count:
             args, kwargs = _bound(name, arguments, args, kwargs)
-        return ufunc(*args, **kwargs)
+        return ufunc(*_held_as_numpy_holds(args), **kwargs)
 
     function.__name__ = function.__qualname__ = name
     function.__module__ = module

@@ -28,7 +28,7 @@ PyObject* fluidConstants(PyObject* /*module*/, PyObject* unitsArgument) {
             Py_DECREF(table);
             return nullptr;
         }
-        PyTuple_SET_ITEM(table, static_cast<Py_ssize_t>(k), item);
+        PyTuple_SetItem(table, static_cast<Py_ssize_t>(k), item);
     }
     return table;
 }

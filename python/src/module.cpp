@@ -148,14 +148,14 @@ PyObject* functionTable(PyObject* /*module*/, PyObject* /*unused*/) {
                 Py_DECREF(table);
                 return nullptr;
             }
-            PyTuple_SET_ITEM(arguments, k, argument);
+            PyTuple_SetItem(arguments, k, argument);
         }
         PyObject* row = Py_BuildValue("(sssN)", f.name, f.help, signatureOf(f).c_str(), arguments);
         if (row == nullptr) {
             Py_DECREF(table);
             return nullptr;
         }
-        PyTuple_SET_ITEM(table, static_cast<Py_ssize_t>(i), row);
+        PyTuple_SetItem(table, static_cast<Py_ssize_t>(i), row);
     }
     return table;
 }
@@ -190,16 +190,17 @@ PyObject* unitSystems(PyObject* /*module*/, PyObject* /*unused*/) {
             Py_DECREF(systems);
             return nullptr;
         }
-        PyTuple_SET_ITEM(systems, code, row);
+        PyTuple_SetItem(systems, code, row);
     }
     return systems;
 }
 
 PyObject* setThreads(PyObject* /*module*/, PyObject* argument) {
     if (!PyLong_Check(argument) || PyBool_Check(argument)) {
-        return PyErr_Format(PyExc_TypeError,
-                            "set_threads(): the thread count must be an int, not %s",
-                            Py_TYPE(argument)->tp_name);
+        PyObject* type = PyType_GetName(Py_TYPE(argument));
+        PyErr_Format(PyExc_TypeError, "set_threads(): the thread count must be an int, not %V", type, "?");
+        Py_XDECREF(type);
+        return nullptr;
     }
     int overflow = 0;
     const long count = PyLong_AsLongAndOverflow(argument, &overflow);

@@ -39,7 +39,7 @@ PyObject* unitSymbols(Quantity quantity) {
             Py_DECREF(symbols);
             return nullptr;
         }
-        PyTuple_SET_ITEM(symbols, code, symbol);
+        PyTuple_SetItem(symbols, code, symbol);
     }
     return symbols;
 }
@@ -57,14 +57,16 @@ PyObject* tupleOf(std::size_t count, const Row& row) {
             Py_DECREF(table);
             return nullptr;
         }
-        PyTuple_SET_ITEM(table, static_cast<Py_ssize_t>(k), item);
+        PyTuple_SetItem(table, static_cast<Py_ssize_t>(k), item);
     }
     return table;
 }
 
 std::optional<std::string_view> textOf(PyObject* argument, const char* what) {
     if (!PyUnicode_Check(argument)) {
-        PyErr_Format(PyExc_TypeError, "%s must be a str, not %s", what, Py_TYPE(argument)->tp_name);
+        PyObject* type = PyType_GetName(Py_TYPE(argument));
+        PyErr_Format(PyExc_TypeError, "%s must be a str, not %V", what, type, "?");
+        Py_XDECREF(type);
         return std::nullopt;
     }
     Py_ssize_t size = 0;

@@ -102,8 +102,9 @@ void saturateAll(bool byPressure, const std::vector<Property>& properties,
 // set when its dtype is not one the ufuncs accept.
 PyArrayObject* contiguous(PyObject* argument, const char* function, const InputInfo* input) {
     if (!PyArray_Check(argument)) {
-        PyErr_Format(PyExc_TypeError, "%s(): expected an ndarray, not %s", function,
-                     Py_TYPE(argument)->tp_name);
+        PyObject* type = PyType_GetName(Py_TYPE(argument));
+        PyErr_Format(PyExc_TypeError, "%s(): expected an ndarray, not %V", function, type, "?");
+        Py_XDECREF(type);
         return nullptr;
     }
     auto* array = reinterpret_cast<PyArrayObject*>(argument);
@@ -115,7 +116,7 @@ PyArrayObject* contiguous(PyObject* argument, const char* function, const InputI
             return nullptr;
         }
         // Every code keeps its value: uint64 as itself, every other integer as int64.
-        type = descr->kind == 'u' && descr->elsize == 8 ? NPY_UINT64 : NPY_INT64;
+        type = descr->kind == 'u' && PyDataType_ELSIZE(descr) == 8 ? NPY_UINT64 : NPY_INT64;
     } else if (!acceptableState(descr)) {
         const std::string letter{input->letter};
         refuseArgument(function, letter.c_str(), input->help, false, descr);
@@ -135,9 +136,11 @@ bool propertiesOf(PyObject* sequence, std::vector<Property>& properties) {
     if (items == nullptr) {
         return false;
     }
-    const Py_ssize_t count = PySequence_Fast_GET_SIZE(items);
+    const Py_ssize_t count = PySequence_Size(items);
     for (Py_ssize_t k = 0; k < count; ++k) {
-        const long index = PyLong_AsLong(PySequence_Fast_GET_ITEM(items, k));
+        PyObject* item = PySequence_GetItem(items, k);
+        const long index = item == nullptr ? -1 : PyLong_AsLong(item);
+        Py_XDECREF(item);
         if (index == -1 && PyErr_Occurred() != nullptr) {
             Py_DECREF(items);
             return false;
@@ -175,7 +178,7 @@ PyObject* newArrays(PyArrayObject* like, const std::array<std::pair<npy_intp, in
             return nullptr;
         }
         data[k] = PyArray_DATA(reinterpret_cast<PyArrayObject*>(array));
-        PyTuple_SET_ITEM(arrays, static_cast<Py_ssize_t>(k), array);
+        PyTuple_SetItem(arrays, static_cast<Py_ssize_t>(k), array);
     }
     return arrays;
 }
@@ -277,9 +280,9 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
     } else if (codes != nullptr) {
         answer = solved(pair.pair, denser != 0, properties, a, b, codes);
     }
-    Py_XDECREF(a);
-    Py_XDECREF(b);
-    Py_XDECREF(codes);
+    Py_XDECREF(reinterpret_cast<PyObject*>(a));
+    Py_XDECREF(reinterpret_cast<PyObject*>(b));
+    Py_XDECREF(reinterpret_cast<PyObject*>(codes));
     return answer;
 }
 
@@ -308,8 +311,8 @@ PyObject* solveSaturations(PyObject* /*module*/, PyObject* arguments) {
     } else if (codes != nullptr) {
         answer = saturated(byPressure != 0, properties, given, codes);
     }
-    Py_XDECREF(given);
-    Py_XDECREF(codes);
+    Py_XDECREF(reinterpret_cast<PyObject*>(given));
+    Py_XDECREF(reinterpret_cast<PyObject*>(codes));
     return answer;
 }
 

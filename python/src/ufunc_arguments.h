@@ -17,7 +17,7 @@ inline bool acceptableState(const PyArray_Descr* descr) {
         case 'b':
         case 'i':
         case 'u': return true;
-        case 'f': return descr->elsize <= 8;
+        case 'f': return PyDataType_ELSIZE(descr) <= 8;
         default: return false;
     }
 }

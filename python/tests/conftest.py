@@ -2,6 +2,8 @@
 
 The package is imported from <tree>/python, and the add-in the numbers are
 compared with is <tree>/dist/KORVA64.so: build both with scripts/build-python.sh.
+With KORVA_INSTALLED=1 the package is the one installed in this interpreter
+(a wheel in a venv, scripts/test-python.sh), still compared with the tree's add-in.
 """
 import ctypes
 import os
@@ -16,19 +18,28 @@ BUILD = pathlib.Path(os.environ.get("KORVA_BUILD_DIR", ROOT / "build" / "py")).r
 PACKAGE_PARENT = BUILD / "python"
 ADDIN = BUILD / "dist" / "KORVA64.so"
 
-if not (PACKAGE_PARENT / "korva" / "__init__.py").is_file():
-    raise pytest.UsageError(
-        f"no built korva package in {PACKAGE_PARENT}; run scripts/build-python.sh "
-        f"(or set KORVA_BUILD_DIR to the build tree that has it)"
-    )
-sys.path.insert(0, str(PACKAGE_PARENT))
-# Worker processes (Dask, subprocesses) import the same build.
-os.environ["PYTHONPATH"] = os.pathsep.join(filter(None, [str(PACKAGE_PARENT), os.environ.get("PYTHONPATH")]))
+INSTALLED = os.environ.get("KORVA_INSTALLED") == "1"
 
-import korva  # noqa: E402
+if INSTALLED:
+    import korva
 
-if pathlib.Path(korva.__file__).resolve().parent != PACKAGE_PARENT / "korva":
-    raise pytest.UsageError(f"imported korva from {korva.__file__}, not from the build tree {PACKAGE_PARENT}")
+    if pathlib.Path(korva.__file__).resolve().parent in (ROOT / "python" / "korva", PACKAGE_PARENT / "korva"):
+        raise pytest.UsageError(f"KORVA_INSTALLED=1 but korva comes from {korva.__file__}, not an install; "
+                                f"run the tests with the interpreter of the venv the wheel is installed in")
+else:
+    if not (PACKAGE_PARENT / "korva" / "__init__.py").is_file():
+        raise pytest.UsageError(
+            f"no built korva package in {PACKAGE_PARENT}; run scripts/build-python.sh "
+            f"(or set KORVA_BUILD_DIR to the build tree that has it)"
+        )
+    sys.path.insert(0, str(PACKAGE_PARENT))
+    # Worker processes (Dask, subprocesses) import the same build.
+    os.environ["PYTHONPATH"] = os.pathsep.join(filter(None, [str(PACKAGE_PARENT), os.environ.get("PYTHONPATH")]))
+
+    import korva  # noqa: E402
+
+    if pathlib.Path(korva.__file__).resolve().parent != PACKAGE_PARENT / "korva":
+        raise pytest.UsageError(f"imported korva from {korva.__file__}, not from the build tree {PACKAGE_PARENT}")
 
 
 def bits(values):

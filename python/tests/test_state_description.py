@@ -46,6 +46,17 @@ def test_arrays_of_states_are_one_table():
     assert len(saturation) == 14 and (saturation.status == korva.Outcome.OK.text).all()
 
 
+def test_one_state_is_a_one_row_table_as_a_list_of_one_row():
+    one = korva.state(1, T=25.0, P=10.0, properties=["H", "Cp"])
+    assert isinstance(one["H"], float) and one["phase"] == "liquid"
+    table = pandas.DataFrame([one])
+    assert list(table.columns) == ["H", "Cp", "phase", "status"] and len(table) == 1
+    assert table["H"].to_numpy().view(np.uint64)[0] == np.float64(korva.H_TP(25.0, 10.0, 1)).view(np.uint64)
+    assert table.loc[0, "phase"] == "liquid" and table.loc[0, "status"] == korva.Outcome.OK.text
+    saturated = pandas.DataFrame([korva.saturation(1, T=25.0)])
+    assert len(saturated) == 1 and saturated.loc[0, "status"] == korva.Outcome.OK.text
+
+
 def test_dask_gives_the_same_phase_and_status_lazily():
     da = pytest.importorskip("dask.array")
     T = np.linspace(-150.0, 400.0, 3000)

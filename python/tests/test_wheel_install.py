@@ -1,5 +1,6 @@
-"""The packaging: `python3 -m build --no-isolation --wheel python` and `pip install --no-build-isolation
-./python` from the checkout, offline, into fresh virtual environments, with the add-in's bits.
+"""The offline packaging: `python3 -m build --no-isolation --skip-dependency-check --wheel python` and
+`pip install --no-build-isolation ./python` from the checkout, offline, into fresh virtual environments,
+with the add-in's bits.
 
 The wheel is built once for this module; the builds reuse the CMake tree of the
 packaging (build/python-wheel-*), so only the first one compiles.
@@ -49,8 +50,10 @@ def build_wheel(out, **options):
     if importlib.util.find_spec("build.__main__") is None:
         pytest.fail(f"{sys.executable} has no build module; install python3-build (scripts/setup.sh installs it)")
     env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
-    run([sys.executable, "-m", "build", "--no-isolation", "--wheel", "--outdir", str(out), str(ROOT / "python")],
-        cwd=out, env=env, **options)
+    # Offline there is no scikit-build-core: the backend builds with setuptools, so build's check of
+    # the declared requirements is skipped.
+    run([sys.executable, "-m", "build", "--no-isolation", "--skip-dependency-check", "--wheel", "--outdir", str(out),
+         str(ROOT / "python")], cwd=out, env=env, **options)
     wheels = list(out.glob("korva-*.whl"))
     assert len(wheels) == 1, f"expected one wheel in {out}: {wheels}"
     return wheels[0]
