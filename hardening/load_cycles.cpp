@@ -174,6 +174,10 @@ std::string cycle(const std::string& path) {
         } else if (function.typeText == "RDDBDBJ") {
             call.arguments = {0.0, 0.0, 300.0, 0.0, 500.0, 7.0};
             call.texts = {"H", "T", std::nullopt, "P"};
+        } else if (function.typeText == "RDBBDJ") {
+            // (d rho/d p) at constant h of that state.
+            call.arguments = {0.0, 300.0, 500.0, 0.0, 7.0};
+            call.texts = {"TP", std::nullopt, std::nullopt, "DPH"};
         } else if (function.typeText == "PDBBJB") {
             call.arguments = {0.0, 300.0, 500.0, 7.0, 0.0};
             call.texts = {"TP"};
