@@ -242,8 +242,9 @@ def test_outcome_and_why_say_why_a_value_is_nan(pair, a, b, units, name, expecte
 
 def test_outcome_texts_and_arrays_of_reasons():
     assert [o.name for o in korva.Outcome] == ["OK", "EXTRAPOLATED", "NOT_FINITE", "OUTSIDE_RANGE", "NO_SOLUTION",
-                                                "NOT_DEFINED", "UNKNOWN_PROPERTY", "UNKNOWN_INPUT_PAIR"]
-    assert [o.has_number for o in korva.Outcome] == [True, True] + [False] * 6
+                                                "NOT_DEFINED", "UNKNOWN_PROPERTY", "UNKNOWN_INPUT_PAIR",
+                                                "NULL_POINTER", "BAD_ARGUMENT", "UNKNOWN_UNIT_SYSTEM"]
+    assert [o.has_number for o in korva.Outcome] == [True, True] + [False] * 9
     assert korva.OUTCOMES[0] == "ok" and "published range" in korva.Outcome.EXTRAPOLATED.text
     T = np.array([[25.0, np.nan], [1500.0, 600.0]])
     codes = korva.outcome_of("TP", T, 1.0, [1, 7], "Cp")

@@ -104,9 +104,9 @@ def test_every_unit_system_converts_by_the_units_definitions(code):
                                    err_msg=f"{name} in code {code}")
 
 
-def test_codes_beyond_the_eight_act_as_7():
+def test_codes_beyond_the_eight_are_refused():
+    # Read as SI, the inputs would be another state: every property is NaN and the status says why.
     for code in (8, -1, 2**31 - 1, -(2**31)):
         a = korva.state(code, T=300.0, P=100.0)
-        b = korva.state(7, T=300.0, P=100.0)
-        assert all(np.array_equal(a[p.name], b[p.name], equal_nan=True) for p in korva.properties())
-        assert (a["phase"], a["status"]) == (b["phase"], b["status"])
+        assert all(np.isnan(a[p.name]) for p in korva.properties())
+        assert (a["phase"], a["status"]) == ("none", korva.Outcome.UNKNOWN_UNIT_SYSTEM.text)
