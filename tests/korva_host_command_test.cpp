@@ -318,7 +318,8 @@ TEST(KorvaHost, CompanionCsvGivesAnArrayACellALine) {
     EXPECT_EQ(got[propertyList.size() + 2],
               "\"StateOf(\"\"PH\"\", 10, 250, 1, 1)[2,1]\"," +
                   numberText(propertyOf(Property::T, "PH", 10, 250, 1).value));
-    EXPECT_EQ(got[cells], "\"StateOf(\"\"PH\"\", 10, 250, 1, 1)[3,24]\",\"\"");
+    EXPECT_EQ(got[cells], "\"StateOf(\"\"PH\"\", 10, 250, 1, 1)[3," + std::to_string(propertyList.size() + 1) +
+                              "]\",\"\"");
     EXPECT_EQ(got.back(), "\"ReasonOf(\"\"H\"\", \"\"T\"\", 300, \"\"T\"\", 300, 7)\",\"" +
                               reasonOfNamedCall("H", "T", 300, "T", 300, 7) + "\"");
 }
