@@ -78,13 +78,20 @@ function derivative_calls(table, outdir)
 
   keys = strcat(pairs, {char(9)}, letters, {char(9)}, arrayfun(@num2str, units, "UniformOutput", false));
   [~, ~, group] = unique(keys);
+  reasons = cell(n, 1);
   for g = 1:max([group; 0])
     members = find(group == g);
     first = members(1);
-    [values(members), outcomes(members)] = korva("derivative", pairs{first}, a(members), b(members), ...
-                                                 letters{first}, units(first));
+    [values(members), outcomes(members), reasons(members)] = korva("derivative", pairs{first}, a(members), ...
+                                                                   b(members), letters{first}, units(first));
   end
   write_answers(outdir, "derivatives-arrays", values, outcomes);
+  % Each element's reason: "ok" with a plain number, a sentence otherwise.
+  plain = outcomes == 0;
+  said_ok = strcmp(reasons, "ok");
+  if any(plain != said_ok) || any(cellfun(@isempty, reasons))
+    error("companion_calls.m: %d derivatives' reasons disagree with their outcomes", sum(plain != said_ok));
+  end
   printf("companion_calls.m: %d derivatives, 2 ways, answers in %s/octave-derivatives*.txt\n", n, outdir);
 end
 
