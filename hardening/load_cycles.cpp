@@ -174,6 +174,9 @@ std::string cycle(const std::string& path) {
         } else if (function.typeText == "RDDBDBJ") {
             call.arguments = {0.0, 0.0, 300.0, 0.0, 500.0, 7.0};
             call.texts = {"H", "T", std::nullopt, "P"};
+        } else if (function.typeText == "RDBBDJ") {
+            call.arguments = {0.0, 300.0, 500.0, 0.0, 7.0};
+            call.texts = {"TP", std::nullopt, std::nullopt, "DPT"};
         } else if (function.typeText == "PDBBJB") {
             call.arguments = {0.0, 300.0, 500.0, 7.0, 0.0};
             call.texts = {"TP"};
