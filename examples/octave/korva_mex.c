@@ -69,6 +69,7 @@ static Operands operandsOf(const mxArray* first, const mxArray* second) {
         o.n = 0;
         o.shape = na == 0 ? first : second;
     }
+    /* A scalar meets the array's length as a constant array. */
     if (o.n > 1 && (na == 1 || nb == 1)) {
         o.spread = (double*)mxMalloc(o.n * sizeof(double));
         for (i = 0; i < o.n; ++i) o.spread[i] = na == 1 ? o.a[0] : o.b[0];
@@ -105,9 +106,9 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
     if (!isText(prhs[0]) || !isText(prhs[1])) {
         fail("korva:usage", "the property and the pair are texts: korva('Cp', 'PH', p, h, units)");
     }
+    o = operandsOf(prhs[2], prhs[3]);
     units = intOf(prhs[4], "units");
     if (nrhs == 6) threads = intOf(prhs[5], "threads");
-    o = operandsOf(prhs[2], prhs[3]);
     plhs[0] = shapedLike(o.shape, mxDOUBLE_CLASS);
     values = mxGetPr(plhs[0]);
     outcomes = (int*)mxMalloc((o.n == 0 ? 1 : o.n) * sizeof(int));
@@ -149,8 +150,8 @@ static void derivativeArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray**
     if (!isText(prhs[1]) || !isText(prhs[4])) {
         fail("korva:usage", "the pair and the derivative are texts: korva('derivative', 'PH', p, h, 'DPH', units)");
     }
-    units = intOf(prhs[5], "units");
     o = operandsOf(prhs[2], prhs[3]);
+    units = intOf(prhs[5], "units");
     plhs[0] = shapedLike(o.shape, mxDOUBLE_CLASS);
     values = mxGetPr(plhs[0]);
     plhs[1] = shapedLike(o.shape, mxINT32_CLASS);
@@ -158,8 +159,8 @@ static void derivativeArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray**
     pair = mxArrayToString(prhs[1]);
     letters = mxArrayToString(prhs[4]);
     for (i = 0; i < o.n; ++i) {
-        outcomes[i] = (int32_T)korva_derivative(pair, KORVA_NUL_TERMINATED, o.a[i], o.b[i], letters, KORVA_NUL_TERMINATED,
-                                                units, &values[i]);
+        outcomes[i] = (int32_T)korva_derivative(pair, KORVA_NUL_TERMINATED, o.a[i], o.b[i], letters,
+                                                KORVA_NUL_TERMINATED, units, &values[i]);
     }
     if (nlhs > 2) {
         plhs[2] = mxCreateCellArray(mxGetNumberOfDimensions(o.shape), mxGetDimensions(o.shape));
