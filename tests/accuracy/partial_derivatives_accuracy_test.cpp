@@ -237,7 +237,7 @@ double deviationOf(double value, const Precise& reference) {
 // Gamma = 1 + (rho / w)(dw/drho)_s and the curvature against the precise
 // model's differences.
 TEST(PartialDerivativesAccuracy, CurvatureAndFundamentalDerivativeAgreeWithTheReference) {
-    std::array<double, 3> worstGamma{};
+    std::array<double, 3> worstGamma{}, worstPRR{}, worstPTT{};
     for (const Point& at : points()) {
         const PressureCurvature engine = pressureCurvatureOf(at.T, at.rho);
         const PreciseCurvature reference = preciseCurvatureOf(at.T, at.rho);
@@ -261,9 +261,14 @@ TEST(PartialDerivativesAccuracy, CurvatureAndFundamentalDerivativeAgreeWithTheRe
         EXPECT_LE(gammaDeviation, allowed) << "Gamma, " << where << ": engine "
                                             << engine.fundamentalDerivative << ", reference "
                                             << gamma.toDouble();
-        worstGamma[static_cast<int>(at.place)] = std::max(worstGamma[static_cast<int>(at.place)], gammaDeviation);
+        const int place = static_cast<int>(at.place);
+        worstGamma[place] = std::max(worstGamma[place], gammaDeviation);
+        worstPRR[place] = std::max(worstPRR[place], deviationOf(engine.d2PdRho2AtT, reference.pRR));
+        worstPTT[place] = std::max(worstPTT[place], deviationOf(engine.d2PdT2AtRho, reference.pTT));
     }
     std::printf("| Gamma | %.2g | %.2g | %.2g |\n", worstGamma[0], worstGamma[1], worstGamma[2]);
+    std::printf("| d2p/drho2 at T | %.2g | %.2g | %.2g |\n", worstPRR[0], worstPRR[1], worstPRR[2]);
+    std::printf("| d2p/dT2 at rho | %.2g | %.2g | %.2g |\n", worstPTT[0], worstPTT[1], worstPTT[2]);
 }
 
 // The two curvatures as every host asks for them, PressureDensityCurvatureOf
