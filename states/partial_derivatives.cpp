@@ -146,4 +146,8 @@ PressureCurvature pressureCurvatureOf(const State& state) {
 
 double fundamentalDerivativeOf(const State& state) { return pressureCurvatureOf(state).fundamentalDerivative; }
 
+double pressureDensityCurvatureOf(const State& state) { return pressureCurvatureOf(state).d2PdRho2AtT; }
+
+double pressureTemperatureCurvatureOf(const State& state) { return pressureCurvatureOf(state).d2PdT2AtRho; }
+
 }  // namespace korva

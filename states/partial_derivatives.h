@@ -70,5 +70,7 @@ PressureCurvature pressureCurvatureOf(double T, double rho);
 // without numbers.
 PressureCurvature pressureCurvatureOf(const State& state);
 double fundamentalDerivativeOf(const State& state);
+double pressureDensityCurvatureOf(const State& state);
+double pressureTemperatureCurvatureOf(const State& state);
 
 }  // namespace korva

@@ -76,12 +76,14 @@ TEST_F(CompanionRegistration, OpenRegistersEveryPropertyFunctionThenPropertyOf) 
         ASSERT_EQ(addinEntry<CountEntry>("xlAutoOpen")(), 1);
         const HostLog& log = hostLog();
         const std::vector<ExpectedFunction> expected = expectedFunctions();
-        ASSERT_EQ(expected.size(), 29U);
+        ASSERT_EQ(expected.size(), 31U);
         EXPECT_EQ(expected.front().name, "TOf");
         EXPECT_EQ(expected[8].name, "CpOf");
         EXPECT_EQ(expected[22].name, "SigmaOf");
         EXPECT_EQ(expected[23].name, "FundamentalDerivativeOf");
-        EXPECT_EQ(log.registerCalls, 29);
+        EXPECT_EQ(expected[24].name, "PressureDensityCurvatureOf");
+        EXPECT_EQ(expected[25].name, "PressureTemperatureCurvatureOf");
+        EXPECT_EQ(log.registerCalls, 31);
         ASSERT_EQ(log.functions.size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const RegisteredFunction& got = log.functions[k];

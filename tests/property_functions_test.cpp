@@ -85,7 +85,7 @@ TEST(PropertyFunctions, TransportCheckValues) {
 namespace {
 
 // A value in K, kPa, m3/kg, kJ/kg, kJ/(kg K), kg/m3, m/s, Pa s, m2/s,
-// W/(m K), N/m, K/kPa, 1/kPa, 1/K to unit system `units`, from the
+// W/(m K), N/m, K/kPa, 1/kPa, 1/K, kPa/(kg/m3)^2, kPa/K^2 to unit system `units`, from the
 // definitions of the units and the nineteen functions' constants, written
 // out here apart from the code under test.
 double independently(Quantity quantity, double x, UnitSystem units) {
@@ -113,6 +113,11 @@ double independently(Quantity quantity, double x, UnitSystem units) {
         case Quantity::JouleThomson: return x * kPa * (fahrenheit ? 1.8 : 1.0);
         case Quantity::PerPressure: return x * kPa;
         case Quantity::PerTemperature: return fahrenheit ? x / 1.8 : x;
+        case Quantity::PressurePerDensitySquared: {
+            const double kgm3PerDensityUnit = btu ? lb / (ft * ft * ft) : 1.0;
+            return x * kgm3PerDensityUnit * kgm3PerDensityUnit / kPa;
+        }
+        case Quantity::PressurePerTemperatureSquared: return fahrenheit ? x / (1.8 * 1.8 * kPa) : x / kPa;
         case Quantity::Compressibility:
         case Quantity::Fraction: break;
     }

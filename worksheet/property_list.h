@@ -76,7 +76,15 @@
              transport.sigma)                                                                              \
     PROPERTY(FundamentalDerivative, "fundamental derivative of gas dynamics", "Fundamental derivative of " \
              "gas dynamics 1 + (rho/w)(dw/drho) at constant s, whether sound waves steepen (above 0) or "   \
-             "spread; single phase or a saturated phase only.", Fraction, fundamentalDerivativeOf(state))
+             "spread; single phase or a saturated phase only.", Fraction, fundamentalDerivativeOf(state)) \
+    PROPERTY(PressureDensityCurvature, "(d2p/drho2) at constant temperature", "Second derivative of "     \
+             "pressure with respect to density at constant T, in pressure per density squared; single "   \
+             "phase or a saturated phase only.", PressurePerDensitySquared,                               \
+             pressureDensityCurvatureOf(state))                                                           \
+    PROPERTY(PressureTemperatureCurvature, "(d2p/dT2) at constant density", "Second derivative of "       \
+             "pressure with respect to temperature at constant density, in pressure per temperature "     \
+             "difference squared; single phase or a saturated phase only.", PressurePerTemperatureSquared, \
+             pressureTemperatureCurvatureOf(state))
 
 #define KORVA_INPUTS(INPUT)                                                                               \
     INPUT(T, "temperature", Temperature)                                                                  \

@@ -210,6 +210,16 @@ double perPressureInUnits(double kappa, UnitSystem units) { return kappa * kPaPe
 
 double perTemperatureInUnits(double beta, UnitSystem units) { return beta * kelvinPerDegree(units); }
 
+double pressurePerDensitySquaredInUnits(double curvature, UnitSystem units) {
+    const double kgm3PerDensityUnit = densityToKgm3(1.0, units);
+    return curvature * (kgm3PerDensityUnit * kgm3PerDensityUnit) / kPaPerPressureUnit(units);
+}
+
+double pressurePerTemperatureSquaredInUnits(double curvature, UnitSystem units) {
+    const double kelvinPerUnit = kelvinPerDegree(units);
+    return curvature * (kelvinPerUnit * kelvinPerUnit) / kPaPerPressureUnit(units);
+}
+
 double inUnits(Quantity quantity, double internal, UnitSystem units) {
     switch (quantity) {
         case Quantity::Temperature: return tempInUnits(internal, units);
@@ -228,6 +238,8 @@ double inUnits(Quantity quantity, double internal, UnitSystem units) {
         case Quantity::JouleThomson: return jouleThomsonInUnits(internal, units);
         case Quantity::PerPressure: return perPressureInUnits(internal, units);
         case Quantity::PerTemperature: return perTemperatureInUnits(internal, units);
+        case Quantity::PressurePerDensitySquared: return pressurePerDensitySquaredInUnits(internal, units);
+        case Quantity::PressurePerTemperatureSquared: return pressurePerTemperatureSquaredInUnits(internal, units);
     }
     return internal;
 }

@@ -37,6 +37,10 @@ double surfaceTensionInUnits(double sigma, UnitSystem units);
 double jouleThomsonInUnits(double mu, UnitSystem units);
 double perPressureInUnits(double kappa, UnitSystem units);
 double perTemperatureInUnits(double beta, UnitSystem units);
+// Curvatures of the pressure surface: kPa/(kg/m3)^2 and kPa/K^2, as
+// differences (no offset, psig's is the psi).
+double pressurePerDensitySquaredInUnits(double curvature, UnitSystem units);
+double pressurePerTemperatureSquaredInUnits(double curvature, UnitSystem units);
 
 // A value of `quantity` in internal units to the caller's, and back. Volume
 // here is the nineteen functions' (a density in mol/dm3 inside); the

@@ -30,6 +30,8 @@ enum class Quantity {
     JouleThomson,        // temperature difference per pressure unit
     PerPressure,         // isothermal compressibility: 1 / pressure unit
     PerTemperature,      // isobaric expansivity: 1 / temperature difference
+    PressurePerDensitySquared,      // (d2p/drho2) at constant T: pressure difference / density^2
+    PressurePerTemperatureSquared,  // (d2p/dT2) at constant rho: pressure difference / temperature difference^2
 };
 
 // The eight unit systems as data: which unit each quantity is given in.
@@ -127,6 +129,21 @@ inline constexpr const char* perPressureSymbolOf(PressureUnit unit) {
 inline constexpr const char* perTemperatureSymbolOf(TemperatureUnit unit) {
     return unit == TemperatureUnit::Fahrenheit ? "1/°F" : "1/K";
 }
+// Pressure differences, so the psig system's is the psi; the density as the
+// energy unit takes it.
+inline constexpr const char* pressurePerDensitySquaredSymbolOf(const UnitSystemRow& row) {
+    constexpr const char* symbols[][6] = {
+        {"psi/(lb/ft³)²", "psi/(lb/ft³)²", "bar/(lb/ft³)²", "MPa/(lb/ft³)²", "(kgf/cm²)/(lb/ft³)²",
+         "kPa/(lb/ft³)²"},
+        {"psi/(kg/m³)²", "psi/(kg/m³)²", "bar/(kg/m³)²", "MPa/(kg/m³)²", "(kgf/cm²)/(kg/m³)²", "kPa/(kg/m³)²"}};
+    return symbols[row.energy == EnergyUnit::Btu ? 0 : 1][static_cast<int>(row.pressure)];
+}
+inline constexpr const char* pressurePerTemperatureSquaredSymbolOf(const UnitSystemRow& row) {
+    constexpr const char* symbols[][6] = {
+        {"psi/°F²", "psi/°F²", "bar/°F²", "MPa/°F²", "(kgf/cm²)/°F²", "kPa/°F²"},
+        {"psi/K²", "psi/K²", "bar/K²", "MPa/K²", "(kgf/cm²)/K²", "kPa/K²"}};
+    return symbols[row.temperature == TemperatureUnit::Fahrenheit ? 0 : 1][static_cast<int>(row.pressure)];
+}
 
 // The unit a quantity is given in under a unit system; "" for the
 // dimensionless ones.
@@ -149,6 +166,8 @@ inline constexpr const char* unitSymbolOf(Quantity quantity, UnitSystem units) {
         case Quantity::JouleThomson: return jouleThomsonSymbolOf(row);
         case Quantity::PerPressure: return perPressureSymbolOf(row.pressure);
         case Quantity::PerTemperature: return perTemperatureSymbolOf(row.temperature);
+        case Quantity::PressurePerDensitySquared: return pressurePerDensitySquaredSymbolOf(row);
+        case Quantity::PressurePerTemperatureSquared: return pressurePerTemperatureSquaredSymbolOf(row);
     }
     return "";
 }

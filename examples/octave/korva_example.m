@@ -14,3 +14,14 @@ for i = 1:numel(h)
     printf('%10.1f %10.3f  %s\n', h(i), T(i), korva('outcome', outcomes(i)));
   end
 end
+% The density's slope at constant h along the same isobar, for a model's mass
+% balance; the reasons say why an element has no number.
+[drho_dp, outcomes, reasons] = korva('derivative', 'PH', 10, h, 'DPH', units);
+printf('%10s %22s\n', 'h kJ/kg', '(drho/dp)_h (kg/m3)/bar');
+for i = 1:numel(h)
+  if outcomes(i) <= 1
+    printf('%10.1f %22.6f\n', h(i), drho_dp(i));
+  else
+    printf('%10.1f  %s\n', h(i), reasons{i});
+  end
+end

@@ -2,13 +2,17 @@
  *
  *   [values, outcomes] = korva(property, pair, a, b, units)            e.g. korva('Cp', 'PH', 10, 250, 1)
  *   [values, outcomes] = korva(property, pair, a, b, units, threads)   threads: 0 every core (default 1)
+ *   [values, outcomes, reasons] = korva('derivative', pair, a, b, derivative, units)
+ *                                    e.g. korva('derivative', 'PH', 10, 250, 'DPH', 1): (dD/dP) at constant H
  *   text = korva('outcome', code)    why an outcome's value is NaN
  *   text = korva('version')
  *   names = korva('properties')      the property names, a cell array
  *
  * a and b are arrays of one size (or one of them a scalar); values has their
  * shape, outcomes too (int32: 0 and 1 come with a number). The same bits as
- * the spreadsheet add-ins for every element and any thread count.
+ * the spreadsheet add-ins for every element and any thread count. A
+ * derivative's reasons, a cell array of the same shape, say why each element
+ * answers what it does ("ok" with a number), in the caller's units.
  *
  * Octave:  mkoctfile --mex -o korva korva_mex.c -I<include> -L<lib> -lkorva
  * MATLAB:  mex -output korva korva_mex.c -I<include> -L<lib> -lkorva
@@ -38,6 +42,46 @@ static int intOf(const mxArray* x, const char* name) {
     return (int)mxGetScalar(x);
 }
 
+/* The two input arrays, a scalar among them spread to the other's length;
+ * the answers take the shape of the longer. */
+typedef struct {
+    const double* a;
+    const double* b;
+    size_t n;
+    const mxArray* shape;
+    double* spread;
+} Operands;
+
+static Operands operandsOf(const mxArray* first, const mxArray* second) {
+    Operands o;
+    size_t na, nb, i;
+    o.a = doublesOf(first, "a");
+    o.b = doublesOf(second, "b");
+    o.spread = NULL;
+    na = mxGetNumberOfElements(first);
+    nb = mxGetNumberOfElements(second);
+    if (na != nb && na != 1 && nb != 1) {
+        fail("korva:input", "a and b must have the same number of elements, or one of them be a scalar");
+    }
+    o.shape = na >= nb && na != 1 ? first : second;
+    o.n = na > nb ? na : nb;
+    if (na == 0 || nb == 0) {
+        o.n = 0;
+        o.shape = na == 0 ? first : second;
+    }
+    /* A scalar meets the array's length as a constant array. */
+    if (o.n > 1 && (na == 1 || nb == 1)) {
+        o.spread = (double*)mxMalloc(o.n * sizeof(double));
+        for (i = 0; i < o.n; ++i) o.spread[i] = na == 1 ? o.a[0] : o.b[0];
+        if (na == 1) o.a = o.spread; else o.b = o.spread;
+    }
+    return o;
+}
+
+static mxArray* shapedLike(const mxArray* shape, mxClassID type) {
+    return mxCreateNumericArray(mxGetNumberOfDimensions(shape), mxGetDimensions(shape), type, mxREAL);
+}
+
 static void properties(int nlhs, mxArray** plhs) {
     const int count = korva_property_count();
     int k;
@@ -51,10 +95,9 @@ static void properties(int nlhs, mxArray** plhs) {
 static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) {
     char* property;
     char* pair;
-    const mxArray* shape;
-    size_t na, nb, n, i;
-    const double *a, *b;
-    double *values, *spread = NULL;
+    Operands o;
+    size_t i;
+    double* values;
     int* outcomes;
     int units, threads = 1, status;
     if (nrhs != 5 && nrhs != 6) {
@@ -63,37 +106,19 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
     if (!isText(prhs[0]) || !isText(prhs[1])) {
         fail("korva:usage", "the property and the pair are texts: korva('Cp', 'PH', p, h, units)");
     }
-    a = doublesOf(prhs[2], "a");
-    b = doublesOf(prhs[3], "b");
+    o = operandsOf(prhs[2], prhs[3]);
     units = intOf(prhs[4], "units");
     if (nrhs == 6) threads = intOf(prhs[5], "threads");
-    na = mxGetNumberOfElements(prhs[2]);
-    nb = mxGetNumberOfElements(prhs[3]);
-    if (na != nb && na != 1 && nb != 1) {
-        fail("korva:input", "a and b must have the same number of elements, or one of them be a scalar");
-    }
-    shape = na >= nb && na != 1 ? prhs[2] : prhs[3];
-    n = na > nb ? na : nb;
-    if (na == 0 || nb == 0) {
-        n = 0;
-        shape = na == 0 ? prhs[2] : prhs[3];
-    }
-    /* A scalar meets the array's length as a constant array. */
-    if (n > 1 && (na == 1 || nb == 1)) {
-        spread = (double*)mxMalloc(n * sizeof(double));
-        for (i = 0; i < n; ++i) spread[i] = na == 1 ? a[0] : b[0];
-        if (na == 1) a = spread; else b = spread;
-    }
-    plhs[0] = mxCreateNumericArray(mxGetNumberOfDimensions(shape), mxGetDimensions(shape), mxDOUBLE_CLASS, mxREAL);
+    plhs[0] = shapedLike(o.shape, mxDOUBLE_CLASS);
     values = mxGetPr(plhs[0]);
-    outcomes = (int*)mxMalloc((n == 0 ? 1 : n) * sizeof(int));
+    outcomes = (int*)mxMalloc((o.n == 0 ? 1 : o.n) * sizeof(int));
     property = mxArrayToString(prhs[0]);
     pair = mxArrayToString(prhs[1]);
-    status = korva_property_array_by_name(property, KORVA_NUL_TERMINATED, pair, KORVA_NUL_TERMINATED, n, a, b, units,
-                                          values, outcomes, threads);
+    status = korva_property_array_by_name(property, KORVA_NUL_TERMINATED, pair, KORVA_NUL_TERMINATED, o.n, o.a, o.b,
+                                          units, values, outcomes, threads);
     mxFree(property);
     mxFree(pair);
-    if (spread != NULL) mxFree(spread);
+    if (o.spread != NULL) mxFree(o.spread);
     /* An unknown name answers every element (NaN and why); a wrong call is an error. */
     if (status == KORVA_NULL_POINTER || status == KORVA_BAD_ARGUMENT) {
         mxFree(outcomes);
@@ -101,11 +126,57 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
     }
     if (nlhs > 1) {
         int32_T* shown;
-        plhs[1] = mxCreateNumericArray(mxGetNumberOfDimensions(shape), mxGetDimensions(shape), mxINT32_CLASS, mxREAL);
+        plhs[1] = shapedLike(o.shape, mxINT32_CLASS);
         shown = (int32_T*)mxGetData(plhs[1]);
-        for (i = 0; i < n; ++i) shown[i] = (int32_T)outcomes[i];
+        for (i = 0; i < o.n; ++i) shown[i] = (int32_T)outcomes[i];
     }
     mxFree(outcomes);
+}
+
+/* korva('derivative', pair, a, b, derivative, units): korva_derivative for
+ * each element, on the calling thread. An unknown pair or letter answers
+ * every element (NaN and why), as an unknown property name does. */
+static void derivativeArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) {
+    char* pair;
+    char* letters;
+    Operands o;
+    size_t i;
+    double* values;
+    int32_T* outcomes;
+    int units;
+    if (nrhs != 6) {
+        fail("korva:usage", "use korva('derivative', pair, a, b, derivative, units)");
+    }
+    if (!isText(prhs[1]) || !isText(prhs[4])) {
+        fail("korva:usage", "the pair and the derivative are texts: korva('derivative', 'PH', p, h, 'DPH', units)");
+    }
+    o = operandsOf(prhs[2], prhs[3]);
+    units = intOf(prhs[5], "units");
+    plhs[0] = shapedLike(o.shape, mxDOUBLE_CLASS);
+    values = mxGetPr(plhs[0]);
+    plhs[1] = shapedLike(o.shape, mxINT32_CLASS);
+    outcomes = (int32_T*)mxGetData(plhs[1]);
+    pair = mxArrayToString(prhs[1]);
+    letters = mxArrayToString(prhs[4]);
+    for (i = 0; i < o.n; ++i) {
+        outcomes[i] = (int32_T)korva_derivative(pair, KORVA_NUL_TERMINATED, o.a[i], o.b[i], letters,
+                                                KORVA_NUL_TERMINATED, units, &values[i]);
+    }
+    if (nlhs > 2) {
+        plhs[2] = mxCreateCellArray(mxGetNumberOfDimensions(o.shape), mxGetDimensions(o.shape));
+        for (i = 0; i < o.n; ++i) {
+            const size_t length = korva_derivative_reason(pair, KORVA_NUL_TERMINATED, o.a[i], o.b[i], letters,
+                                                          KORVA_NUL_TERMINATED, units, NULL, 0);
+            char* reason = (char*)mxMalloc(length + 1);
+            korva_derivative_reason(pair, KORVA_NUL_TERMINATED, o.a[i], o.b[i], letters, KORVA_NUL_TERMINATED, units,
+                                    reason, length + 1);
+            mxSetCell(plhs[2], (mwIndex)i, mxCreateString(reason));
+            mxFree(reason);
+        }
+    }
+    mxFree(pair);
+    mxFree(letters);
+    if (o.spread != NULL) mxFree(o.spread);
 }
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -119,6 +190,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         properties(nlhs, plhs);
     } else if (nrhs == 2 && strcmp(word, "outcome") == 0) {
         plhs[0] = mxCreateString(korva_outcome_text(intOf(prhs[1], "the outcome")));
+    } else if (strcmp(word, "derivative") == 0) {
+        derivativeArrays(nlhs, plhs, nrhs, prhs);
     } else {
         propertyArrays(nlhs, plhs, nrhs, prhs);
     }

@@ -123,7 +123,9 @@ const char* quantityName(Quantity quantity) {
         case Quantity::SurfaceTension:
         case Quantity::JouleThomson:
         case Quantity::PerPressure:
-        case Quantity::PerTemperature: break;
+        case Quantity::PerTemperature:
+        case Quantity::PressurePerDensitySquared:
+        case Quantity::PressurePerTemperatureSquared: break;
     }
     return "";
 }

@@ -46,7 +46,7 @@ def pressure_in(code, kpa):
 
 def factor_from_si(code, quantity):
     """What one unit of `quantity` in the engine's SI-based units (kPa, kJ/kg, kJ/(kg K), kg/m³, m³/kg,
-    m/s, Pa s, m²/s, W/(m K), N/m, K/kPa, 1/kPa, 1/K) is in the units of `code`; temperatures and
+    m/s, Pa s, m²/s, W/(m K), N/m, K/kPa, 1/kPa, 1/K, kPa/(kg/m³)², kPa/K²) is in the units of `code`; temperatures and
     absolute pressures are converted by temperature_in and pressure_in instead."""
     degree, pressure, energy = CODE_UNITS[code]
     kelvin = KELVIN_PER_DEGREE[degree]
@@ -67,6 +67,8 @@ def factor_from_si(code, quantity):
         "Joule-Thomson": kpa / kelvin,
         "per pressure": kpa,
         "per temperature": kelvin,
+        "pressure per density squared": (POUND / FOOT**3) ** 2 / kpa if english else 1.0 / kpa,
+        "pressure per temperature squared": kelvin**2 / kpa,
         "number": 1.0,
     }[quantity]
 
@@ -78,6 +80,8 @@ QUANTITY = {
     "X": "number", "JT": "Joule-Thomson", "Kappa": "per pressure", "Beta": "per temperature", "Gamma": "number",
     "Mu": "viscosity", "Nu": "diffusivity", "Lambda": "conductivity", "Alpha": "diffusivity", "Pr": "number",
     "Sigma": "surface tension", "FundamentalDerivative": "number",
+    "PressureDensityCurvature": "pressure per density squared",
+    "PressureTemperatureCurvature": "pressure per temperature squared",
 }
 
 

@@ -15,6 +15,7 @@
 #include "tests/accuracy/evaluation_rounding.h"
 #include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_model.h"
+#include "worksheet/property_functions.h"
 
 using namespace korva;
 
@@ -200,49 +201,113 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
                 worst[which[2]][2].allowed);
 }
 
-// The curvature of the pressure surface and Gamma = 1 + (rho / w)(dw/drho)_s
-// against central differences (relative step 1e-12) of the precise model's
-// own slopes of the pressure, speed of sound and entropy.
+// The curvature of the pressure surface at (T, rho) from central differences
+// (relative step 1e-12) of the precise model's own slopes of the pressure,
+// with the bounds the engine's values are held to.
+struct PreciseCurvature {
+    Precise pRR, pTT, pTR;      // kPa/(kg/m3)^2, kPa/K^2, kPa/(K kg/m3)
+    double allowed;             // relative, for pTT and pTR
+    double pRRAllowed;          // absolute: pRR passes through zero
+};
+
+PreciseCurvature preciseCurvatureOf(double T_K, double rho_kgm3) {
+    const Precise T(T_K), rho(rho_kgm3), M(Mw);
+    const Precise molar = rho / M;
+    const auto state = [&](const Precise& t, const Precise& r) { return preciseStateOf(r / M, t); };
+    const Precise dT = T * Precise(1e-12), dR = rho * Precise(1e-12);
+    const auto tPlus = state(T + dT, rho), tMinus = state(T - dT, rho);
+    const auto rPlus = state(T, rho + dR), rMinus = state(T, rho - dR);
+    PreciseCurvature c;
+    // The precise model's (dp/drho)_T is per mol/dm3.
+    c.pRR = (rPlus.dPdRho - rMinus.dPdRho) / (Precise(2.0) * dR * M);
+    c.pTT = (tPlus.dPdT - tMinus.dPdT) / (Precise(2.0) * dT);
+    c.pTR = (rPlus.dPdT - rMinus.dPdT) / (Precise(2.0) * dR);
+    const double pressureCondition =
+        (pressureTermsOf(molar, T) / fabs(rho * state(T, rho).dPdRho / M)).toDouble();
+    // Third derivatives: a few more sums, each amplified like (dp/drho)_T's.
+    c.allowed = 1024.0 * eps * pressureCondition * pressureCondition;
+    c.pRRAllowed = c.allowed * (pressureTermsOf(molar, T) / (rho * rho)).toDouble();
+    return c;
+}
+
+double deviationOf(double value, const Precise& reference) {
+    return fabs((Precise(value) - reference) / reference).toDouble();
+}
+
+// Gamma = 1 + (rho / w)(dw/drho)_s and the curvature against the precise
+// model's differences.
 TEST(PartialDerivativesAccuracy, CurvatureAndFundamentalDerivativeAgreeWithTheReference) {
-    std::array<double, 3> worstGamma{};
+    std::array<double, 3> worstGamma{}, worstPRR{}, worstPTT{};
     for (const Point& at : points()) {
         const PressureCurvature engine = pressureCurvatureOf(at.T, at.rho);
+        const PreciseCurvature reference = preciseCurvatureOf(at.T, at.rho);
         const Precise T(at.T), rho(at.rho), M(Mw);
-        const Precise molar = rho / M;
         const auto state = [&](const Precise& t, const Precise& r) { return preciseStateOf(r / M, t); };
         const Precise dT = T * Precise(1e-12), dR = rho * Precise(1e-12);
         const auto tPlus = state(T + dT, rho), tMinus = state(T - dT, rho);
         const auto rPlus = state(T, rho + dR), rMinus = state(T, rho - dR);
-        // The precise model's (dp/drho)_T is per mol/dm3.
-        const Precise pRR = (rPlus.dPdRho - rMinus.dPdRho) / (Precise(2.0) * dR * M);
-        const Precise pTT = (tPlus.dPdT - tMinus.dPdT) / (Precise(2.0) * dT);
-        const Precise pTR = (rPlus.dPdT - rMinus.dPdT) / (Precise(2.0) * dR);
         const Precise wT = (tPlus.w - tMinus.w) / (Precise(2.0) * dT);
         const Precise wR = (rPlus.w - rMinus.w) / (Precise(2.0) * dR);
         const Precise sT = (tPlus.s - tMinus.s) / (Precise(2.0) * dT);
         const Precise sR = (rPlus.s - rMinus.s) / (Precise(2.0) * dR);
-        const auto mid = state(T, rho);
-        const Precise gamma = Precise(1.0) + rho / mid.w * (wR - wT * sR / sT);
-        const double pressureCondition =
-            (pressureTermsOf(molar, T) / fabs(rho * mid.dPdRho / M)).toDouble();
-        // Third derivatives: a few more sums, each amplified like (dp/drho)_T's.
-        const double allowed = 1024.0 * eps * pressureCondition * pressureCondition;
-        const auto deviationOf = [](double value, const Precise& reference) {
-            return fabs((Precise(value) - reference) / reference).toDouble();
-        };
+        const Precise gamma = Precise(1.0) + rho / state(T, rho).w * (wR - wT * sR / sT);
+        const double allowed = reference.allowed;
         const std::string where = "T " + std::to_string(at.T) + " K, rho " + std::to_string(at.rho) + " kg/m3";
-        // An absolute floor for the curvatures, which pass through zero.
-        const double pRRScale = (pressureTermsOf(molar, T) / (rho * rho)).toDouble();
-        EXPECT_LE(std::fabs(engine.d2PdRho2AtT - pRR.toDouble()), allowed * pRRScale) << "d2p/drho2, " << where;
-        EXPECT_LE(deviationOf(engine.d2PdT2AtRho, pTT), allowed) << "d2p/dT2, " << where;
-        EXPECT_LE(deviationOf(engine.d2PdTdRho, pTR), allowed) << "d2p/dT drho, " << where;
+        EXPECT_LE(std::fabs(engine.d2PdRho2AtT - reference.pRR.toDouble()), reference.pRRAllowed)
+            << "d2p/drho2, " << where;
+        EXPECT_LE(deviationOf(engine.d2PdT2AtRho, reference.pTT), allowed) << "d2p/dT2, " << where;
+        EXPECT_LE(deviationOf(engine.d2PdTdRho, reference.pTR), allowed) << "d2p/dT drho, " << where;
         const double gammaDeviation = deviationOf(engine.fundamentalDerivative, gamma);
         EXPECT_LE(gammaDeviation, allowed) << "Gamma, " << where << ": engine "
                                             << engine.fundamentalDerivative << ", reference "
                                             << gamma.toDouble();
-        worstGamma[static_cast<int>(at.place)] = std::max(worstGamma[static_cast<int>(at.place)], gammaDeviation);
+        const int place = static_cast<int>(at.place);
+        worstGamma[place] = std::max(worstGamma[place], gammaDeviation);
+        worstPRR[place] = std::max(worstPRR[place], deviationOf(engine.d2PdRho2AtT, reference.pRR));
+        worstPTT[place] = std::max(worstPTT[place], deviationOf(engine.d2PdT2AtRho, reference.pTT));
     }
     std::printf("| Gamma | %.2g | %.2g | %.2g |\n", worstGamma[0], worstGamma[1], worstGamma[2]);
+    std::printf("| d2p/drho2 at T | %.2g | %.2g | %.2g |\n", worstPRR[0], worstPRR[1], worstPRR[2]);
+    std::printf("| d2p/dT2 at rho | %.2g | %.2g | %.2g |\n", worstPTT[0], worstPTT[1], worstPTT[2]);
+}
+
+// The two curvatures as every host asks for them, PressureDensityCurvatureOf
+// and PressureTemperatureCurvatureOf in K and kPa: single phases from (T, p)
+// and the saturated phases from (T, x), against the precise model at the
+// state's own T and rho. A mixture has neither.
+TEST(PartialDerivativesAccuracy, CurvaturePropertiesAgreeWithTheReference) {
+    constexpr UnitSystem kelvinKPa = 7;
+    struct Call {
+        const char* pair;
+        double a, b;
+    };
+    const Call calls[] = {{"TP", 170.0, 50000.0}, {"TP", 300.0, 1.0},     {"TP", 380.0, 5000.0},
+                          {"TP", 442.5, 1900.0},  {"TP", 650.0, 20000.0}, {"TP", 1000.0, 100.0},
+                          {"TX", 250.0, 0.0},     {"TX", 250.0, 1.0},     {"TX", 430.0, 0.0},
+                          {"TX", 430.0, 1.0}};
+    for (const Call& call : calls) {
+        const std::string where = std::string(call.pair) + " " + std::to_string(call.a) + ", " +
+                                  std::to_string(call.b);
+        const PropertyResult T = propertyOf(Property::T, call.pair, call.a, call.b, kelvinKPa);
+        const PropertyResult rho = propertyOf(Property::D, call.pair, call.a, call.b, kelvinKPa);
+        const PropertyResult pRR = propertyOf(Property::PressureDensityCurvature, call.pair, call.a, call.b, kelvinKPa);
+        const PropertyResult pTT =
+            propertyOf(Property::PressureTemperatureCurvature, call.pair, call.a, call.b, kelvinKPa);
+        ASSERT_TRUE(hasNumber(T.outcome) && hasNumber(rho.outcome)) << where;
+        ASSERT_TRUE(hasNumber(pRR.outcome) && hasNumber(pTT.outcome)) << where;
+        const PreciseCurvature reference = preciseCurvatureOf(T.value, rho.value);
+        EXPECT_LE(std::fabs(pRR.value - reference.pRR.toDouble()), reference.pRRAllowed)
+            << "PressureDensityCurvatureOf(" << where << "): " << pRR.value << ", reference "
+            << reference.pRR.toDouble();
+        EXPECT_LE(deviationOf(pTT.value, reference.pTT), reference.allowed)
+            << "PressureTemperatureCurvatureOf(" << where << "): " << pTT.value << ", reference "
+            << reference.pTT.toDouble();
+    }
+    for (const Property property : {Property::PressureDensityCurvature, Property::PressureTemperatureCurvature}) {
+        const PropertyResult mixture = propertyOf(property, "TX", 300.0, 0.5, kelvinKPa);
+        EXPECT_EQ(mixture.outcome, Outcome::notDefined);
+        EXPECT_TRUE(std::isnan(mixture.value));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 % The companion's checked calls through the MEX file korva: one call at a
 % time, then as arrays on 1, 2 and 8 threads, the calls of one property, pair
 % and unit code in one array. Each way writes OUTDIR/octave-WAY.txt, a line
-% per call: the value's bits in hex, the outcome.
+% per call: the value's bits in hex, the outcome. The derivatives' table
+% beside TABLE (TABLE-derivatives.tsv) is answered the same way, one call at
+% a time and as arrays of one pair, derivative and unit code.
 %
 %   companion_calls(TABLE, OUTDIR)    (TABLE: tests/clib/companion_calls.py table)
 function companion_calls(table, outdir)
@@ -41,6 +43,56 @@ function companion_calls(table, outdir)
     write_answers(outdir, sprintf("arrays-%d-threads", threads), values, outcomes);
   end
   printf("companion_calls.m: %d calls, 4 ways, answers in %s/octave-*.txt (libkorva %s)\n", n, outdir, korva("version"));
+  derivative_calls(strrep(table, ".tsv", "-derivatives.tsv"), outdir);
+end
+
+% Each row: the pair, a and b as hex digits, the derivative's letters, the unit code.
+function derivative_calls(table, outdir)
+  text = fileread(table);
+  if isempty(text)
+    lines = {};
+  else
+    lines = strsplit(text(1:end-1), "\n");
+  end
+  n = numel(lines);
+  pairs = cell(n, 1);
+  letters = cell(n, 1);
+  a = zeros(n, 1);
+  b = zeros(n, 1);
+  units = zeros(n, 1);
+  for i = 1:n
+    fields = strsplit(lines{i}, "\t", "CollapseDelimiters", false);
+    pairs{i} = fields{1};
+    a(i) = hex2num(fields{2});
+    b(i) = hex2num(fields{3});
+    letters{i} = fields{4};
+    units(i) = str2double(fields{5});
+  end
+
+  values = zeros(n, 1);
+  outcomes = zeros(n, 1, "int32");
+  for i = 1:n
+    [values(i), outcomes(i)] = korva("derivative", pairs{i}, a(i), b(i), letters{i}, units(i));
+  end
+  write_answers(outdir, "derivatives", values, outcomes);
+
+  keys = strcat(pairs, {char(9)}, letters, {char(9)}, arrayfun(@num2str, units, "UniformOutput", false));
+  [~, ~, group] = unique(keys);
+  reasons = cell(n, 1);
+  for g = 1:max([group; 0])
+    members = find(group == g);
+    first = members(1);
+    [values(members), outcomes(members), reasons(members)] = korva("derivative", pairs{first}, a(members), ...
+                                                                   b(members), letters{first}, units(first));
+  end
+  write_answers(outdir, "derivatives-arrays", values, outcomes);
+  % Each element's reason: "ok" with a plain number, a sentence otherwise.
+  plain = outcomes == 0;
+  said_ok = strcmp(reasons, "ok");
+  if any(plain != said_ok) || any(cellfun(@isempty, reasons))
+    error("companion_calls.m: %d derivatives' reasons disagree with their outcomes", sum(plain != said_ok));
+  end
+  printf("companion_calls.m: %d derivatives, 2 ways, answers in %s/octave-derivatives*.txt\n", n, outdir);
 end
 
 function write_answers(outdir, way, values, outcomes)

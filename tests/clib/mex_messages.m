@@ -10,6 +10,9 @@ function mex_messages()
     {'Cp', 3, 10, 250, 1},            'korva: the property and the pair are texts: korva(''Cp'', ''PH'', p, h, units)';
     {'Cp', 'PH', 10},                 'korva: use korva(property, pair, a, b, units) or korva(property, pair, a, b, units, threads)';
     {'outcome', 'x'},                 'korva: the outcome must be one number, a code';
+    {'derivative', 'PH', 10, 250, 'DPH'},       'korva: use korva(''derivative'', pair, a, b, derivative, units)';
+    {'derivative', 'PH', 10, 250, 3, 1},        'korva: the pair and the derivative are texts: korva(''derivative'', ''PH'', p, h, ''DPH'', units)';
+    {'derivative', 'PH', 10, {250}, 'DPH', 1},  'korva: b must be a real double array (not cell)';
   };
   failures = 0;
   for i = 1:rows(cases)
