@@ -26,18 +26,6 @@ function checkedUnits(units) {
     return units;
 }
 
-// The property functions take one of the eight unit systems only: any other
-// code is #VALUE! with the core's sentence, as in every host.
-function checkedPropertyUnits(korva, units) {
-    checkedUnits(units);
-    if (units < 0 || units >= korva.unitSystems.length) {
-        const sentence = korva.outcomes.find((o) => o.name === "unknownUnitSystem").reason;
-        const colon = sentence.indexOf(":");
-        throw errorOf("#VALUE!", `${sentence.slice(0, colon)} ${units}${sentence.slice(colon)}`);
-    }
-    return units;
-}
-
 function answer(result) {
     if (result.error) {
         throw errorOf(result.error, result.reason);
@@ -48,13 +36,13 @@ function answer(result) {
 function propertyFunction(property) {
     return async (inputs, a, b, units) => {
         const korva = await ready;
-        return answer(korva.propertyOf(property, inputs, a, b, checkedPropertyUnits(korva, units)));
+        return answer(korva.propertyOf(property, inputs, a, b, checkedUnits(units)));
     };
 }
 
 async function propertyByName(output, input1, value1, input2, value2, units) {
     const korva = await ready;
-    return answer(korva.propertyByName(output, input1, value1, input2, value2, checkedPropertyUnits(korva, units)));
+    return answer(korva.propertyByName(output, input1, value1, input2, value2, checkedUnits(units)));
 }
 
 // One of the nineteen worksheet functions of the Windows add-in, so a
@@ -70,7 +58,7 @@ function worksheetFunction(name) {
 
 async function derivativeOf(inputs, a, b, derivative, units) {
     const korva = await ready;
-    return answer(korva.derivativeOf(inputs, a, b, derivative, checkedPropertyUnits(korva, units)));
+    return answer(korva.derivativeOf(inputs, a, b, derivative, checkedUnits(units)));
 }
 
 // Why PropertyOf with the same arguments has no number, as the companion's
@@ -92,7 +80,7 @@ async function reasonOf(output, input1, value1, input2, value2, units) {
 // number for shows its error value with the reason, as the companion would.
 async function stateOf(inputs, a, b, units, across) {
     const korva = await ready;
-    checkedPropertyUnits(korva, units);
+    checkedUnits(units);
     const state = korva.state(inputs, a, b, units);
     if (state.error) {
         throw errorOf(state.error, state.reason);
@@ -113,7 +101,7 @@ async function stateOf(inputs, a, b, units, across) {
 // row, then a row a step (saturation_table.mjs lays it out for the page too).
 async function saturationTable(along, from, to, step, units) {
     const korva = await ready;
-    checkedPropertyUnits(korva, units);
+    checkedUnits(units);
     const table = saturationRows(korva, along, from, to, step, units);
     if (table.error) {
         throw errorOf(table.error, table.reason);

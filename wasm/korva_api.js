@@ -37,22 +37,25 @@ function requireNumber(x, what) {
 
 // The unit code goes to the core as the spreadsheet's 32-bit whole number;
 // the host refuses anything else, and so does the API.
-function requireUnits(units, count) {
-  if (typeof units !== "number" || !Number.isInteger(units) || units < 0 || units >= count) {
+// A unit code is a whole number a 32-bit code holds. The property functions
+// answer one outside the table with the unknownUnitSystem outcome and its
+// reason, as every host does; the nineteen read it as the fallback system.
+function requireUnits(units, fallback) {
+  if (typeof units !== "number" || !Number.isInteger(units) || units < -2147483648 || units > 2147483647) {
     throw new RangeError(
-      `units must be a unit-system code, a whole number 0-${count - 1} (korva.unitSystems lists them); ` +
+      `units must be a unit-system code, a whole number 0-7 (korva.unitSystems lists them; ` +
+        `the property functions answer other whole numbers with #VALUE!, the nineteen read them as ${fallback}); ` +
         `got ${describe(units)}`,
     );
   }
 }
 
-// The nineteen take any whole number a 32-bit code holds, and read one
-// outside the table as the fallback system, as the spreadsheet add-in does.
-function requireWorksheetUnits(units, fallback) {
-  if (typeof units !== "number" || !Number.isInteger(units) || units < -2147483648 || units > 2147483647) {
+// The unit systems themselves: a code of the table, or a RangeError.
+function requireUnitSystem(units, count) {
+  if (typeof units !== "number" || !Number.isInteger(units) || units < 0 || units >= count) {
     throw new RangeError(
-      `units must be a unit-system code, a whole number 0-7 (korva.unitSystems lists them; ` +
-        `other whole numbers act as ${fallback}); got ${describe(units)}`,
+      `units must be a unit-system code, a whole number 0-${count - 1} (korva.unitSystems lists them); ` +
+        `got ${describe(units)}`,
     );
   }
 }
@@ -118,7 +121,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units, this.unitSystems.length);
+    requireUnits(units, this.fallbackUnitSystem);
     const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
     const outcome = this.#engine._korva_property_of(n, nLength, p, pLength, a, b, units, this.#value);
     return this.#result(outcome, (text, capacity) =>
@@ -132,7 +135,7 @@ class Korva {
     requireNumber(value1, "value1");
     requireText(input2, "input");
     requireNumber(value2, "value2");
-    requireUnits(units, this.unitSystems.length);
+    requireUnits(units, this.fallbackUnitSystem);
     const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
     const outcome = this.#engine._korva_property_by_name(
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
@@ -148,7 +151,7 @@ class Korva {
     requireNumber(a, "a");
     requireNumber(b, "b");
     requireText(derivative, "derivative");
-    requireUnits(units, this.unitSystems.length);
+    requireUnits(units, this.fallbackUnitSystem);
     const [p, pLength, d, dLength] = this.#writeTexts(pair, derivative);
     const outcome = this.#engine._korva_derivative_of(p, pLength, a, b, d, dLength, units, this.#value);
     return this.#result(outcome, (text, capacity) =>
@@ -162,7 +165,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units, this.unitSystems.length);
+    requireUnits(units, this.fallbackUnitSystem);
     const [p, pLength] = this.#writeTexts(pair);
     const outcome = this.#engine._korva_state(p, pLength, a, b, units, this.#values, this.#outcomes, this.#phase);
     // One object literal of the list's properties (written by the build).
@@ -182,7 +185,7 @@ class Korva {
   // The fluid's constants and the engine's range in a unit system:
   // {T_critical: {value, unit, description}, ...}, frozen.
   constants(units) {
-    requireUnits(units, this.unitSystems.length);
+    requireUnitSystem(units, this.unitSystems.length);
     const e = this.#engine;
     const text = (at) => e.UTF8ToString(at);
     const table = {};
@@ -232,7 +235,7 @@ class Korva {
     const units = values[values.length - 1];
     const states = values.slice(0, -1);
     states.forEach((x, j) => requireNumber(x, f.arguments[j].name));
-    requireWorksheetUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.fallbackUnitSystem);
     return this.#engine._korva_worksheet_call(k, states[0], states.length > 1 ? states[1] : 0, units);
   }
 
@@ -242,8 +245,8 @@ class Korva {
   convertInput(letter, value, fromUnits, toUnits) {
     requireText(letter, "input");
     requireNumber(value, "value");
-    requireUnits(fromUnits, this.unitSystems.length);
-    requireUnits(toUnits, this.unitSystems.length);
+    requireUnitSystem(fromUnits, this.unitSystems.length);
+    requireUnitSystem(toUnits, this.unitSystems.length);
     const k = this.inputs.findIndex((i) => i.letter === letter.trim().toUpperCase());
     if (k < 0) {
       throw new RangeError(`input must be one of ${this.inputs.map((i) => i.letter).join(", ")}; got ${describe(letter)}`);

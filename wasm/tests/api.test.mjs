@@ -83,6 +83,20 @@ test("constants come from the core's list in every unit system, as the nineteen'
   assert.throws(() => korva.constants(8), RangeError);
 });
 
+test("a unit code outside the eight is #VALUE! with its reason, not read as SI", () => {
+  // Read as SI, 10 bar would be 10 kPa: a two-phase state and another answer.
+  for (const answer of [korva.propertyOf("Cp", "PH", 10, 250, 9), korva.propertyByName("Cp", "P", 10, "H", 250, 9),
+                        korva.derivativeOf("PH", 10, 250, "DPH", 9)]) {
+    assert.ok(Number.isNaN(answer.value));
+    assert.equal(answer.outcome, "unknownUnitSystem");
+    assert.equal(answer.error, "#VALUE!");
+    assert.match(answer.reason, /^unknown unit system 9: /);
+  }
+  const state = korva.state("PH", 10, 250, -1);
+  assert.equal(state.outcome, "unknownUnitSystem");
+  assert.ok(Number.isNaN(state.T));
+});
+
 test("arguments of the wrong kind are refused, naming the argument", () => {
   const cases = [
     [() => korva.propertyOf(5, "PH", 10, 250, 1), TypeError, /name must be a string/],
@@ -94,10 +108,6 @@ test("arguments of the wrong kind are refused, naming the argument", () => {
     [() => korva.propertyOf("Cp", "PH", 10, 250, NaN), RangeError, /units/],
     [() => korva.propertyOf("Cp", "PH", 10, 250, 2 ** 31), RangeError, /units/],
     [() => korva.propertyOf("Cp", "PH", 10, 250, "1"), RangeError, /units/],
-    // A code outside the eight is refused, not read as SI: 10 bar would be 10 kPa.
-    [() => korva.propertyOf("Cp", "PH", 10, 250, 9), RangeError, /whole number 0-7.*got 9/],
-    [() => korva.propertyByName("Cp", "P", 10, "H", 250, -1), RangeError, /got -1/],
-    [() => korva.state("PH", 10, 250, 8), RangeError, /got 8/],
     [() => korva.propertyByName("Cp", "P", 10, null, 250, 1), TypeError, /input must be a string/],
     [() => korva.state("PH", 10, 250, -(2 ** 31) - 1), RangeError, /units/],
     [() => korva.saturationTable("H", [300], 7), RangeError, /"T" or "P"/],
