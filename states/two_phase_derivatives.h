@@ -36,6 +36,6 @@ double saturationDerivative(const SaturationSlopes& slopes, bool vapour, StateVa
 // line's saturated phase, with the mixture's slopes along x), for
 // partialDerivative.
 StateSlopes mixtureSlopesOf(const Saturation& saturation, double x);
-StateSlopes mixtureSlopesOf(const SaturationPoint& line, double x);
+StateSlopes mixtureSlopesOf(const SaturationPoint& point, double x);
 
 }  // namespace korva
