@@ -155,7 +155,7 @@ test("ReasonOf says why PropertyOf has no number, and nothing where it has one",
 });
 
 test("StateOf spills every property beside its name, down or across", async () => {
-  const properties = metadata().functions.filter((f) => /OF$/.test(f.id) && !["PROPERTYOF", "REASONOF", "STATEOF"].includes(f.id));
+  const properties = metadata().functions.filter((f) => /OF$/.test(f.id) && !["PROPERTYOF", "REASONOF", "DERIVATIVEOF", "STATEOF"].includes(f.id));
   const down = await page.evaluate(() => window.call("STATEOF", ["PH", 10, 250, 1, false]));
   assert.equal(down.length, properties.length + 1, "a row per property and one for the phase");
   assert.ok(down.every((row) => row.length === 3));
