@@ -84,7 +84,7 @@ void expect(bool holds, const char* what, int outcome) {
     }
 }
 
-bool isOutcome(int outcome) { return outcome >= KORVA_OK && outcome <= KORVA_BAD_ARGUMENT; }
+bool isOutcome(int outcome) { return outcome >= KORVA_OK && outcome < KORVA_OUTCOME_COUNT; }
 bool hasNumber(int outcome) { return outcome == KORVA_OK || outcome == KORVA_EXTRAPOLATED; }
 
 }  // namespace
