@@ -48,21 +48,31 @@ static char* field(char* at, char* out, size_t size) {
     return at[n] == '\t' ? at + n + 1 : at + n;
 }
 
-static int readTable(const char* path) {
+/* A table companion_calls.py wrote, and the room for its n-th call. */
+static FILE* openTable(const char* path) {
     FILE* file = fopen(path, "rb");
-    char line[512], text[maxText];
-    int n = 0;
     if (file == NULL) {
         fprintf(stderr, "companion_calls: cannot open %s; write it with tests/clib/companion_calls.py table\n", path);
         exit(2);
     }
+    return file;
+}
+
+static Call* callAt(int n, const char* path) {
+    if (n == maxCalls) {
+        fprintf(stderr, "companion_calls: %s holds more than %d calls\n", path, maxCalls);
+        exit(2);
+    }
+    return &calls[n];
+}
+
+static int readTable(const char* path) {
+    FILE* file = openTable(path);
+    char line[512], text[maxText];
+    int n = 0;
     while (fgets(line, sizeof line, file) != NULL) {
-        Call* c = &calls[n];
+        Call* c = callAt(n, path);
         char* at = line;
-        if (n == maxCalls) {
-            fprintf(stderr, "companion_calls: %s holds more than %d calls\n", path, maxCalls);
-            exit(2);
-        }
         at = field(at, c->property, sizeof c->property);
         at = field(at, c->pair, sizeof c->pair);
         at = field(at, text, sizeof text);
@@ -170,20 +180,12 @@ static void stateArrays(int n, int threads) {
 /* Each row of the derivatives' table: the pair, a and b, the letters, the
  * unit code; answered one call at a time. */
 static int derivativeCalls(const char* path, const char* outdir) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = openTable(path);
     char line[512], text[maxText];
     int n = 0;
-    if (file == NULL) {
-        fprintf(stderr, "companion_calls: cannot open %s; write it with tests/clib/companion_calls.py table\n", path);
-        exit(2);
-    }
     while (fgets(line, sizeof line, file) != NULL) {
-        Call* c = &calls[n];
+        Call* c = callAt(n, path);
         char* at = line;
-        if (n == maxCalls) {
-            fprintf(stderr, "companion_calls: %s holds more than %d calls\n", path, maxCalls);
-            exit(2);
-        }
         at = field(at, c->pair, sizeof c->pair);
         at = field(at, text, sizeof text);
         c->a = doubleOfHex(text);
