@@ -5,7 +5,7 @@
 // The entries through which the host drives the add-in's life, exported
 // under exactly these names.
 extern "C" {
-// Registers the nineteen worksheet functions; 1 on success, 0 after an alert.
+// Registers the worksheet functions; 1 on success, 0 after an alert.
 KORVA_EXPORT int KORVA_CALL xlAutoOpen();
 // Does nothing: the functions stay registered.
 KORVA_EXPORT int KORVA_CALL xlAutoClose();

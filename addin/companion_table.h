@@ -5,7 +5,7 @@
 
 #include "addin/registration_table.h"
 #include "worksheet/function_list.h"
-#include "worksheet/property_exports.h"
+#include "companion/property_exports.h"
 #include "worksheet/spreadsheet_abi.h"
 
 namespace korva {

@@ -8,11 +8,11 @@ const char AddInTitle[] = "\"KORVA-583 Thermodynamic Properties";
 
 namespace {
 
-constinit const std::array<RegistrationEntry, registrationTableRows> nineteenFunctions =
+constinit const std::array<RegistrationEntry, registrationTableRows> registrationRows =
     registrationTableOf();
 
 }  // namespace
 
-constinit const std::span<const RegistrationEntry> RegistrationTable = nineteenFunctions;
+constinit const std::span<const RegistrationEntry> RegistrationTable = registrationRows;
 
 }  // namespace korva

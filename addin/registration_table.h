@@ -45,7 +45,7 @@ inline constexpr std::array<RegistrationEntry, registrationTableRows> registrati
 }
 
 // What sets one add-in apart, defined in its own file: the table it
-// registers (KORVA64 and KORVA32: the nineteen, in registration_table.cpp;
+// registers (KORVA64 and KORVA32: the worksheet functions, in registration_table.cpp;
 // KORVAX64 and KORVAX32: the property functions, in companion_table.cpp) and
 // its title, which is also the category of its functions. Everything else of
 // an add-in is the same source.

@@ -2,7 +2,7 @@
 
 #include "states/state.h"
 #include "transport/transport.h"
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 namespace korva {
 

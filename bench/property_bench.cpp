@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "states/state.h"
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 namespace korva {
 

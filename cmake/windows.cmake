@@ -18,7 +18,7 @@ endif()
 set(KORVA_XLCALL32_DEF ${CMAKE_BINARY_DIR}/XLCall32.def)
 configure_file(${PROJECT_SOURCE_DIR}/addin/XLCall32.def.in ${KORVA_XLCALL32_DEF} @ONLY)
 set(KORVA_STANDIN_DEF ${CMAKE_BINARY_DIR}/XLCall32-standin.def)
-configure_file(${PROJECT_SOURCE_DIR}/host/XLCall32-standin.def.in ${KORVA_STANDIN_DEF} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/command_line/XLCall32-standin.def.in ${KORVA_STANDIN_DEF} @ONLY)
 set(KORVA_XLCALL32_IMPLIB ${CMAKE_BINARY_DIR}/libXLCall32.a)
 # dlltool names the library's symbols after its output path: a bare file name
 # keeps the build folder out of them.

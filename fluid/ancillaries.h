@@ -3,7 +3,7 @@
 namespace korva {
 
 // Explicit saturation correlations that stand beside the equation of state,
-// with the C library's pow and exp: the nineteen functions' (the engine has
+// with the C library's pow and exp: the worksheet functions' (the engine has
 // its own, states/saturation_correlations.h).
 // Temperatures in K, pressures in kPa, densities in mol/dm3.
 

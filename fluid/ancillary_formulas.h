@@ -8,7 +8,7 @@
 
 
 // The saturation correlations, written once over the pow and exp of a Math
-// the caller names: the nineteen functions take the C library's (their bits
+// the caller names: the worksheet functions take the C library's (their bits
 // are pinned), the converged engine our own (states/saturation_correlations.h),
 // which give the same bits in every host. Temperatures in K, pressures in
 // kPa, densities in mol/dm3.

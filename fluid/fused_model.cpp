@@ -9,12 +9,9 @@
 
 namespace korva {
 
-namespace RC = ResidualCoefficients;
-namespace HT = HelmholtzTerms;
-namespace PF = PropertyFormulas;
-using HT::dOf;
-using HT::lOf;
-using HT::sumRows;
+using HelmholtzTerms::dOf;
+using HelmholtzTerms::lOf;
+using HelmholtzTerms::sumRows;
 using std::exp;
 using std::log;
 using std::pow;
@@ -22,33 +19,33 @@ using std::pow;
 namespace {
 
 // delta^(d-2) .. delta^d and delta^l must lie in the kept exponent range.
-static_assert(RC::exponentsWithin(4, 2), "a row's d or l lies outside the fused model's powers");
+static_assert(ResidualCoefficients::exponentsWithin(4, 2), "a row's d or l lies outside the fused model's powers");
 
 // Rows whose tau exponent equals an earlier row's share that row's pow call:
 // the same arguments give the same double. For tau^(t-1) the source may be a
 // tau^t of any row (t - 1 of one row can be another row's t).
 struct TauSources {
-    std::array<int, RC::rows> power{};         // row whose pow(tau, t) this row reuses
-    std::array<int, RC::rows> lessOneFromT{};  // row j with t_j == t_k - 1, or -1
-    std::array<int, RC::rows> lessOne{};       // row whose pow(tau, t - 1) this row reuses
+    std::array<int, ResidualCoefficients::rows> power{};         // row whose pow(tau, t) this row reuses
+    std::array<int, ResidualCoefficients::rows> lessOneFromT{};  // row j with t_j == t_k - 1, or -1
+    std::array<int, ResidualCoefficients::rows> lessOne{};       // row whose pow(tau, t - 1) this row reuses
 };
 
 constexpr TauSources formTauSources() {
     TauSources s;
-    for (int k = 0; k < RC::rows; ++k) {
+    for (int k = 0; k < ResidualCoefficients::rows; ++k) {
         s.power[k] = k;
         s.lessOne[k] = k;
         s.lessOneFromT[k] = -1;
         for (int j = k - 1; j >= 0; --j) {
-            if (RC::t[j] == RC::t[k]) {
+            if (ResidualCoefficients::t[j] == ResidualCoefficients::t[k]) {
                 s.power[k] = j;
             }
-            if (RC::t[j] - 1.0 == RC::t[k] - 1.0) {
+            if (ResidualCoefficients::t[j] - 1.0 == ResidualCoefficients::t[k] - 1.0) {
                 s.lessOne[k] = j;
             }
         }
-        for (int j = RC::rows - 1; j >= 0; --j) {
-            if (RC::t[j] == RC::t[k] - 1.0) {
+        for (int j = ResidualCoefficients::rows - 1; j >= 0; --j) {
+            if (ResidualCoefficients::t[j] == ResidualCoefficients::t[k] - 1.0) {
                 s.lessOneFromT[k] = j;
             }
         }
@@ -61,23 +58,23 @@ constexpr TauSources tauSources = formTauSources();
 // Squares of the coefficients in the brackets, taken by pow like every other
 // power; they do not depend on the state, so they are formed once at load.
 struct CoefficientSquares {
-    std::array<double, RC::rows> d2{};
-    std::array<double, RC::rows> l2{};
-    std::array<double, RC::rows> eta2{};
-    std::array<double, RC::rows> eps2{};
+    std::array<double, ResidualCoefficients::rows> d2{};
+    std::array<double, ResidualCoefficients::rows> l2{};
+    std::array<double, ResidualCoefficients::rows> eta2{};
+    std::array<double, ResidualCoefficients::rows> eps2{};
 };
 
 CoefficientSquares formCoefficientSquares() {
     CoefficientSquares s;
-    for (int k = RC::expBegin; k < RC::end; ++k) {
-        s.d2[k] = pow(static_cast<double>(RC::d[k]), 2.0);
+    for (int k = ResidualCoefficients::expBegin; k < ResidualCoefficients::end; ++k) {
+        s.d2[k] = pow(static_cast<double>(ResidualCoefficients::d[k]), 2.0);
     }
-    for (int k = RC::expBegin; k < RC::gaussBegin; ++k) {
-        s.l2[k] = pow(static_cast<double>(RC::l[k]), 2.0);
+    for (int k = ResidualCoefficients::expBegin; k < ResidualCoefficients::gaussBegin; ++k) {
+        s.l2[k] = pow(static_cast<double>(ResidualCoefficients::l[k]), 2.0);
     }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        s.eta2[k] = pow(RC::eta[k], 2.0);
-        s.eps2[k] = pow(RC::epsilon[k], 2.0);
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        s.eta2[k] = pow(ResidualCoefficients::eta[k], 2.0);
+        s.eps2[k] = pow(ResidualCoefficients::epsilon[k], 2.0);
     }
     return s;
 }
@@ -89,10 +86,10 @@ const CoefficientSquares squares = formCoefficientSquares();
 FusedModel::FusedModel(double T_K) : T(T_K), tau(FluidConstants::Tc / T_K) {
     for (int k = 0; k < rows; ++k) {
         const int source = tauSources.power[k];
-        tauPower[k] = source == k ? pow(tau, RC::t[k]) : tauPower[source];
+        tauPower[k] = source == k ? pow(tau, ResidualCoefficients::t[k]) : tauPower[source];
     }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        tauShiftSquare[k] = pow(tau - RC::gamma[k], 2.0);
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        tauShiftSquare[k] = pow(tau - ResidualCoefficients::gamma[k], 2.0);
     }
 }
 
@@ -106,11 +103,11 @@ void FusedModel::formEntropyTerms() const {
         } else if (source != k) {
             tauPowerLessOne[k] = tauPowerLessOne[source];
         } else {
-            tauPowerLessOne[k] = pow(tau, RC::t[k] - 1.0);
+            tauPowerLessOne[k] = pow(tau, ResidualCoefficients::t[k] - 1.0);
         }
     }
-    const double E0 = exp(HT::idealExponent(tau));
-    ideal_t = HT::ideal_t(tau, E0);
+    const double E0 = exp(HelmholtzTerms::idealExponent(tau));
+    ideal_t = HelmholtzTerms::ideal_t(tau, E0);
     logTau = log(tau);
     logOneMinusE0 = log(1.0 - E0);
     haveTauDerivative = true;
@@ -130,9 +127,9 @@ void FusedModel::formAtDensity(double rho) const {
         at.D[l] = deltaPower(l);
         at.E[l] = exp(-at.D[l]);
     }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        at.G[k] = exp(HT::gaussExponent(RC::eta[k], RC::beta[k],
-                                        pow(at.delta - RC::epsilon[k], 2.0), tauShiftSquare[k]));
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        at.G[k] = exp(HelmholtzTerms::gaussExponent(ResidualCoefficients::eta[k], ResidualCoefficients::beta[k],
+                                        pow(at.delta - ResidualCoefficients::epsilon[k], 2.0), tauShiftSquare[k]));
     }
 }
 
@@ -159,19 +156,19 @@ double FusedModel::alphaR_d() const {
     if ((at.formed & alphaRdSum) != 0) {
         return at.alphaR_d;
     }
-    const double polySum = sumRows(RC::polyBegin, RC::expBegin, [&](int k) {
-        return HT::poly_d(RC::n[k], dOf(k), deltaPower(RC::d[k] - 1), tauPower[k]);
+    const double polySum = sumRows(ResidualCoefficients::polyBegin, ResidualCoefficients::expBegin, [&](int k) {
+        return HelmholtzTerms::poly_d(ResidualCoefficients::n[k], dOf(k), deltaPower(ResidualCoefficients::d[k] - 1), tauPower[k]);
     });
-    const double expSum = sumRows(RC::expBegin, RC::gaussBegin, [&](int k) {
-        const int l = RC::l[k];
-        return HT::exp_d(RC::n[k], dOf(k), lOf(k), deltaPower(RC::d[k] - 1), tauPower[k], at.D[l],
+    const double expSum = sumRows(ResidualCoefficients::expBegin, ResidualCoefficients::gaussBegin, [&](int k) {
+        const int l = ResidualCoefficients::l[k];
+        return HelmholtzTerms::exp_d(ResidualCoefficients::n[k], dOf(k), lOf(k), deltaPower(ResidualCoefficients::d[k] - 1), tauPower[k], at.D[l],
                          at.E[l]);
     });
-    const double gaussSum = sumRows(RC::gaussBegin, RC::end, [&](int k) {
-        return HT::gauss_d(RC::n[k], dOf(k), RC::eta[k], RC::epsilon[k], at.delta,
-                           deltaPower(RC::d[k] - 1), tauPower[k], at.G[k]);
+    const double gaussSum = sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) {
+        return HelmholtzTerms::gauss_d(ResidualCoefficients::n[k], dOf(k), ResidualCoefficients::eta[k], ResidualCoefficients::epsilon[k], at.delta,
+                           deltaPower(ResidualCoefficients::d[k] - 1), tauPower[k], at.G[k]);
     });
-    at.alphaR_d = HT::total(expSum, polySum, gaussSum);
+    at.alphaR_d = HelmholtzTerms::total(expSum, polySum, gaussSum);
     at.formed |= alphaRdSum;
     return at.alphaR_d;
 }
@@ -180,25 +177,25 @@ double FusedModel::alphaR_dd() const {
     if ((at.formed & alphaRddSum) != 0) {
         return at.alphaR_dd;
     }
-    const double polySum = sumRows(RC::polyBegin, RC::expBegin, [&](int k) {
-        return HT::poly_dd(RC::n[k], dOf(k), deltaPower(RC::d[k] - 2), tauPower[k]);
+    const double polySum = sumRows(ResidualCoefficients::polyBegin, ResidualCoefficients::expBegin, [&](int k) {
+        return HelmholtzTerms::poly_dd(ResidualCoefficients::n[k], dOf(k), deltaPower(ResidualCoefficients::d[k] - 2), tauPower[k]);
     });
-    const double expSum = sumRows(RC::expBegin, RC::gaussBegin, [&](int k) {
-        const int l = RC::l[k];
+    const double expSum = sumRows(ResidualCoefficients::expBegin, ResidualCoefficients::gaussBegin, [&](int k) {
+        const int l = ResidualCoefficients::l[k];
         const double B2 =
-            HT::expBracket2(dOf(k), lOf(k), at.D[l], squares.d2[k], squares.l2[k], dSquare(l));
-        return HT::exp_dd(RC::n[k], deltaPower(RC::d[k] - 2), tauPower[k], B2, at.E[l]);
+            HelmholtzTerms::expBracket2(dOf(k), lOf(k), at.D[l], squares.d2[k], squares.l2[k], dSquare(l));
+        return HelmholtzTerms::exp_dd(ResidualCoefficients::n[k], deltaPower(ResidualCoefficients::d[k] - 2), tauPower[k], B2, at.E[l]);
     });
     const double delta2 = deltaPower(2);
     const double delta3 = deltaPower(3);
     const double delta4 = deltaPower(4);
-    const double gaussSum = sumRows(RC::gaussBegin, RC::end, [&](int k) {
+    const double gaussSum = sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) {
         const double C2 =
-            HT::gaussBracket2(dOf(k), RC::eta[k], RC::epsilon[k], at.delta, squares.d2[k],
+            HelmholtzTerms::gaussBracket2(dOf(k), ResidualCoefficients::eta[k], ResidualCoefficients::epsilon[k], at.delta, squares.d2[k],
                               squares.eta2[k], squares.eps2[k], delta2, delta3, delta4);
-        return HT::gauss_dd(RC::n[k], deltaPower(RC::d[k] - 2), tauPower[k], C2, at.G[k]);
+        return HelmholtzTerms::gauss_dd(ResidualCoefficients::n[k], deltaPower(ResidualCoefficients::d[k] - 2), tauPower[k], C2, at.G[k]);
     });
-    at.alphaR_dd = HT::total(expSum, polySum, gaussSum);
+    at.alphaR_dd = HelmholtzTerms::total(expSum, polySum, gaussSum);
     at.formed |= alphaRddSum;
     return at.alphaR_dd;
 }
@@ -210,17 +207,17 @@ double FusedModel::alphaTotal() const {
     if (!haveTauDerivative) {
         formEntropyTerms();
     }
-    const double polySum = sumRows(RC::polyBegin, RC::expBegin, [&](int k) {
-        return HT::poly(RC::n[k], deltaPower(RC::d[k]), tauPower[k]);
+    const double polySum = sumRows(ResidualCoefficients::polyBegin, ResidualCoefficients::expBegin, [&](int k) {
+        return HelmholtzTerms::poly(ResidualCoefficients::n[k], deltaPower(ResidualCoefficients::d[k]), tauPower[k]);
     });
-    const double expSum = sumRows(RC::expBegin, RC::gaussBegin, [&](int k) {
-        return HT::exp0(RC::n[k], deltaPower(RC::d[k]), tauPower[k], at.E[RC::l[k]]);
+    const double expSum = sumRows(ResidualCoefficients::expBegin, ResidualCoefficients::gaussBegin, [&](int k) {
+        return HelmholtzTerms::exp0(ResidualCoefficients::n[k], deltaPower(ResidualCoefficients::d[k]), tauPower[k], at.E[ResidualCoefficients::l[k]]);
     });
-    const double gaussSum = sumRows(RC::gaussBegin, RC::end, [&](int k) {
-        return HT::gauss0(RC::n[k], deltaPower(RC::d[k]), tauPower[k], at.G[k]);
+    const double gaussSum = sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) {
+        return HelmholtzTerms::gauss0(ResidualCoefficients::n[k], deltaPower(ResidualCoefficients::d[k]), tauPower[k], at.G[k]);
     });
-    const double ideal = HT::ideal(tau, log(at.delta), logTau, logOneMinusE0);
-    at.A = PF::totalAlpha(HT::total(expSum, polySum, gaussSum), ideal);
+    const double ideal = HelmholtzTerms::ideal(tau, log(at.delta), logTau, logOneMinusE0);
+    at.A = PropertyFormulas::totalAlpha(HelmholtzTerms::total(expSum, polySum, gaussSum), ideal);
     at.formed |= alphaSum;
     return at.A;
 }
@@ -232,48 +229,48 @@ double FusedModel::tauDerivativeTotal() const {
     if (!haveTauDerivative) {
         formEntropyTerms();
     }
-    const double polySum = sumRows(RC::polyBegin, RC::expBegin, [&](int k) {
-        return HT::poly_t(RC::n[k], RC::t[k], deltaPower(RC::d[k]), tauPowerLessOne[k]);
+    const double polySum = sumRows(ResidualCoefficients::polyBegin, ResidualCoefficients::expBegin, [&](int k) {
+        return HelmholtzTerms::poly_t(ResidualCoefficients::n[k], ResidualCoefficients::t[k], deltaPower(ResidualCoefficients::d[k]), tauPowerLessOne[k]);
     });
-    const double expSum = sumRows(RC::expBegin, RC::gaussBegin, [&](int k) {
-        return HT::exp_t(RC::n[k], RC::t[k], deltaPower(RC::d[k]), tauPowerLessOne[k],
-                         at.E[RC::l[k]]);
+    const double expSum = sumRows(ResidualCoefficients::expBegin, ResidualCoefficients::gaussBegin, [&](int k) {
+        return HelmholtzTerms::exp_t(ResidualCoefficients::n[k], ResidualCoefficients::t[k], deltaPower(ResidualCoefficients::d[k]), tauPowerLessOne[k],
+                         at.E[ResidualCoefficients::l[k]]);
     });
-    const double gaussSum = sumRows(RC::gaussBegin, RC::end, [&](int k) {
-        return HT::gauss_t(RC::n[k], RC::t[k], RC::beta[k], RC::gamma[k], tau, deltaPower(RC::d[k]),
+    const double gaussSum = sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) {
+        return HelmholtzTerms::gauss_t(ResidualCoefficients::n[k], ResidualCoefficients::t[k], ResidualCoefficients::beta[k], ResidualCoefficients::gamma[k], tau, deltaPower(ResidualCoefficients::d[k]),
                            tauPowerLessOne[k], at.G[k]);
     });
-    at.S = PF::tauDerivativeTotal(polySum, ideal_t, expSum, gaussSum);
+    at.S = PropertyFormulas::tauDerivativeTotal(polySum, ideal_t, expSum, gaussSum);
     at.formed |= tauDerivativeSum;
     return at.S;
 }
 
 double FusedModel::pressure(double rho) const {
     formAtDensity(rho);
-    return PF::pressure(T, at.delta, alphaR_d());
+    return PropertyFormulas::pressure(T, at.delta, alphaR_d());
 }
 
 double FusedModel::pressureSlope(double rho) const {
     formAtDensity(rho);
-    return PF::pressureSlope(T, at.delta, deltaPower(2), alphaR_d(), alphaR_dd());
+    return PropertyFormulas::pressureSlope(T, at.delta, deltaPower(2), alphaR_d(), alphaR_dd());
 }
 
 double FusedModel::entropy(double rho) const {
     formAtDensity(rho);
-    return PF::entropy(tau, tauDerivativeTotal(), alphaTotal());
+    return PropertyFormulas::entropy(tau, tauDerivativeTotal(), alphaTotal());
 }
 
 double FusedModel::enthalpy(double rho) const {
     formAtDensity(rho);
     const double A = alphaTotal();
-    const double p = PF::pressure(T, at.delta, alphaR_d());
-    const double s = PF::entropy(tau, tauDerivativeTotal(), A);
-    return PF::enthalpy(rho, T, p, PF::helmholtz(T, A), s);
+    const double p = PropertyFormulas::pressure(T, at.delta, alphaR_d());
+    const double s = PropertyFormulas::entropy(tau, tauDerivativeTotal(), A);
+    return PropertyFormulas::enthalpy(rho, T, p, PropertyFormulas::helmholtz(T, A), s);
 }
 
 double FusedModel::compressibility(double rho) const {
     formAtDensity(rho);
-    return PF::compressibility(rho, T, PF::pressure(T, at.delta, alphaR_d()));
+    return PropertyFormulas::compressibility(rho, T, PropertyFormulas::pressure(T, at.delta, alphaR_d()));
 }
 
 }  // namespace korva

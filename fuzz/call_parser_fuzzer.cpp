@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/call_parser.h"
-#include "host/loaded_addin.h"
-#include "host/number_text.h"
+#include "command_line/call_parser.h"
+#include "command_line/loaded_addin.h"
+#include "command_line/number_text.h"
 
 using namespace korva;
 

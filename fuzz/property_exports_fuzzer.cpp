@@ -31,9 +31,9 @@
 #include <string>
 #include <string_view>
 
-#include "worksheet/outcome_errors.h"
-#include "worksheet/property_exports.h"
-#include "worksheet/property_record.h"
+#include "companion/outcome_errors.h"
+#include "companion/property_exports.h"
+#include "companion/property_record.h"
 #include "worksheet/text_argument.h"
 #include "worksheet/unit_systems.h"
 

@@ -36,8 +36,8 @@
 #include "addin/registration_strings.h"
 #include "addin/registration_table.h"
 #include "worksheet/spreadsheet_abi.h"
-#include "host/host_installation.h"
-#include "host/spreadsheet_host.h"
+#include "command_line/host_installation.h"
+#include "command_line/spreadsheet_host.h"
 
 using namespace korva;
 

@@ -26,12 +26,12 @@
 #include "addin/registration_table.h"
 #include "worksheet/spreadsheet_abi.h"
 #include "hardening/failing_allocation.h"
-#include "host/host_installation.h"
-#include "host/spreadsheet_host.h"
+#include "command_line/host_installation.h"
+#include "command_line/spreadsheet_host.h"
 #ifdef KORVA_COMPANION_UNDER_TEST
-#include "worksheet/property_exports.h"
-#include "worksheet/property_functions.h"
-#include "worksheet/property_record.h"
+#include "companion/property_exports.h"
+#include "properties/property_functions.h"
+#include "companion/property_record.h"
 #else
 #include "worksheet/function_table.h"
 #endif

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "host/call_parser.h"
-#include "host/loaded_addin.h"
-#include "host/spreadsheet_host.h"
+#include "command_line/call_parser.h"
+#include "command_line/loaded_addin.h"
+#include "command_line/spreadsheet_host.h"
 #include "worksheet/function_list.h"
-#include "worksheet/property_functions.h"
-#include "worksheet/property_list.h"
+#include "properties/property_functions.h"
+#include "properties/property_list.h"
 #include "worksheet/spreadsheet_abi.h"
 
 #if defined(_WIN32)
@@ -155,7 +155,7 @@ std::string cycle(const std::string& path) {
         return "xlAutoOpen answered " + std::to_string(addin.openResult);
     }
     // The companion registers the property functions, PropertyOf, ReasonOf,
-    // DerivativeOf and the two array functions; the first pair the nineteen.
+    // DerivativeOf and the two array functions; the first pair the worksheet functions.
     const bool companion = findEntry(addin.library, KORVA_GENERAL_FUNCTION_NAME) != nullptr;
     const std::size_t functions =
         companion ? propertyList.size() + 5 : static_cast<std::size_t>(worksheetFunctionCount);

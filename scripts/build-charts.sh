@@ -51,7 +51,7 @@ fi
 
 for workbook in rankine-cycle heat-exchanger-sizing; do
   cp "examples/$workbook.fods" dist/
-  "$python" scripts/workbook-to-xlsx.py --oxt "$tree/calc/korva-calc.oxt" --korva "$tree/python" --out dist \
+  "$python" scripts/workbook-to-xlsx.py --oxt "$tree/calc_extension/korva-calc.oxt" --korva "$tree/python" --out dist \
     "examples/$workbook.fods"
 done
 echo "build-charts: dist/charts/{ph,ts,cp,mu}.png, dist/charts/saturation.{csv,md}," \

@@ -81,7 +81,7 @@ echo "build-python: copying python/ and the core's sources to $stage"
 rm -rf "$stage"
 mkdir -p "$stage/core"
 git ls-files -co --exclude-standard python | sed 's|^python/||' | (cd python && xargs -d '\n' cp --parents -p -t "$root/$stage")
-git ls-files -co --exclude-standard CMakeLists.txt cmake elementary fluid solvers states transport worksheet \
+git ls-files -co --exclude-standard CMakeLists.txt cmake elementary fluid solvers states transport worksheet properties \
   | xargs -d '\n' cp --parents -p -t "$stage/core"
 
 # The sdist, and the wheel from the same files in a CMake tree kept between runs

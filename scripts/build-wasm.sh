@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the WebAssembly module and its JavaScript API with Debian's
 # emscripten: build-wasm.sh [TREE] (default build/wasm). The files a page or
-# Node uses (korva.mjs, korva.js, korva.d.mts) land in TREE/wasm/.
+# Node uses (korva.mjs, korva.js, korva.d.mts) land in TREE/webassembly/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build/wasm}
@@ -21,4 +21,4 @@ echo "build-wasm: configuring $tree with emscripten $(em++ --version | head -1 |
 emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVA_TESTS=OFF "${launcher[@]}" >/dev/null
 echo "build-wasm: compiling the property core and linking the module"
 cmake --build "$tree" -j2 --target korva_wasm
-node wasm/module_size.mjs "$tree/wasm"
+node webassembly/module_size.mjs "$tree/webassembly"

@@ -14,14 +14,14 @@ wasm=${2:-build/wasm}
 dist=${3:-dist}
 base_url=${4:-${KORVA_OFFICE_BASE_URL:-https://localhost:3000}}
 
-if [ ! -f "$native/office/functions.json" ]; then
+if [ ! -f "$native/office_addin/functions.json" ]; then
   echo "build-web: building the metadata in $native"
   cmake --build "$native" --target office-metadata
 fi
-if [ ! -f "$wasm/wasm/korva.mjs" ]; then
+if [ ! -f "$wasm/webassembly/korva.mjs" ]; then
   echo "build-web: no WebAssembly core in $wasm; building it (scripts/build-wasm.sh $wasm)"
   bash scripts/build-wasm.sh "$wasm"
 fi
 bash scripts/web-packages.sh
-node web/build.mjs --korva "$wasm/wasm/korva.mjs" --metadata "$native/office" --out "$dist" --base-url "$base_url" \
+node web/build.mjs --korva "$wasm/webassembly/korva.mjs" --metadata "$native/office_addin" --out "$dist" --base-url "$base_url" \
   --version "$(cat python/VERSION 2>/dev/null | sed -E 's/^([0-9]+)\.([0-9]+)\.([0-9]+).*/\1.\2.\3.0/')"

@@ -2,7 +2,7 @@
 # Runs clang-tidy (checks in .clang-tidy) over the project's own sources, using
 # a build tree's compile commands (default build/release). Fails on any
 # warning. The test command lints what ships: lint.sh fluid solvers worksheet addin
-#   lint.sh [FOLDER...]   (default: every folder but calc/ and fuzz/)
+#   lint.sh [FOLDER...]   (default: every folder but calc_extension/ and fuzz/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${KORVA_LINT_TREE:-build/release}

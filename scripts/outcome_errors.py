@@ -1,12 +1,12 @@
 """The error value a spreadsheet host shows for each outcome of the property
 functions, as the code maps them: korva::errorValueOf in
-worksheet/outcome_errors.h, compiled and asked.
+companion/outcome_errors.h, compiled and asked.
 
     import outcome_errors   (with scripts/ on sys.path)
     outcome_errors.errors(cxx="c++") -> {"ok": "", ..., "notFinite": "#VALUE!", "noSolution": "#NUM!", ...}
 
 "" is an outcome that comes with its number; the outcomes are in the order
-of their list (worksheet/outcome_list.h).
+of their list (properties/outcome_list.h).
 """
 import compiled_listing
 import property_list
@@ -15,7 +15,7 @@ import property_list
 def _program(names):
     rows = "\n".join(f'    row("{name}", korva::Outcome::{name});' for name in names)
     return f"""#include <cstdio>
-#include "worksheet/outcome_errors.h"
+#include "companion/outcome_errors.h"
 
 static bool first = true;
 static void row(const char* name, korva::Outcome outcome) {{

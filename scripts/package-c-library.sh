@@ -7,8 +7,8 @@
 # The same files, the same bytes: sorted, owned by 0, dated by the last commit.
 set -euo pipefail
 tree=$1 out=$2
-[ -f "$tree/capi/korva.pc" ] || { echo "package-c-library: $tree is not a configured build tree (no capi/korva.pc); build it first" >&2; exit 1; }
-version=$(sed -n 's/^Version: *//p' "$tree/capi/korva.pc")
+[ -f "$tree/c_library/korva.pc" ] || { echo "package-c-library: $tree is not a configured build tree (no c_library/korva.pc); build it first" >&2; exit 1; }
+version=$(sed -n 's/^Version: *//p' "$tree/c_library/korva.pc")
 name=korva-c-$version-linux-$(uname -m)
 staging=$tree/c-library-package
 rm -rf "$staging"

@@ -1,4 +1,4 @@
-"""The property functions as the one list in worksheet/property_list.h names
+"""The property functions as the one list in properties/property_list.h names
 them, for the scripts that generate or check files from it.
 
     import property_list   (with scripts/ on sys.path)
@@ -8,7 +8,7 @@ them, for the scripts that generate or check files from it.
     property_list.input_pairs()    -> [InputPair(first, second)]   (the two Input records)
     property_list.function_names() -> ["TOf", ..., "SigmaOf", "PropertyOf", "DerivativeOf"]
     property_list.texts()          -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
-    property_list.outcomes()       -> [Outcome(name, constant, error, text)]   (worksheet/outcome_list.h,
+    property_list.outcomes()       -> [Outcome(name, constant, error, text)]   (properties/outcome_list.h,
                                       in the order of their codes; error is None, Value or Num)
 
 Each property's function is its name followed by the suffix "Of"; the
@@ -18,7 +18,7 @@ import collections
 import pathlib
 import re
 
-LIST = pathlib.Path(__file__).resolve().parent.parent / "worksheet" / "property_list.h"
+LIST = pathlib.Path(__file__).resolve().parent.parent / "properties" / "property_list.h"
 OUTCOME_LIST = LIST.parent / "outcome_list.h"
 
 Property = collections.namedtuple("Property", "name help description quantity")

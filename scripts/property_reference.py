@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the README's property-function reference and its unit table from the
 code, so that neither can drift from it: the properties, inputs, input pairs
-and argument texts from worksheet/property_list.h, every unit symbol from
+and argument texts from properties/property_list.h, every unit symbol from
 korva::unitSymbolOf (worksheet/unit_systems.h) and the outcomes' error values
-from korva::errorValueOf (worksheet/outcome_errors.h), both compiled and
+from korva::errorValueOf (companion/outcome_errors.h), both compiled and
 asked (unit_symbols.py, outcome_errors.py).
 
   property_reference.py [--cxx C]            print both sections (Markdown)
@@ -21,7 +21,7 @@ import unit_symbols  # noqa: E402  (the symbols the hosts show)
 
 SECTIONS = {
     "property reference": "<!-- property reference: written by scripts/property_reference.py from "
-                          "worksheet/property_list.h -->",
+                          "properties/property_list.h -->",
     "unit table": "<!-- unit table: written by scripts/property_reference.py from worksheet/unit_systems.h -->",
 }
 END = "<!-- end of {} -->"
@@ -54,7 +54,7 @@ OUTCOMES = {
     "nullPointer": ("—", "only in the C interface: a pointer the call reads or writes through is NULL"),
     "badArgument": ("—", "only in the C interface: a count or thread count no call can serve"),
     "unknownUnitSystem": ("NaN",
-                          "the unit code is not one of the eight, 0–7 (the nineteen functions read such a "
+                          "the unit code is not one of the eight, 0–7 (the worksheet functions read such a "
                           "code as 7, as they always have)"),
 }
 
@@ -208,7 +208,7 @@ def main(argv):
         return 0
     if wanted != text:
         print(f"property_reference: the property reference or the unit table in {path} differs from "
-              f"worksheet/property_list.h and worksheet/unit_systems.h; run "
+              f"properties/property_list.h and worksheet/unit_systems.h; run "
               f"python3 scripts/property_reference.py --write {path}", file=sys.stderr)
         return 1
     print(f"property_reference: {path} lists the {len(property_list.properties())} properties, "

@@ -11,15 +11,15 @@ cp -r build/release/dist dist
 bash scripts/build-python.sh build/release
 # The charts, the saturation table and the worked workbooks.
 bash scripts/build-charts.sh build/release
-cp build/release/calc/korva-calc.oxt dist/  # the Calc extension
-cp build/release/capi/include/korva.h dist/  # the C library's header, beside libkorva.so
+cp build/release/calc_extension/korva-calc.oxt dist/  # the Calc extension
+cp build/release/c_library/include/korva.h dist/  # the C library's header, beside libkorva.so
 # The C library as a relocatable install of its own (pkg-config, CMake package,
 # Fortran module, MEX source, examples): dist/korva-c-VERSION-linux-x86_64.tar.gz.
 bash scripts/package-c-library.sh build/release dist
 # The WebAssembly module: korva.mjs for Node and pages, korva.js for pages opened from a file.
 bash scripts/build-wasm.sh build/wasm
 mkdir -p dist/wasm
-cp build/wasm/wasm/korva.mjs build/wasm/wasm/korva.js build/wasm/wasm/korva.d.mts dist/wasm/
+cp build/wasm/webassembly/korva.mjs build/wasm/webassembly/korva.js build/wasm/webassembly/korva.d.mts dist/wasm/
 # The Office add-in (dist/office/, for any HTTPS host) and the calculator page (dist/calculator/).
 bash scripts/build-web.sh build/release build/wasm dist
 # The Windows add-ins beside the native files; our Windows host and its

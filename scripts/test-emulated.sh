@@ -73,20 +73,20 @@ run "the equation's critical point constants; the documented bounds at their wor
 run "the engine's published check values and the flash's start table (states_tests)" \
   "${emulated[@]}" "$tree/tests/states_tests" --gtest_brief=1 \
     --gtest_filter='States.MeetThePublishedCheckValues:FlashStart.*'
-run "the nineteen's published check values (model_tests)" \
+run "the worksheet functions' published check values (model_tests)" \
   "${emulated[@]}" "$tree/tests/model_tests" --gtest_brief=1
 replay_corpora() {
   "${emulated[@]}" "$tree/fuzz/worksheet-replay" fuzz/corpus/worksheet &&
     "${emulated[@]}" "$tree/fuzz/states-replay" fuzz/corpus/states
 }
-run "the nineteen's and the engine's fuzz corpora, regressions included (worksheet-replay, states-replay)" \
+run "the worksheet functions' and the engine's fuzz corpora, regressions included (worksheet-replay, states-replay)" \
   replay_corpora
 run "the elementary functions' tables against elementary/make_tables.py --check" \
   "${emulated[@]}" "$python" elementary/make_tables.py --check
 
 # The property functions use our own elementary functions: every answer of
 # the companion's checked calls is the same bits on both processors. The
-# nineteen use the C library's, so theirs may differ in the last bits.
+# worksheet functions use the C library's, so theirs may differ in the last bits.
 step "the companion's checked calls (tests/windows/companion_calls.txt), here and emulated"
 "$tree/dist/korva-host" "$tree/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
   >"$results/companion-native.csv" 2>/dev/null
@@ -94,11 +94,11 @@ step "the companion's checked calls (tests/windows/companion_calls.txt), here an
   >"$results/companion-emulated.csv" 2>/dev/null
 run "the companion's answers on the emulated $cpu are this processor's, to the bit" \
   "$python" tests/windows/compare_results.py --exact "$results/companion-native.csv" "$results/companion-emulated.csv"
-step "the nineteen's calls (tests/windows/calls.txt), here and emulated"
+step "the worksheet functions' calls (tests/windows/calls.txt), here and emulated"
 "$tree/dist/korva-host" "$tree/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$results/nineteen-native.csv"
 "${emulated[@]}" "$tree/dist/korva-host" "$tree/dist/KORVA64.so" --file tests/windows/calls.txt --csv \
   >"$results/nineteen-emulated.csv"
-run "the nineteen's answers on the emulated $cpu within the Windows builds' 1e-12" \
+run "the worksheet functions' answers on the emulated $cpu within the Windows builds' 1e-12" \
   "$python" tests/windows/compare_results.py "$results/nineteen-native.csv" "$results/nineteen-emulated.csv"
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -29,15 +29,15 @@ trap 'rm -rf "$results"' EXIT
 echo "test-wasm: the native companion evaluates tests/windows/companion_calls.txt"
 "$native/dist/korva-host" "$native/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
   >"$results/native-companion.csv" 2>"$results/native-companion.reasons"
-echo "test-wasm: the native add-in evaluates tests/windows/calls.txt (the nineteen)"
+echo "test-wasm: the native add-in evaluates tests/windows/calls.txt (the worksheet functions)"
 "$native/dist/korva-host" "$native/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$results/native-worksheet.csv"
 
 echo "test-wasm: the module in Node and in headless Chromium"
-(cd wasm && KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_NATIVE_REASONS="$results/native-companion.reasons" \
+(cd webassembly && KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_NATIVE_REASONS="$results/native-companion.reasons" \
   KORVA_NATIVE_WORKSHEET_CSV="$results/native-worksheet.csv" \
-  KORVA_WASM_DIR="../$wasm_tree/wasm" node --test tests/)
+  KORVA_WASM_DIR="../$wasm_tree/webassembly" node --test tests/)
 
 echo "test-wasm: the TypeScript declarations against a typed caller (tsc --strict)"
-cp wasm/tests/typed_use.mts "$wasm_tree/wasm/"
-tsc --strict --noEmit --target es2022 --module node16 --moduleResolution node16 "$wasm_tree/wasm/typed_use.mts"
+cp webassembly/tests/typed_use.mts "$wasm_tree/webassembly/"
+tsc --strict --noEmit --target es2022 --module node16 --moduleResolution node16 "$wasm_tree/webassembly/typed_use.mts"
 echo "test-wasm: the declarations type-check"

@@ -23,7 +23,7 @@ bash scripts/build-web.sh "$native" "$wasm" "$scratch/dist"
 echo "test-web: the native companion's answers to tests/windows/companion_calls.txt"
 "$native/dist/korva-host" "$native/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
   >"$scratch/native.csv" 2>"$scratch/native.reasons"
-echo "test-web: the native add-in's answers to tests/windows/calls.txt (the nineteen)"
+echo "test-web: the native add-in's answers to tests/windows/calls.txt (the worksheet functions)"
 "$native/dist/korva-host" "$native/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$scratch/native-worksheet.csv"
 export KORVA_WEB_DIST=$scratch/dist KORVA_WEB_CALLS=$PWD/tests/windows/companion_calls.txt
 export KORVA_WEB_NATIVE=$scratch/native.csv KORVA_WEB_SCRATCH=$scratch

@@ -36,7 +36,7 @@ for bits in 64 32; do
   python3 tests/windows/check_pe_tables.py $objdump companion $dist/KORVAX$bits.xll
   python3 tests/windows/check_pe_tables.py $objdump xlcall32 $dist/XLCall32.dll
   python3 tests/windows/check_pe_tables.py $objdump host $dist/korva-host.exe
-  python3 tests/clib/check_exports.py pe $objdump $dist/korva.dll build/win$bits/capi/include/korva.h
+  python3 tests/clib/check_exports.py pe $objdump $dist/korva.dll build/win$bits/c_library/include/korva.h
 done
 
 source scripts/wine-prefix.sh

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Converts a Calc workbook that calls our functions into an Excel workbook.
 
-    workbook-to-xlsx.py --oxt build/py/calc/korva-calc.oxt --korva build/py/python \
+    workbook-to-xlsx.py --oxt build/py/calc_extension/korva-calc.oxt --korva build/py/python \
         --out dist examples/rankine-cycle.fods
 
 Headless LibreOffice, with the Calc extension installed into a throw-away
@@ -59,7 +59,7 @@ def main():
     for path, what in ((args.workbook, "workbook"), (args.oxt, "Calc extension")):
         if not os.path.isfile(path):
             sys.exit(f"workbook-to-xlsx: the {what} {path} does not exist; build it first (scripts/build-charts.sh)")
-    sys.path[:0] = [args.korva, os.path.join(ROOT, "calc")]
+    sys.path[:0] = [args.korva, os.path.join(ROOT, "calc_extension")]
     import korva  # pylint: disable=import-error,import-outside-toplevel
     import end_to_end_test as calc  # pylint: disable=import-error,import-outside-toplevel
 

@@ -10,10 +10,9 @@
 
 namespace korva {
 
-namespace RC = ResidualCoefficients;
 
 // delta^d and delta^l come from a table of the first four powers.
-static_assert(RC::exponentsWithin(4, 2),
+static_assert(ResidualCoefficients::exponentsWithin(4, 2),
               "a row's d or l lies outside the powers formed per density");
 
 namespace {
@@ -22,17 +21,17 @@ namespace {
 // t (t - 1) in the rows without a Gaussian, functions of tau in the others.
 void fillSlopes(TemperatureTerms& tt) {
     const double tau = tt.tau;
-    for (int k = 0; k < RC::gaussBegin; ++k) {
-        const double t = RC::t[k];
+    for (int k = 0; k < ResidualCoefficients::gaussBegin; ++k) {
+        const double t = ResidualCoefficients::t[k];
         tt.first[k] = t;
         tt.second[k] = t * (t - 1.0);
     }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        const double t = RC::t[k];
-        const double shift = tau - RC::gamma[k];
-        const double first = t - 2.0 * RC::beta[k] * tau * shift;
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        const double t = ResidualCoefficients::t[k];
+        const double shift = tau - ResidualCoefficients::gamma[k];
+        const double first = t - 2.0 * ResidualCoefficients::beta[k] * tau * shift;
         tt.first[k] = first;
-        tt.second[k] = first * first - t - 2.0 * RC::beta[k] * (tau * tau);
+        tt.second[k] = first * first - t - 2.0 * ResidualCoefficients::beta[k] * (tau * tau);
     }
 }
 
@@ -114,12 +113,12 @@ bool carried(TemperatureTerms& tt, double T) {
     // Each factor's exponent t ln tau - beta (tau - gamma)^2 changes by
     // t ln(tau/tau0) - beta step (tau + tau0 - 2 gamma).
     const double sum = tau + tt.tau;
-    std::array<double, RC::rows> change{};
-    for (int k = 0; k < RC::gaussBegin; ++k) {
-        change[k] = RC::t[k] * logRatio;
+    std::array<double, ResidualCoefficients::rows> change{};
+    for (int k = 0; k < ResidualCoefficients::gaussBegin; ++k) {
+        change[k] = ResidualCoefficients::t[k] * logRatio;
     }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        change[k] = RC::t[k] * logRatio - RC::beta[k] * (step * (sum - 2.0 * RC::gamma[k]));
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        change[k] = ResidualCoefficients::t[k] * logRatio - ResidualCoefficients::beta[k] * (step * (sum - 2.0 * ResidualCoefficients::gamma[k]));
     }
     const SeriesFit fit = fitOf(change, 0);
     const double E0Change =
@@ -151,17 +150,17 @@ bool carried(DensityTerms& dt, double delta) {
     // -delta^l changes by -step and -step sum; -eta (delta - epsilon)^2 by
     // -eta step (delta + delta0 - 2 epsilon).
     const std::array<double, 3> powerChange = {0.0, -step, -(step * sum)};
-    std::array<double, RC::rows> change{};
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        change[k] = -RC::eta[k] * (step * (sum - 2.0 * RC::epsilon[k]));
+    std::array<double, ResidualCoefficients::rows> change{};
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        change[k] = -ResidualCoefficients::eta[k] * (step * (sum - 2.0 * ResidualCoefficients::epsilon[k]));
     }
     const SeriesFit powerFit = fitOf(powerChange, 1);
-    const SeriesFit gaussianFit = fitOf(change, RC::gaussBegin);
+    const SeriesFit gaussianFit = fitOf(change, ResidualCoefficients::gaussBegin);
     if (!powerFit.small || !gaussianFit.small) {
         return false;
     }
     carry(dt.expOfMinusPower, powerChange, powerFit.tiny, 1);
-    carry(dt.gaussian, change, gaussianFit.tiny, RC::gaussBegin);
+    carry(dt.gaussian, change, gaussianFit.tiny, ResidualCoefficients::gaussBegin);
     dt.delta = delta;
     dt.logDelta = dt.logDelta + log1pOfSmall(ratio);
     return true;
@@ -178,7 +177,7 @@ constexpr int quartersOf(double t) {
 
 template <std::size_t k>
 double powerRow(double logTau, double fourthRoot) {
-    constexpr int quarters = quartersOf(RC::t[k]);
+    constexpr int quarters = quartersOf(ResidualCoefficients::t[k]);
     if constexpr (quarters > 0) {
         double power = fourthRoot;
         for (int i = 1; i < quarters; ++i) {
@@ -186,15 +185,15 @@ double powerRow(double logTau, double fourthRoot) {
         }
         return power;
     } else {
-        return elementary::exp(RC::t[k] * logTau);
+        return elementary::exp(ResidualCoefficients::t[k] * logTau);
     }
 }
 
 template <std::size_t k>
 double gaussianRow(double tau, double logTau) {
-    constexpr std::size_t row = RC::gaussBegin + k;
-    const double shift = tau - RC::gamma[row];
-    return elementary::exp(RC::t[row] * logTau - RC::beta[row] * (shift * shift));
+    constexpr std::size_t row = ResidualCoefficients::gaussBegin + k;
+    const double shift = tau - ResidualCoefficients::gamma[row];
+    return elementary::exp(ResidualCoefficients::t[row] * logTau - ResidualCoefficients::beta[row] * (shift * shift));
 }
 
 // Every row's factor in straight-line code: the exponentials, independent of
@@ -204,7 +203,7 @@ void fillFactors(TemperatureTerms& tt, std::index_sequence<power...> /*powerRows
                  std::index_sequence<gaussian...> /*gaussianRows*/) {
     const double fourthRoot = std::sqrt(std::sqrt(tt.tau));
     ((tt.factor[power] = powerRow<power>(tt.logTau, fourthRoot)), ...);
-    ((tt.factor[RC::gaussBegin + gaussian] = gaussianRow<gaussian>(tt.tau, tt.logTau)), ...);
+    ((tt.factor[ResidualCoefficients::gaussBegin + gaussian] = gaussianRow<gaussian>(tt.tau, tt.logTau)), ...);
 }
 
 }  // namespace
@@ -217,8 +216,8 @@ TemperatureTerms temperatureTermsOf(double T) {
     tt.logTau = elementary::log(tau);
     // One exponential per row, tau^t and the Gaussian's tau factor together;
     // a quarter-integer t of the other rows is a product of fourth roots.
-    fillFactors(tt, std::make_index_sequence<RC::gaussBegin>(),
-                std::make_index_sequence<RC::end - RC::gaussBegin>());
+    fillFactors(tt, std::make_index_sequence<ResidualCoefficients::gaussBegin>(),
+                std::make_index_sequence<ResidualCoefficients::end - ResidualCoefficients::gaussBegin>());
     fillSlopes(tt);
     tt.E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
     tt.logOneLessE0 = elementary::log1p(-tt.E0);
@@ -243,9 +242,9 @@ DensityTerms densityTermsOf(double delta) {
     dt.delta = delta;
     dt.logDelta = elementary::log(delta);
     dt.expOfMinusPower = {0.0, elementary::exp(-delta), elementary::exp(-(delta * delta))};
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        const double shift = delta - RC::epsilon[k];
-        dt.gaussian[k] = elementary::exp(-RC::eta[k] * (shift * shift));
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        const double shift = delta - ResidualCoefficients::epsilon[k];
+        dt.gaussian[k] = elementary::exp(-ResidualCoefficients::eta[k] * (shift * shift));
     }
     return dt;
 }
@@ -280,24 +279,24 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTer
         r.tau2AlphaR_tt += term * tt.second[k];
         r.deltaTauAlphaR_dt += (term * first) * tt.first[k];
     };
-    for (int k = RC::polyBegin; k < RC::expBegin; ++k) {
-        const double d = RC::d[k];
-        add(k, RC::n[k] * power[RC::d[k]], d, d * (d - 1.0));
+    for (int k = ResidualCoefficients::polyBegin; k < ResidualCoefficients::expBegin; ++k) {
+        const double d = ResidualCoefficients::d[k];
+        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]], d, d * (d - 1.0));
     }
-    for (int k = RC::expBegin; k < RC::gaussBegin; ++k) {
-        const double d = RC::d[k];
-        const double l = RC::l[k];
-        const double D = power[RC::l[k]];
+    for (int k = ResidualCoefficients::expBegin; k < ResidualCoefficients::gaussBegin; ++k) {
+        const double d = ResidualCoefficients::d[k];
+        const double l = ResidualCoefficients::l[k];
+        const double D = power[ResidualCoefficients::l[k]];
         const double first = d - l * D;
-        add(k, RC::n[k] * power[RC::d[k]] * dt.expOfMinusPower[RC::l[k]], first,
+        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]] * dt.expOfMinusPower[ResidualCoefficients::l[k]], first,
             first * first - d - l * (l - 1.0) * D);
     }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        const double d = RC::d[k];
-        const double eta = RC::eta[k];
-        const double shift = delta - RC::epsilon[k];
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        const double d = ResidualCoefficients::d[k];
+        const double eta = ResidualCoefficients::eta[k];
+        const double shift = delta - ResidualCoefficients::epsilon[k];
         const double first = d - 2.0 * eta * delta * shift;
-        add(k, RC::n[k] * power[RC::d[k]] * dt.gaussian[k], first,
+        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]] * dt.gaussian[k], first,
             first * first - d - 2.0 * eta * power[2]);
     }
     r.alpha0 = dt.logDelta + tt.alpha0LessLogDelta;

@@ -6,7 +6,6 @@
 
 namespace korva {
 
-namespace RC = ResidualCoefficients;
 
 namespace {
 
@@ -25,12 +24,12 @@ ScaledFactor scaledFactorOf(double P1, double P2, double P3) {
 // the Gaussian rows): tau h' = t - 2 beta tau (tau - gamma),
 // tau^2 h'' = -t - 2 beta tau^2, tau^3 h''' = 2 t.
 ScaledFactor temperatureFactorOf(int k, double tau) {
-    const double t = RC::t[k];
-    if (k < RC::gaussBegin) {
+    const double t = ResidualCoefficients::t[k];
+    if (k < ResidualCoefficients::gaussBegin) {
         return scaledFactorOf(t, -t, 2.0 * t);
     }
-    const double beta = RC::beta[k];
-    return scaledFactorOf(t - 2.0 * beta * tau * (tau - RC::gamma[k]), -t - 2.0 * beta * (tau * tau),
+    const double beta = ResidualCoefficients::beta[k];
+    return scaledFactorOf(t - 2.0 * beta * tau * (tau - ResidualCoefficients::gamma[k]), -t - 2.0 * beta * (tau * tau),
                           2.0 * t);
 }
 
@@ -53,22 +52,22 @@ ReducedThirdDerivatives reducedThirdDerivativesOf(const TemperatureTerms& tt, co
     // polynomial rows, -l D, -l (l - 1) D, -l (l - 1) (l - 2) D with
     // D = delta^l in the exponential rows, and -2 eta delta (delta - epsilon),
     // -2 eta delta^2, 0 in the Gaussian rows.
-    for (int k = RC::polyBegin; k < RC::expBegin; ++k) {
-        const double d = RC::d[k];
-        add(k, RC::n[k] * power[RC::d[k]], scaledFactorOf(d, -d, 2.0 * d));
+    for (int k = ResidualCoefficients::polyBegin; k < ResidualCoefficients::expBegin; ++k) {
+        const double d = ResidualCoefficients::d[k];
+        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]], scaledFactorOf(d, -d, 2.0 * d));
     }
-    for (int k = RC::expBegin; k < RC::gaussBegin; ++k) {
-        const double d = RC::d[k];
-        const double l = RC::l[k];
-        const double D = power[RC::l[k]];
-        add(k, RC::n[k] * power[RC::d[k]] * dt.expOfMinusPower[RC::l[k]],
+    for (int k = ResidualCoefficients::expBegin; k < ResidualCoefficients::gaussBegin; ++k) {
+        const double d = ResidualCoefficients::d[k];
+        const double l = ResidualCoefficients::l[k];
+        const double D = power[ResidualCoefficients::l[k]];
+        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]] * dt.expOfMinusPower[ResidualCoefficients::l[k]],
             scaledFactorOf(d - l * D, -d - l * (l - 1.0) * D, 2.0 * d - l * (l - 1.0) * (l - 2.0) * D));
     }
-    for (int k = RC::gaussBegin; k < RC::end; ++k) {
-        const double d = RC::d[k];
-        const double eta = RC::eta[k];
-        add(k, RC::n[k] * power[RC::d[k]] * dt.gaussian[k],
-            scaledFactorOf(d - 2.0 * eta * delta * (delta - RC::epsilon[k]), -d - 2.0 * eta * power[2],
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        const double d = ResidualCoefficients::d[k];
+        const double eta = ResidualCoefficients::eta[k];
+        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]] * dt.gaussian[k],
+            scaledFactorOf(d - 2.0 * eta * delta * (delta - ResidualCoefficients::epsilon[k]), -d - 2.0 * eta * power[2],
                            2.0 * d));
     }
     // The ideal part's (c0 - 1) ln tau + v ln(1 - E0), E0 = exp(-x), x = u tau / Tc:

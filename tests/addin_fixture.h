@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/loaded_addin.h"
-#include "host/spreadsheet_host.h"
+#include "command_line/loaded_addin.h"
+#include "command_line/spreadsheet_host.h"
 #include "worksheet/spreadsheet_abi.h"
 
 namespace korva {

@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "host/call_parser.h"
-#include "host/loaded_addin.h"
-#include "host/number_text.h"
-#include "host/spreadsheet_host.h"
+#include "command_line/call_parser.h"
+#include "command_line/loaded_addin.h"
+#include "command_line/number_text.h"
+#include "command_line/spreadsheet_host.h"
 #include "tests/counted_text.h"
 #include "tests/same_double.h"
 #include "worksheet/core_functions.h"
 #include "worksheet/function_table.h"
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 #include "worksheet/spreadsheet_abi.h"
 
 using namespace korva;
@@ -42,7 +42,7 @@ struct AddinUnderTest {
     std::vector<KnownCall> calls;
 };
 
-AddinUnderTest nineteen() {
+AddinUnderTest worksheetAddin() {
     AddinUnderTest addin{KORVA_ADDIN_FILE, "KORVA-583 Thermodynamic Properties", {}, {}};
     for (const WorksheetFunction& f : worksheetFunctions) {
         addin.functions.emplace_back(f.name);
@@ -125,7 +125,7 @@ void expectGone(const AddinUnderTest& addin, const LoadedAddin& loaded) {
 // Opened in either order; each one closed while the other is open, then
 // opened again beside it.
 TEST(BothAddins, OpenTogetherAnswerApartAndCloseAlone) {
-    const AddinUnderTest first = nineteen();
+    const AddinUnderTest first = worksheetAddin();
     const AddinUnderTest second = companion();
     ASSERT_EQ(first.functions.size(), 19U);
     ASSERT_EQ(second.functions.size(), 31U);
@@ -186,11 +186,11 @@ TEST(BothAddins, OpenTogetherAnswerApartAndCloseAlone) {
 // number the other answered where it was.
 TEST(BothAddins, ResultRecordsAreTheirOwn) {
     startHost(HostSettings{});
-    LoadedAddin nineteenAddin = openAddinBeside(KORVA_ADDIN_FILE);
+    LoadedAddin worksheetLibrary = openAddinBeside(KORVA_ADDIN_FILE);
     LoadedAddin companionAddin = openAddinBeside(KORVA_COMPANION_FILE);
-    ASSERT_TRUE(nineteenAddin.loaded) << nineteenAddin.error;
+    ASSERT_TRUE(worksheetLibrary.loaded) << worksheetLibrary.error;
     ASSERT_TRUE(companionAddin.loaded) << companionAddin.error;
-    const auto hofTP = reinterpret_cast<TwoStateEntry>(findEntry(nineteenAddin.library, "HofTP"));
+    const auto hofTP = reinterpret_cast<TwoStateEntry>(findEntry(worksheetLibrary.library, "HofTP"));
     const auto cpOf = reinterpret_cast<PairCodeEntry>(findEntry(companionAddin.library, "CpOf"));
     ASSERT_NE(hofTP, nullptr);
     ASSERT_NE(cpOf, nullptr);
@@ -221,7 +221,7 @@ TEST(BothAddins, ResultRecordsAreTheirOwn) {
     EXPECT_TRUE(sameDouble(hRecord->val.num, otherH)) << "CpOf overwrote HofTP's number";
 
     // After the first add-in closes, the companion's record still answers.
-    EXPECT_EQ(closeAddin(nineteenAddin), 1);
+    EXPECT_EQ(closeAddin(worksheetLibrary), 1);
     EXPECT_EQ(cpOf(ph.get(), 10.0, 250.0, 1), cpRecord);
     EXPECT_TRUE(sameDouble(cpRecord->val.num, cp));
     EXPECT_EQ(closeAddin(companionAddin), 1);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/call_parser.h"
+#include "command_line/call_parser.h"
 #include "tests/check_values.h"
 
 using namespace korva;

@@ -10,9 +10,9 @@
 #include "tests/check_values.h"
 #include "tests/counted_text.h"
 #include "tests/same_double.h"
-#include "worksheet/outcome_reasons.h"
-#include "worksheet/property_functions.h"
-#include "worksheet/property_list.h"
+#include "properties/outcome_reasons.h"
+#include "properties/property_functions.h"
+#include "properties/property_list.h"
 #include "worksheet/unit_systems.h"
 
 using namespace korva;

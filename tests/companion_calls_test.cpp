@@ -12,8 +12,8 @@
 #include "tests/check_values.h"
 #include "tests/counted_text.h"
 #include "tests/same_double.h"
-#include "worksheet/property_functions.h"
-#include "worksheet/property_list.h"
+#include "properties/property_functions.h"
+#include "properties/property_list.h"
 #include "worksheet/unit_conversions.h"
 
 using namespace korva;

@@ -7,8 +7,8 @@
 
 #include "tests/addin_fixture.h"
 #include "worksheet/function_list.h"
-#include "worksheet/property_functions.h"
-#include "worksheet/property_list.h"
+#include "properties/property_functions.h"
+#include "properties/property_list.h"
 #include "worksheet/spreadsheet_abi.h"
 
 using namespace korva;

@@ -34,7 +34,7 @@ std::vector<Call> callsOfEveryFunction() {
             case Quantity::Volume: return {0.0007, 0.003, 0.2};
             case Quantity::Enthalpy: return {-1.0, 150.0, 300.0, 1600.0};
             case Quantity::Entropy: return {0.5, 1.2, 1.6};
-            // The nineteen take no argument of any other quantity.
+            // The worksheet functions take no argument of any other quantity.
             default: break;
         }
         return {1.0};

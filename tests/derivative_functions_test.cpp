@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "worksheet/outcome_reasons.h"
-#include "worksheet/property_functions.h"
+#include "properties/outcome_reasons.h"
+#include "properties/property_functions.h"
 #include "worksheet/unit_systems.h"
 
 using namespace korva;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/call_parser.h"
-#include "host/number_text.h"
+#include "command_line/call_parser.h"
+#include "command_line/number_text.h"
 #include "tests/addin_fixture.h"
 #include "worksheet/function_table.h"
 #include "worksheet/worksheet_exports.h"
@@ -23,7 +23,7 @@ int columnOf(Quantity quantity) {
         case Quantity::Volume: return 2;
         case Quantity::Enthalpy: return 3;
         case Quantity::Entropy: return 4;
-        // The nineteen take no argument of any other quantity.
+        // The worksheet functions take no argument of any other quantity.
         default: break;
     }
     ADD_FAILURE() << "no test state for this quantity; add a column to statesByUnits";

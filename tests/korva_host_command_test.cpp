@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "host/korva_host_command.h"
-#include "host/loaded_addin.h"
-#include "host/number_text.h"
+#include "command_line/korva_host_command.h"
+#include "command_line/loaded_addin.h"
+#include "command_line/number_text.h"
 #include "tests/heap_count.h"
 #include "tests/test_tables.h"
-#include "worksheet/outcome_reasons.h"
-#include "worksheet/property_functions.h"
-#include "worksheet/property_list.h"
+#include "properties/outcome_reasons.h"
+#include "properties/property_functions.h"
+#include "properties/property_list.h"
 #include "worksheet/worksheet_exports.h"
 
 using namespace korva;
@@ -219,8 +219,8 @@ TEST(KorvaHost, EvaluationRefusesATextACountByteCannotSay) {
     EXPECT_EQ(numberText(longest.value), coreAnswer(Property::Cp, "PH", 10.0, 250.0, 1));
 }
 
-// Quotes in a call of the nineteen are a mistake like any other.
-TEST(KorvaHost, TextsForTheNineteenAreRefused) {
+// Quotes in a call of the worksheet functions are a mistake like any other.
+TEST(KorvaHost, TextsForTheWorksheetFunctionsAreRefused) {
     const HostRun run = korvaHost({KORVA_ADDIN_FILE, "Psat(\"25\", 1)"});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(contains(run.err, "argument 1 of Psat (Ts) is a number, not the text \"25\"")) << run.err;

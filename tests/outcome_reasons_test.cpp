@@ -1,4 +1,4 @@
-#include "worksheet/outcome_reasons.h"
+#include "properties/outcome_reasons.h"
 
 #include <cmath>
 #include <limits>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 using namespace korva;
 

@@ -1,5 +1,5 @@
-#include "worksheet/property_functions.h"
-#include "worksheet/whole_state.h"
+#include "properties/property_functions.h"
+#include "properties/whole_state.h"
 
 #include <bit>
 #include <cctype>
@@ -86,7 +86,7 @@ namespace {
 
 // A value in K, kPa, m3/kg, kJ/kg, kJ/(kg K), kg/m3, m/s, Pa s, m2/s,
 // W/(m K), N/m, K/kPa, 1/kPa, 1/K, kPa/(kg/m3)^2, kPa/K^2 to unit system `units`, from the
-// definitions of the units and the nineteen functions' constants, written
+// definitions of the units and the worksheet functions' constants, written
 // out here apart from the code under test.
 double independently(Quantity quantity, double x, UnitSystem units) {
     const bool btu = units == 0 || units == 2;
@@ -323,7 +323,7 @@ TEST(PropertyFunctions, Outcomes) {
 
 // A unit code that is not one of the eight is refused by every entry point,
 // before the inputs are read: read as SI, 10 bar would be 10 kPa and give
-// another state. (The nineteen read such a code as 7, as they always have.)
+// another state. (The worksheet functions read such a code as 7, as they always have.)
 TEST(PropertyFunctions, RefusesAUnitCodeOutsideTheEight) {
     for (const UnitSystem units : {-1, 8, 9, std::numeric_limits<UnitSystem>::min(),
                                    std::numeric_limits<UnitSystem>::max()}) {

@@ -6,8 +6,8 @@
 
 #include "tests/counted_text.h"
 #include "tests/same_double.h"
-#include "worksheet/outcome_errors.h"
-#include "worksheet/property_record.h"
+#include "companion/outcome_errors.h"
+#include "companion/property_record.h"
 #include "worksheet/text_argument.h"
 
 using namespace korva;

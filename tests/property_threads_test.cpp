@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 using namespace korva;
 

@@ -31,7 +31,7 @@ const char* const registerFailedText = "Error: Failed to register the XLL!";
 
 using Registration = AddinTest;
 
-TEST_F(Registration, OpenRegistersTheNineteenFunctionsInTableOrder) {
+TEST_F(Registration, OpenRegistersTheWorksheetFunctionsInTableOrder) {
     ASSERT_EQ(addinEntry<OpenEntry>("xlAutoOpen")(), 1);
     const HostLog& log = hostLog();
     EXPECT_EQ(log.registerCalls, static_cast<int>(expectedFunctions().size()));

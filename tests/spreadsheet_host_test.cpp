@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "addin/host_interface.h"
-#include "host/host_installation.h"
-#include "host/spreadsheet_host.h"
+#include "command_line/host_installation.h"
+#include "command_line/spreadsheet_host.h"
 
 using namespace korva;
 

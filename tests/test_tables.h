@@ -40,7 +40,7 @@ inline std::string argumentTextOf(int n) {
 
 inline std::string typeTextOf(int n) { return "R" + std::string(n > 0 ? n - 1 : 0, 'B') + (n > 0 ? "J" : ""); }
 
-// The nineteen functions as they must be registered, in registration order.
+// The worksheet functions as they must be registered, in registration order.
 struct ExpectedFunction {
     const char* name;
     const char* typeText;

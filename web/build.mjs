@@ -4,7 +4,7 @@
 // WebAssembly core (inside its JavaScript) into one classic script, which a
 // page opened from disk may load where a module may not.
 //
-//   node web/build.mjs --korva build/wasm/wasm/korva.mjs --metadata build/release/office
+//   node web/build.mjs --korva build/wasm/webassembly/korva.mjs --metadata build/release/office_addin
 //                      --out dist [--base-url https://localhost:3000] [--version 1.0.0.0]
 import { build } from "esbuild";
 import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -73,7 +73,7 @@ async function bundle(entry, outfile, plugin) {
 }
 
 function pageHtml(extraHead) {
-  const html = readFileSync(join(root, "calculator/index.html"), "utf8");
+  const html = readFileSync(join(root, "calculator_page/index.html"), "utf8");
   return extraHead ? html.replace("</head>", `${extraHead}\n</head>`) : html;
 }
 
@@ -86,22 +86,22 @@ async function main() {
   rmSync(page, { recursive: true, force: true });
   mkdirSync(page, { recursive: true });
   console.log(`build-web: the calculator page in ${page}`);
-  await bundle("calculator/calculator.mjs", join(page, "calculator.js"), plugin);
-  copyFileSync(join(root, "calculator/calculator.css"), join(page, "calculator.css"));
+  await bundle("calculator_page/calculator.mjs", join(page, "calculator.js"), plugin);
+  copyFileSync(join(root, "calculator_page/calculator.css"), join(page, "calculator.css"));
   writeFileSync(join(page, "index.html"), pageHtml(""));
 
   const office = join(out, "office");
   rmSync(office, { recursive: true, force: true });
   mkdirSync(join(office, "assets"), { recursive: true });
   console.log(`build-web: the Office add-in in ${office}, served from ${o["base-url"]}`);
-  await bundle("office/functions.js", join(office, "functions.js"), plugin);
+  await bundle("office_addin/functions.js", join(office, "functions.js"), plugin);
   copyFileSync(resolve(o.metadata, "functions.json"), join(office, "functions.json"));
-  const manifest = readFileSync(join(root, "office/manifest.xml.in"), "utf8")
+  const manifest = readFileSync(join(root, "office_addin/manifest.xml.in"), "utf8")
     .replaceAll("@BASE_URL@", o["base-url"])
     .replaceAll("@VERSION@", o.version)
     .replaceAll("@TITLE@", "KORVA-583 Exact Properties");
   writeFileSync(join(office, "manifest.xml"), manifest);
-  cpSync(join(root, "office/assets"), join(office, "assets"), { recursive: true });
+  cpSync(join(root, "office_addin/assets"), join(office, "assets"), { recursive: true });
   // The task pane is the calculator, in the runtime that also runs the
   // functions (the manifest's shared runtime); Office's own script comes
   // from Office's address, as every add-in's must.
@@ -117,7 +117,7 @@ async function main() {
   const tools = join(out, "office-tools");
   rmSync(tools, { recursive: true, force: true });
   mkdirSync(tools, { recursive: true });
-  copyFileSync(join(root, "office/set_address.mjs"), join(tools, "set_address.mjs"));
+  copyFileSync(join(root, "office_addin/set_address.mjs"), join(tools, "set_address.mjs"));
   copyFileSync(join(root, "web/serve.mjs"), join(tools, "serve.mjs"));
   console.log("build-web: done");
 }

@@ -5,7 +5,7 @@
 
 namespace korva {
 
-// The nineteen worksheet functions as plain functions of doubles: each takes
+// The worksheet functions as plain functions of doubles: each takes
 // its state values in the caller's unit system and answers the result in
 // that system. No host record and no state, so any number of threads may call
 // them at once; the add-in's exports hand the same numbers to the host

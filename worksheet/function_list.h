@@ -1,6 +1,6 @@
 #pragma once
 
-// The nineteen worksheet functions, in registration order: the one list from
+// The worksheet functions, in registration order: the one list from
 // which the exports, the registration table, korva-host, the Calc extension,
 // the Python module, the function reference, the fuzz targets, the bench and
 // the tests' lists are made. Each row gives the name (exported and shown), the

@@ -10,7 +10,7 @@
 
 namespace korva {
 
-// The nineteen worksheet functions as data, made from the one list in
+// The worksheet functions as data, made from the one list in
 // worksheet/function_list.h: what every listing, registration and binding
 // reads.
 struct FunctionArgument {

@@ -42,7 +42,7 @@ constexpr double wattPerMetreKelvinPerBtuHourFootF =
 constexpr double wattPerMetreKelvinPerKcalHourMetreK = joulePerKcal / secondsPerHour;
 constexpr double newtonPerMetrePerLbfFoot = kgPerPound * standardGravity / metrePerFoot;
 
-// kPa in one unit of each pressure system, as the nineteen functions' answers
+// kPa in one unit of each pressure system, as the worksheet functions' answers
 // divide by it: a pressure difference, so psig is the psi.
 double kPaPerPressureUnit(UnitSystem units) {
     switch (unitSystemOf(units).pressure) {

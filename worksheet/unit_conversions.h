@@ -43,7 +43,7 @@ double pressurePerDensitySquaredInUnits(double curvature, UnitSystem units);
 double pressurePerTemperatureSquaredInUnits(double curvature, UnitSystem units);
 
 // A value of `quantity` in internal units to the caller's, and back. Volume
-// here is the nineteen functions' (a density in mol/dm3 inside); the
+// here is the worksheet functions' (a density in mol/dm3 inside); the
 // property functions use the specific-volume pair above.
 double inUnits(Quantity quantity, double internal, UnitSystem units);
 double toInternal(Quantity quantity, double x, UnitSystem units);

@@ -10,8 +10,8 @@ using UnitSystem = std::int32_t;
 
 // What a worksheet value measures, and so which unit of a unit system it is in.
 // The compressibility factor is dimensionless and never converted. The first
-// six serve the nineteen functions; the rest serve the property functions
-// (worksheet/property_list.h), which also give Enthalpy to u and g and
+// six serve the worksheet functions; the rest serve the property functions
+// (properties/property_list.h), which also give Enthalpy to u and g and
 // Entropy to cp and cv.
 enum class Quantity {
     Temperature,
@@ -64,7 +64,7 @@ inline constexpr UnitSystem unitSystemCount = static_cast<UnitSystem>(unitSystem
 inline constexpr UnitSystem fallbackUnitSystem = 7;
 
 // Whether a code is one of the table's. The property functions refuse any
-// other; the nineteen functions read it as the fallback code.
+// other; the worksheet functions read it as the fallback code.
 inline constexpr bool isUnitSystem(UnitSystem units) { return units >= 0 && units < unitSystemCount; }
 
 // Codes outside the table behave exactly like the fallback code.

@@ -5,7 +5,7 @@
 #include "worksheet/function_list.h"
 #include "worksheet/spreadsheet_abi.h"
 
-// The nineteen worksheet functions as the host calls them, exported under
+// The worksheet functions as the host calls them, exported under
 // exactly their names: the state values, then the unit-system code, and the
 // address of the one static result record as the answer.
 extern "C" {

@@ -1,6 +1,6 @@
 ! An organic Rankine cycle's turbine: vapour at 10 bar and 150 degC expanded
 ! at constant entropy to 1 bar, then the real one at 85 % isentropic
-! efficiency (a dry fluid: the outlet stays superheated); the nineteen
+! efficiency (a dry fluid: the outlet stays superheated); the worksheet functions
 ! functions beside the property functions, and an outcome without a number.
 program turbine
     use, intrinsic :: ieee_arithmetic, only: ieee_is_nan
@@ -19,7 +19,7 @@ program turbine
     print '(a, f10.4, a, f10.6, a)', 'inlet:  h = ', h1, ' kJ/kg, s = ', s1, ' kJ/(kg K)'
     print '(a, f10.4, a, f8.3, a)', 'outlet: h = ', h2, ' kJ/kg, T = ', t2, ' degC'
     print '(a, f10.4, a)', 'work:       ', h1 - h2, ' kJ/kg'
-    print '(a, f10.4, a)', 'HofTP at the outlet (the nineteen): ', HofTP(t2, 1d0, degc_bar_kj), ' kJ/kg'
+    print '(a, f10.4, a)', 'HofTP at the outlet (the worksheet functions): ', HofTP(t2, 1d0, degc_bar_kj), ' kJ/kg'
 
     ! One phase at the outlet: a vapour mass fraction has no number there.
     x2 = XOf('PH', 1d0, h2, degc_bar_kj, outcome)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the Fortran module korva.f90 from its template and the lists: the
-outcome codes, an interface for each of the nineteen functions (HofTP, ...)
+outcome codes, an interface for each of the worksheet functions (HofTP, ...)
 and a function for each property (CpOf(pair, a, b, units, outcome)).
 
     write_module.py TEMPLATE OUTPUT
@@ -13,7 +13,7 @@ import function_list  # noqa: E402
 import property_list  # noqa: E402
 
 
-def nineteen(functions):
+def worksheet_functions(functions):
     blocks = []
     for f in functions:
         names = ", ".join(a.name for a in f.arguments)
@@ -52,7 +52,7 @@ def main():
     text = (text.replace("@PUBLIC_NAMES@", public)
             .replace("@OUTCOME_CODES@", outcome_codes(property_list.outcomes()))
             .replace("@PROPERTY_COUNT@", str(len(properties)))
-            .replace("@NINETEEN@", nineteen(functions))
+            .replace("@WORKSHEET_FUNCTIONS@", worksheet_functions(functions))
             .replace("@PROPERTY_FUNCTIONS@", "\n".join(property_function(p) for p in properties)))
     out = pathlib.Path(output)
     if not out.exists() or out.read_text() != text:

@@ -1,6 +1,6 @@
 """KORVA-583 Thermodynamic Properties: the worksheet functions as NumPy ufuncs.
 
-Each of the nineteen functions takes its state values and, last, the unit
+Each of the worksheet functions takes its state values and, last, the unit
 code `units`, exactly as in the workbook, and gives the same number to the
 last bit::
 
@@ -19,7 +19,7 @@ form with the pair's code, and all at once::
     korva.why("TP", 25.0, 10.0, 1, "X")          # why an answer is NaN
 
 For new work use the property functions: they solve the equation of state
-until a double holds no more, and are faster. The nineteen (HofTP, ...) keep
+until a double holds no more, and are faster. The worksheet functions (HofTP, ...) keep
 the workbook's fixed solvers and bits, for checking a workbook.
 
 Every function broadcasts like a NumPy ufunc, takes ``out=`` and its
@@ -70,7 +70,7 @@ _functions = tuple(
 
 
 def functions():
-    """The nineteen worksheet functions in the workbook's order, as `Function` records."""
+    """The worksheet functions in the workbook's order, as `Function` records."""
     return list(_functions)
 
 
@@ -124,7 +124,7 @@ UnitSystem = enum.IntEnum(
 UnitSystem.__doc__ = """The unit-system codes 0-7, named after their temperature, pressure and
 energy units (the energy unit also says the volume unit: ft³/lb with Btu,
 m³/kg otherwise). The property functions refuse any other code (NaN, and
-korva.why says why); the nineteen worksheet functions read it as K_KPA_KJ (7),
+korva.why says why); the worksheet functions read it as K_KPA_KJ (7),
 as the spreadsheet add-in does."""
 
 UNIT_SYMBOLS = {code: symbols for code, _, symbols in _korva.unit_systems()}

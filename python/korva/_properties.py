@@ -1,7 +1,7 @@
 """The property functions: every property of the fluid from any usual pair of inputs.
 
 Everything here is made from the tables the extension builds from the one
-list of properties and input pairs (worksheet/property_list.h): the names,
+list of properties and input pairs (properties/property_list.h): the names,
 helps, unit symbols, the parsing of codes and names, and the outcome texts.
 """
 import collections

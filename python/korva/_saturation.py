@@ -1,6 +1,6 @@
 """The saturation table from the equation of state's own phase equilibrium.
 
-Unlike korva.tables.saturation_table, which tabulates the nineteen worksheet
+Unlike korva.tables.saturation_table, which tabulates the worksheet
 functions' ancillary correlations (Psat, Vf, Hg, ...), every number here comes
 from solving equal pressure and equal Gibbs energy of both phases.
 """

@@ -1,6 +1,6 @@
 """Tables of the fluid from the worksheet functions, as the workbook shows them.
 
-The saturation table here is the nineteen's: Psat, Vf, Vg, Hf, Hg, Sf and Sg
+The saturation table here is the worksheet functions': Psat, Vf, Vg, Hf, Hg, Sf and Sg
 come from the ancillary correlations, not from the equation of state's own
 phase equilibrium, and differ from it in the fourth or fifth digit. For new
 work use korva.saturation, which solves the equilibrium and gives every

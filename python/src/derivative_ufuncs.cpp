@@ -11,8 +11,8 @@
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
 #include "worksheet/function_table.h"
-#include "worksheet/outcome_reasons.h"
-#include "worksheet/property_functions.h"
+#include "properties/outcome_reasons.h"
+#include "properties/property_functions.h"
 
 namespace korva::python {
 

@@ -4,7 +4,7 @@
 
 namespace korva::python {
 
-// Adds a ufunc per input pair of worksheet/property_list.h answering partial
+// Adds a ufunc per input pair of properties/property_list.h answering partial
 // derivatives, Derivative_PH(a, b, derivative, units), the derivative's
 // three letters given as derivative_coded's number, so that one array of
 // states may ask several derivatives by broadcasting. Answers -1 with a

@@ -1,6 +1,6 @@
 #include "python/src/fluid_constants.h"
 
-#include "worksheet/constant_list.h"
+#include "properties/constant_list.h"
 #include "worksheet/unit_systems.h"
 
 namespace korva::python {

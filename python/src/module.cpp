@@ -1,4 +1,4 @@
-// The Python extension korva._korva: the nineteen worksheet functions and
+// The Python extension korva._korva: the worksheet functions and
 // the property functions as NumPy ufuncs, the tables they are made from, the
 // state solver behind korva.state, the unit systems, and the thread count of
 // the inner loops.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 namespace korva::python {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "python/src/worksheet_loops.h"
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 // The inner loops of the property ufuncs, one per integer type of the unit
-// code, as the nineteen's (python/src/worksheet_loops.h): split across
+// code, as the worksheet functions' (python/src/worksheet_loops.h): split across
 // threads without the GIL, the floating-point flags left as found.
 namespace korva::python {
 

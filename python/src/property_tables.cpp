@@ -7,8 +7,8 @@
 
 #include "python/src/property_docstrings.h"
 #include "worksheet/function_table.h"
-#include "worksheet/outcome_reasons.h"
-#include "worksheet/property_functions.h"
+#include "properties/outcome_reasons.h"
+#include "properties/property_functions.h"
 #include "worksheet/unit_systems.h"
 
 namespace korva::python {

@@ -2,7 +2,7 @@
 
 #include "python/src/numpy_api.h"
 
-// The one list of worksheet/property_list.h as Python sees it, and the
+// The one list of properties/property_list.h as Python sees it, and the
 // parsing of its names and codes, so that Python keeps no copy of either.
 namespace korva::python {
 

@@ -9,7 +9,7 @@
 #include "python/src/property_loops.h"
 #include "python/src/ufunc_arguments.h"
 #include "worksheet/function_table.h"
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 namespace korva::python {
 

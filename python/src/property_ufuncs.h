@@ -4,7 +4,7 @@
 
 namespace korva::python {
 
-// Adds a ufunc for every property and input pair of worksheet/property_list.h
+// Adds a ufunc for every property and input pair of properties/property_list.h
 // to the module, named as propertyUfuncName gives ("Cp_PH"). Answers -1
 // with a Python error set when one cannot be made.
 int addPropertyUfuncs(PyObject* module);

@@ -13,9 +13,9 @@
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
 #include "worksheet/function_table.h"
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 #include "worksheet/unit_conversions.h"
-#include "worksheet/whole_state.h"
+#include "properties/whole_state.h"
 
 namespace korva::python {
 

@@ -19,7 +19,7 @@ namespace korva::python {
 int threadSetting();
 
 // A code that does not fit the worksheet's 32-bit code is "any other value":
-// -1 stands for it, which the nineteen read as the fallback system and the
+// -1 stands for it, which the worksheet functions read as the fallback system and the
 // property functions refuse; truncating it would pick another system.
 template <class Code>
 UnitSystem unitSystemOfCode(Code code) {

@@ -19,7 +19,6 @@ using namespace korva;
 
 namespace {
 
-namespace RC = ResidualCoefficients;
 namespace IC = IdealCoefficients;
 constexpr double eps = std::numeric_limits<double>::epsilon();
 
@@ -41,15 +40,15 @@ TEST(CarriedTerms, TemperatureTermsMatchThePreciseOnes) {
             const Precise tau(tt.tau);
             ASSERT_EQ(tt.tau, FluidConstants::Tc / T);
             const Precise logTau = log(tau);
-            for (int k = 0; k < RC::end; ++k) {
-                Precise argument = Precise(RC::t[k]) * logTau;
-                if (k >= RC::gaussBegin) {
-                    const Precise shift = tau - Precise(RC::gamma[k]);
-                    argument = argument - Precise(RC::beta[k]) * shift * shift;
+            for (int k = 0; k < ResidualCoefficients::end; ++k) {
+                Precise argument = Precise(ResidualCoefficients::t[k]) * logTau;
+                if (k >= ResidualCoefficients::gaussBegin) {
+                    const Precise shift = tau - Precise(ResidualCoefficients::gamma[k]);
+                    argument = argument - Precise(ResidualCoefficients::beta[k]) * shift * shift;
                 }
                 // A quarter-integer t is a product of 4 t fourth roots, a
                 // rounding each.
-                const double products = k < RC::gaussBegin ? 4.0 * RC::t[k] : 0.0;
+                const double products = k < ResidualCoefficients::gaussBegin ? 4.0 * ResidualCoefficients::t[k] : 0.0;
                 const double bound = (4.0 + products + 2.0 * std::fabs(toDouble(argument))) * eps;
                 EXPECT_LE(relativeMiss(tt.factor[k], exp(argument)), bound)
                     << "row " << k << " at " << T << " K, carried " << step;
@@ -79,9 +78,9 @@ TEST(CarriedTerms, DensityTermsMatchThePreciseOnes) {
             EXPECT_LE(relativeMiss(dt.expOfMinusPower[2], exp(-(d * d))),
                       (3.0 + 2.0 * delta * delta) * eps)
                 << delta << ' ' << step;
-            for (int k = RC::gaussBegin; k < RC::end; ++k) {
-                const Precise shift = d - Precise(RC::epsilon[k]);
-                const Precise argument = -Precise(RC::eta[k]) * shift * shift;
+            for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+                const Precise shift = d - Precise(ResidualCoefficients::epsilon[k]);
+                const Precise argument = -Precise(ResidualCoefficients::eta[k]) * shift * shift;
                 const double bound = (4.0 + 2.0 * std::fabs(toDouble(argument))) * eps;
                 EXPECT_LE(relativeMiss(dt.gaussian[k], exp(argument)), bound)
                     << "row " << k << " at delta " << delta << ", carried " << step;
@@ -97,14 +96,14 @@ TEST(CarriedTerms, FarOrEmptyTermsAreFormedDirectly) {
         const double T = 300.0;
         const TemperatureTerms carried = temperatureTermsNear(temperatureTermsOf(T * (1.0 + step)), T);
         const TemperatureTerms direct = temperatureTermsOf(T);
-        for (int k = 0; k < RC::end; ++k) {
+        for (int k = 0; k < ResidualCoefficients::end; ++k) {
             EXPECT_EQ(carried.factor[k], direct.factor[k]) << step;
         }
         EXPECT_EQ(carried.alpha0LessLogDelta, direct.alpha0LessLogDelta) << step;
         const double delta = 1.7;
         const DensityTerms near = densityTermsNear(densityTermsOf(delta * (1.0 + step)), delta);
         const DensityTerms formed = densityTermsOf(delta);
-        for (int k = RC::gaussBegin; k < RC::end; ++k) {
+        for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
             EXPECT_EQ(near.gaussian[k], formed.gaussian[k]) << step;
         }
         EXPECT_EQ(near.logDelta, formed.logDelta) << step;

@@ -61,7 +61,7 @@ TEST(DocumentedAccuracy, NoStateDeviatesBeyondItsRegionsBound) {
     }
 }
 
-// The states where korva-nineteen-accuracy found each function's worst,
+// The states where korva-worksheet-accuracy found each function's worst,
 // checked here against the 128-bit solution: the small grid above passes far
 // from them, and the bounds are set by them.
 TEST(DocumentedAccuracy, TheDenseSurveysWorstStatesStayWithinTheirBounds) {

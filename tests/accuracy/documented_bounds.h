@@ -9,7 +9,7 @@ namespace korva {
 // The accuracy the documentation promises: for each function and region, the
 // largest deviation from the exact solution of the same equations, in the
 // unit the accuracy tool reports it in (relative, K, kJ/kg or kJ/(kg K)).
-// Each is the worst that korva-nineteen-accuracy found against the converged
+// Each is the worst that korva-worksheet-accuracy found against the converged
 // engine on its dense grid (1.77 million states) and on a finer one over
 // 400-520 K and 0.5-5 MPa, where the worst states lie, rounded up by a fifth
 // or more; in the critical region, the worst of a scan at 0.025 K by 0.2 kPa

@@ -15,7 +15,7 @@
 #include "tests/accuracy/evaluation_rounding.h"
 #include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_model.h"
-#include "worksheet/property_functions.h"
+#include "properties/property_functions.h"
 
 using namespace korva;
 

@@ -11,8 +11,8 @@
 #include "korva.h"
 #include "tests/same_double.h"
 #include "worksheet/core_functions.h"
-#include "worksheet/outcome_reasons.h"
-#include "worksheet/property_functions.h"
+#include "properties/outcome_reasons.h"
+#include "properties/property_functions.h"
 
 // The C interface as a caller sees it: published check values through it,
 // the same bits every way it offers, its lists, and hostile calls answered
@@ -203,7 +203,7 @@ TEST(CInterface, ListsAndConstants) {
     EXPECT_EQ(korva_constant_value(korva_constant_code("Pc_kPa", KORVA_NUL_TERMINATED)), 1869.0);
     EXPECT_EQ(korva_constant_value(korva_constant_code("Mw_g_mol", KORVA_NUL_TERMINATED)), 316.0444);
     EXPECT_EQ(korva_constant_code("Tc", KORVA_NUL_TERMINATED), -1);
-    // In a caller's units: the nineteen's saturation functions answer the
+    // In a caller's units: the worksheet functions' saturation functions answer the
     // critical and triple points beyond the line, converted their own way.
     const int Tc = korva_constant_code("Tc_K", KORVA_NUL_TERMINATED);
     const int Ptp = korva_constant_code("Ptp_kPa", KORVA_NUL_TERMINATED);
@@ -225,8 +225,8 @@ TEST(CInterface, ListsAndConstants) {
     EXPECT_EQ(korva_version_number(), KORVA_VERSION_MAJOR * 10000 + KORVA_VERSION_MINOR * 100 + KORVA_VERSION_PATCH);
 }
 
-// The nineteen under their own names are the core functions, bit for bit.
-TEST(CInterface, NineteenAreTheCoreFunctions) {
+// The worksheet functions under their own names are the core functions, bit for bit.
+TEST(CInterface, WorksheetFunctionsAreTheCoreFunctions) {
     const double temperatures[] = {-40, 25, 150, 168.66};
     const double others[] = {0.5, 10, 0.01, 300};
     for (const int units : {0, 1, 3, 7, 42}) {

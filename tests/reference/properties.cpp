@@ -11,7 +11,6 @@ namespace korva {
 
 using namespace FluidConstants;
 namespace IC = IdealCoefficients;
-namespace PF = PropertyFormulas;
 using std::pow;
 
 // The reference relations: each calls the named Helmholtz routines it needs
@@ -19,7 +18,7 @@ using std::pow;
 namespace {
 
 double totalAlpha(double delta, double tau) {
-    return PF::totalAlpha(alphaR(delta, tau), alpha0(delta, tau));
+    return PropertyFormulas::totalAlpha(alphaR(delta, tau), alpha0(delta, tau));
 }
 
 }  // namespace
@@ -27,47 +26,47 @@ double totalAlpha(double delta, double tau) {
 double pressureOfDT(double rho, double T) {
     const double tau = Tc / T;
     const double delta = rho / Dc;
-    return PF::pressure(T, delta, alphaR_d(delta, tau));
+    return PropertyFormulas::pressure(T, delta, alphaR_d(delta, tau));
 }
 
 double dPdD(double rho, double T) {
     const double tau = Tc / T;
     const double delta = rho / Dc;
-    return PF::pressureSlope(T, delta, pow(delta, 2.0), alphaR_d(delta, tau),
+    return PropertyFormulas::pressureSlope(T, delta, pow(delta, 2.0), alphaR_d(delta, tau),
                              alphaR_dd(delta, tau));
 }
 
 double d2PdD2(double rho, double T) {
     const double tau = Tc / T;
     const double delta = rho / Dc;
-    return PF::pressureCurvature(T, delta, pow(delta, 2.0), alphaR_d(delta, tau),
+    return PropertyFormulas::pressureCurvature(T, delta, pow(delta, 2.0), alphaR_d(delta, tau),
                                  alphaR_dd(delta, tau), alphaR_ddd(delta, tau));
 }
 
 double helmholtzOfDT(double rho, double T) {
     const double tau = Tc / T;
     const double delta = rho / Dc;
-    return PF::helmholtz(T, totalAlpha(delta, tau));
+    return PropertyFormulas::helmholtz(T, totalAlpha(delta, tau));
 }
 
 double gibbsOfDT(double rho, double T) {
-    return PF::gibbs(rho, pressureOfDT(rho, T), helmholtzOfDT(rho, T));
+    return PropertyFormulas::gibbs(rho, pressureOfDT(rho, T), helmholtzOfDT(rho, T));
 }
 
 double entropyOfDT(double rho, double T) {
     const double tau = Tc / T;
     const double delta = rho / Dc;
-    const double S = PF::tauDerivativeTotal(arPoly_t(delta, tau), alpha0_t(delta, tau),
+    const double S = PropertyFormulas::tauDerivativeTotal(arPoly_t(delta, tau), alpha0_t(delta, tau),
                                             arExp_t(delta, tau), arGauss_t(delta, tau));
-    return PF::entropy(tau, S, totalAlpha(delta, tau));
+    return PropertyFormulas::entropy(tau, S, totalAlpha(delta, tau));
 }
 
 double enthalpyOfDT(double rho, double T) {
-    return PF::enthalpy(rho, T, pressureOfDT(rho, T), helmholtzOfDT(rho, T), entropyOfDT(rho, T));
+    return PropertyFormulas::enthalpy(rho, T, pressureOfDT(rho, T), helmholtzOfDT(rho, T), entropyOfDT(rho, T));
 }
 
 double compressibilityOfDT(double rho, double T) {
-    return PF::compressibility(rho, T, pressureOfDT(rho, T));
+    return PropertyFormulas::compressibility(rho, T, pressureOfDT(rho, T));
 }
 
 double cp0OfT(double T) {

@@ -27,10 +27,10 @@ import function_list  # noqa: E402  (the one list of the worksheet functions)
 import property_list  # noqa: E402  (the one list of the property functions)
 
 WORKSHEET_FUNCTIONS = function_list.names()
-# The array functions' names, from their table (worksheet/array_functions.h).
+# The array functions' names, from their table (companion/array_functions.h).
 ARRAY_FUNCTIONS = re.findall(
     r'^    \{"(\w+)",$',
-    (pathlib.Path(__file__).resolve().parents[2] / "worksheet" / "array_functions.h").read_text(), re.M)
+    (pathlib.Path(__file__).resolve().parents[2] / "companion" / "array_functions.h").read_text(), re.M)
 PROPERTY_FUNCTIONS = (property_list.function_names() + [property_list.texts()["REASON_FUNCTION_NAME"]]
                       + ARRAY_FUNCTIONS + ["xlAutoFree"])
 CALLBACKS = [
@@ -96,7 +96,7 @@ def parse(text):
 def main():
     objdump, kind, path = sys.argv[1:4]
     functions = {"addin": WORKSHEET_FUNCTIONS, "companion": PROPERTY_FUNCTIONS}.get(kind)
-    list_file = "worksheet/function_list.h" if kind == "addin" else "worksheet/property_list.h"
+    list_file = "worksheet/function_list.h" if kind == "addin" else "properties/property_list.h"
     is_addin = functions is not None
     text = subprocess.run([objdump, "-p", path], check=True, capture_output=True, text=True).stdout
     fmt, magic, imports, exports = parse(text)

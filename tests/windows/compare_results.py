@@ -6,7 +6,7 @@
 Each file is korva-host's --csv output (call,result; an array's cells a line
 each, the call followed by [row,column]). Every other build must
 answer every call of the reference, in the same order, within a relative
-deviation of 1e-12: the nineteen functions call the C run-time's pow and exp,
+deviation of 1e-12: the worksheet functions call the C run-time's pow and exp,
 which differ between Windows and the native build in the last bits. With
 --exact (the property functions, which use our own elementary functions),
 every answer must be the reference's to the bit. A non-finite result, and an

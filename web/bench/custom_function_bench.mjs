@@ -14,7 +14,7 @@ import { launch } from "../tests/browser.mjs";
 const [folder, timer] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!folder || !timer) {
   console.error("usage: node web/bench/custom_function_bench.mjs BUILT_OFFICE_FOLDER NATIVE_TIMER\n" +
-                "  e.g. dist/office build/release/wasm/korva_module_timer");
+                "  e.g. dist/office build/release/webassembly/korva_module_timer");
   process.exit(2);
 }
 const rounds = 9;

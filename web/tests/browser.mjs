@@ -2,7 +2,7 @@
 // the comparison calls and the native add-in's answers to them.
 import { chromium } from "playwright-core";
 import { resolve } from "node:path";
-import { readCalls as readCallFile, readNativeResults } from "../../wasm/tests/companion_calls.mjs";
+import { readCalls as readCallFile, readNativeResults } from "../../webassembly/tests/companion_calls.mjs";
 
 function required(name, what) {
   const value = process.env[name];
@@ -12,7 +12,7 @@ function required(name, what) {
   return resolve(value);
 }
 
-export const dist = () => required("KORVA_WEB_DIST", "the built dist/ folder holding office/ and calculator/");
+export const dist = () => required("KORVA_WEB_DIST", "the built dist/ folder holding office_addin/ and calculator_page/");
 export const callsFile = () => required("KORVA_WEB_CALLS", "the comparison calls (tests/windows/companion_calls.txt)");
 export const nativeCsv = () => required("KORVA_WEB_NATIVE", "korva-host's --csv answers to those calls");
 

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { readCalls as readCallFile, readNativeResults } from "../../wasm/tests/companion_calls.mjs";
+import { readCalls as readCallFile, readNativeResults } from "../../webassembly/tests/companion_calls.mjs";
 import { dist, launch, readCalls, readNative, sameBits, watchedPage } from "./browser.mjs";
 
 // Excel's registry as far as functions.js uses it: associate, Error and the
@@ -33,14 +33,14 @@ const standIn = `
 let browser;
 let page;
 let problems;
-const metadata = () => JSON.parse(readFileSync(join(dist(), "office/functions.json"), "utf8"));
+const metadata = () => JSON.parse(readFileSync(join(dist(), "office_addin/functions.json"), "utf8"));
 
 before(async () => {
   browser = await launch();
   ({ page, problems } = await watchedPage(browser));
   await page.goto("about:blank");
   await page.addScriptTag({ content: standIn });
-  await page.addScriptTag({ path: join(dist(), "office/functions.js") });
+  await page.addScriptTag({ path: join(dist(), "office_addin/functions.js") });
 });
 
 after(async () => {
@@ -79,7 +79,7 @@ test("the comparison calls give the native companion's bits and error values", a
   assert.deepEqual(differing.slice(0, 20), [], `${differing.length} of ${calls.length} calls differ`);
 });
 
-test("the nineteen worksheet functions answer the native add-in's numbers, within 1e-12", async () => {
+test("the worksheet functions answer the native add-in's numbers, within 1e-12", async () => {
   const calls = readCallFile(process.env.KORVA_WEB_WORKSHEET_CALLS);
   const native = readNativeResults(process.env.KORVA_WEB_WORKSHEET_NATIVE).map((row) => row.result);
   assert.equal(calls.length, native.length, "one native answer per call");
@@ -87,7 +87,7 @@ test("the nineteen worksheet functions answer the native add-in's numbers, withi
   const ids = metadata().functions.map((f) => f.id);
   const idOf = (name) => ids.find((id) => id === name.toUpperCase() || id === `${name.toUpperCase()}SAT`);
   const names = [...new Set(calls.map((c) => c.name))];
-  assert.equal(names.length, 19, "the calls reach every one of the nineteen");
+  assert.equal(names.length, 19, "the calls reach every one of the worksheet functions");
   assert.deepEqual(names.filter((name) => idOf(name) === undefined), [], "each is in the metadata");
   const answers = await page.evaluate(async (list) => {
     const out = [];
@@ -105,7 +105,7 @@ test("the nineteen worksheet functions answer the native add-in's numbers, withi
       beyond.push(`${calls[k].text}: native ${want}, Office ${JSON.stringify(got)}`);
     }
   });
-  console.log(`the nineteen in the Office add-in: ${calls.length} calls, ${identical} identical to the bit`);
+  console.log(`the worksheet functions in the Office add-in: ${calls.length} calls, ${identical} identical to the bit`);
   assert.deepEqual(beyond.slice(0, 20), [], `${beyond.length} of ${calls.length} calls beyond 1e-12`);
   const halfUnit = await page.evaluate(() => window.call("HOFTP", [25, 10, 1.5]));
   assert.equal(halfUnit.error, "#VALUE!", "a unit code that is not a whole number");

@@ -1,0 +1,132 @@
+// The version, the outcomes' texts and the lists, all read from the core's
+// own tables.
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "c_library/bounded_text.h"
+#include "c_library/outcome_codes.h"
+#include "korva.h"
+#include "properties/property_functions.h"
+#include "worksheet/unit_systems.h"
+
+namespace {
+
+bool inside(int code, std::size_t size) { return code >= 0 && static_cast<std::size_t>(code) < size; }
+
+const korva::InputInfo* inputOf(int input_pair, int input) {
+    if (!inside(input_pair, korva::inputPairList.size()) || (input != 0 && input != 1)) {
+        return nullptr;
+    }
+    const korva::InputPairInfo& pair = korva::inputPairList[static_cast<std::size_t>(input_pair)];
+    return input == 0 ? &pair.first : &pair.second;
+}
+
+// The unit systems' names, made once from the symbols: no list of them is
+// written twice.
+struct UnitSystemNames {
+    std::array<std::array<char, 64>, korva::unitSystemCount> names{};
+
+    UnitSystemNames() {
+        for (korva::UnitSystem units = 0; units < korva::unitSystemCount; ++units) {
+            char* name = names[static_cast<std::size_t>(units)].data();
+            const korva::Quantity parts[] = {korva::Quantity::Temperature, korva::Quantity::Pressure,
+                                             korva::Quantity::Volume, korva::Quantity::Enthalpy};
+            for (const korva::Quantity quantity : parts) {
+                if (name[0] != '\0') {
+                    std::strncat(name, ", ", 63 - std::strlen(name));
+                }
+                std::strncat(name, korva::unitSymbolOf(quantity, units), 63 - std::strlen(name));
+            }
+        }
+    }
+};
+
+}  // namespace
+
+extern "C" {
+
+const char* korva_version(void) { return KORVA_VERSION_STRING; }
+
+int korva_version_number(void) {
+    return KORVA_VERSION_MAJOR * 10000 + KORVA_VERSION_MINOR * 100 + KORVA_VERSION_PATCH;
+}
+
+const char* korva_outcome_text(int outcome) {
+    const korva::OutcomeInfo* info = korva::outcomeInfoOf(outcome);
+    return info != nullptr ? info->text : "unknown outcome code: korva.h lists them (KORVA_OK ...)";
+}
+
+int korva_property_count(void) { return static_cast<int>(korva::propertyList.size()); }
+
+const char* korva_property_name(int property) {
+    return inside(property, korva::propertyList.size()) ? korva::propertyList[static_cast<std::size_t>(property)].name
+                                                         : nullptr;
+}
+
+const char* korva_property_help(int property) {
+    return inside(property, korva::propertyList.size()) ? korva::propertyList[static_cast<std::size_t>(property)].help
+                                                         : nullptr;
+}
+
+const char* korva_property_description(int property) {
+    return inside(property, korva::propertyList.size())
+               ? korva::propertyList[static_cast<std::size_t>(property)].description
+               : nullptr;
+}
+
+const char* korva_property_unit(int property, int units) {
+    return inside(property, korva::propertyList.size())
+               ? korva::unitSymbolOf(korva::propertyList[static_cast<std::size_t>(property)].quantity, units)
+               : nullptr;
+}
+
+int korva_property_code(const char* name, size_t length) {
+    if (name == nullptr) {
+        return -1;
+    }
+    const std::optional<korva::Property> property = korva::propertyNamed(korva::capi::boundedText(name, length));
+    return property ? static_cast<int>(*property) : -1;
+}
+
+int korva_input_pair_count(void) { return static_cast<int>(korva::inputPairList.size()); }
+
+const char* korva_input_pair_name(int input_pair) {
+    return inside(input_pair, korva::inputPairList.size())
+               ? korva::inputPairList[static_cast<std::size_t>(input_pair)].code
+               : nullptr;
+}
+
+const char* korva_input_pair_help(int input_pair, int input) {
+    const korva::InputInfo* info = inputOf(input_pair, input);
+    return info == nullptr ? nullptr : info->help;
+}
+
+const char* korva_input_pair_unit(int input_pair, int input, int units) {
+    const korva::InputInfo* info = inputOf(input_pair, input);
+    return info == nullptr ? nullptr : korva::unitSymbolOf(info->quantity, units);
+}
+
+int korva_input_pair_code(const char* text, size_t length, int* reversed) {
+    if (text == nullptr) {
+        return -1;
+    }
+    const std::optional<korva::InputPairCode> code = korva::inputPairCoded(korva::capi::boundedText(text, length));
+    if (!code) {
+        return -1;
+    }
+    if (reversed != nullptr) {
+        *reversed = code->reversed ? 1 : 0;
+    }
+    return static_cast<int>(code->pair);
+}
+
+int korva_unit_system_count(void) { return korva::unitSystemCount; }
+
+const char* korva_unit_system_name(int units) {
+    static const UnitSystemNames table;
+    const int code = inside(units, korva::unitSystemCount) ? units : korva::fallbackUnitSystem;
+    return table.names[static_cast<std::size_t>(code)].data();
+}
+
+}  // extern "C"

@@ -1,0 +1,75 @@
+// One property, or every property of one state, per call.
+#include <cmath>
+#include <limits>
+
+#include "c_library/bounded_text.h"
+#include "c_library/outcome_codes.h"
+#include "c_library/request.h"
+#include "korva.h"
+
+using korva::capi::answerOf;
+using korva::capi::outcomeCode;
+
+extern "C" {
+
+int korva_property(int property, int input_pair, double a, double b, int units, double* value) {
+    if (value == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    const korva::PropertyResult answer = answerOf(korva::capi::requestOfCodes(property, input_pair), a, b, units);
+    *value = answer.value;
+    return outcomeCode(answer.outcome);
+}
+
+int korva_property_by_name(const char* property, size_t property_length, const char* input_pair,
+                           size_t input_pair_length, double a, double b, int units, double* value) {
+    if (value == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    // A name that cannot be read is a wrong call, answered as one.
+    *value = std::numeric_limits<double>::quiet_NaN();
+    if (property == nullptr || input_pair == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    const korva::PropertyResult answer = answerOf(
+        korva::capi::requestOfNames(property, property_length, input_pair, input_pair_length), a, b, units);
+    *value = answer.value;
+    return outcomeCode(answer.outcome);
+}
+
+int korva_derivative(const char* input_pair, size_t input_pair_length, double a, double b, const char* derivative,
+                     size_t derivative_length, int units, double* value) {
+    if (value == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    *value = std::numeric_limits<double>::quiet_NaN();
+    if (input_pair == nullptr || derivative == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    const korva::PropertyResult answer =
+        korva::derivativeOf(korva::capi::boundedText(input_pair, input_pair_length), a, b,
+                            korva::capi::boundedText(derivative, derivative_length), units);
+    *value = answer.value;
+    return outcomeCode(answer.outcome);
+}
+
+int korva_state(int input_pair, double a, double b, int units, double* values, int* outcomes, size_t count) {
+    if (count == 0) {
+        values = nullptr;
+    } else if (values == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    const korva::capi::Request request = korva::capi::requestOfCodes(KORVA_PROPERTY_T, input_pair);
+    if (request.refusal != korva::Outcome::ok) {
+        for (size_t k = 0; k < count; ++k) {
+            values[k] = std::numeric_limits<double>::quiet_NaN();
+            if (outcomes != nullptr) {
+                outcomes[k] = outcomeCode(request.refusal);
+            }
+        }
+        return outcomeCode(request.refusal);
+    }
+    return outcomeCode(korva::capi::stateInto(request.pair, a, b, units, values, outcomes, count));
+}
+
+}  // extern "C"

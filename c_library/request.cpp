@@ -1,0 +1,62 @@
+#include "c_library/request.h"
+
+#include <cmath>
+#include <limits>
+
+#include "c_library/bounded_text.h"
+#include "properties/whole_state.h"
+
+namespace korva::capi {
+
+namespace {
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr Request refused(Outcome why) { return {Property{}, InputPair{}, false, why}; }
+}  // namespace
+
+Request requestOfCodes(int property, int inputPair) {
+    if (property < 0 || static_cast<std::size_t>(property) >= propertyList.size()) {
+        return refused(Outcome::unknownProperty);
+    }
+    if (inputPair < 0 || static_cast<std::size_t>(inputPair) >= inputPairList.size()) {
+        return refused(Outcome::unknownInputPair);
+    }
+    return {static_cast<Property>(property), static_cast<InputPair>(inputPair), false, Outcome::ok};
+}
+
+// The property is read before the pair, as PropertyOf reads them.
+Request requestOfNames(const char* property, std::size_t propertyLength, const char* inputPair,
+                       std::size_t inputPairLength) {
+    const std::optional<Property> named = propertyNamed(boundedText(property, propertyLength));
+    if (!named) {
+        return refused(Outcome::unknownProperty);
+    }
+    const std::optional<InputPairCode> coded = inputPairCoded(boundedText(inputPair, inputPairLength));
+    if (!coded) {
+        return refused(Outcome::unknownInputPair);
+    }
+    return {*named, coded->pair, coded->reversed, Outcome::ok};
+}
+
+PropertyResult answerOf(const Request& request, double a, double b, int units) {
+    if (request.refusal != Outcome::ok) {
+        return {notANumber, request.refusal};
+    }
+    return request.reversed ? propertyOf(request.property, request.pair, b, a, units)
+                            : propertyOf(request.property, request.pair, a, b, units);
+}
+
+Outcome stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
+                  std::size_t count) {
+    const WholeState whole = wholeStateOf(pair, a, b, units);
+    for (std::size_t k = 0; k < count; ++k) {
+        const PropertyResult answer =
+            k < whole.properties.size() ? whole.properties[k] : PropertyResult{notANumber, Outcome::unknownProperty};
+        values[k] = answer.value;
+        if (outcomes != nullptr) {
+            outcomes[k] = static_cast<int>(answer.outcome);
+        }
+    }
+    return whole.summary.outcome;
+}
+
+}  // namespace korva::capi

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Writes korva.h from its template and the two lists, so that the C
+interface names every property, input pair and worksheet function the
+lists hold, and follows them when they grow.
+
+    write_header.py TEMPLATE OUTPUT VERSION
+
+VERSION is major.minor.patch. @KORVA_OUTCOME_CODES@, @KORVA_PROPERTY_CODES@,
+@KORVA_PAIR_CODES@ and @KORVA_WORKSHEET_FUNCTIONS@ in the template become the lists' rows.
+"""
+import pathlib
+import sys
+import textwrap
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "scripts"))
+import function_list  # noqa: E402
+import property_list  # noqa: E402
+
+
+def enumerators(prefix, rows):
+    lines = [f"    {prefix}_{name} = {code}, /* {comment} */" for code, (name, comment) in enumerate(rows)]
+    lines.append(f"    {prefix}_COUNT = {len(rows)}")
+    return "\n".join(lines)
+
+
+def outcome_codes():
+    lines = []
+    for code, outcome in enumerate(property_list.outcomes()):
+        comment = textwrap.wrap(outcome.text, 88)
+        lines.append(f"    /* " + "\n     * ".join(comment) + " */\n"
+                     f"    KORVA_{outcome.constant} = {code},")
+    lines.append(f"    KORVA_OUTCOME_COUNT = {len(lines)}")
+    return "\n".join(lines)
+
+
+def worksheet_functions():
+    blocks = []
+    for f in function_list.functions():
+        comment = textwrap.wrap(f"{f.name}: {f.help}. {f.description}", 96)
+        arguments = ", ".join(f"double {a.name}" for a in f.arguments)
+        blocks.append("/* " + "\n * ".join(comment) + " */\n"
+                      f"KORVA_API double korva_{f.name}({arguments}, int units);")
+    return "\n".join(blocks)
+
+
+def main():
+    template, output, version = sys.argv[1:]
+    major, minor, patch = version.split(".")
+    properties = [(p.name, p.help) for p in property_list.properties()]
+    pairs = [(i.letter + j.letter, f"{i.help}, {j.help}") for i, j in property_list.input_pairs()]
+    for name, comment in properties + pairs + [(o.name, o.text) for o in property_list.outcomes()]:
+        if "*/" in comment:
+            raise SystemExit(f"{name}'s help holds */, which would end its comment in korva.h")
+    text = pathlib.Path(template).read_text()
+    for key, value in {
+        "KORVA_C_VERSION": version,
+        "KORVA_C_VERSION_MAJOR": major,
+        "KORVA_C_VERSION_MINOR": minor,
+        "KORVA_C_VERSION_PATCH": patch,
+        "KORVA_OUTCOME_CODES": outcome_codes(),
+        "KORVA_PROPERTY_CODES": enumerators("KORVA_PROPERTY", properties),
+        "KORVA_PAIR_CODES": enumerators("KORVA_PAIR", pairs),
+        "KORVA_WORKSHEET_FUNCTIONS": worksheet_functions(),
+    }.items():
+        text = text.replace(f"@{key}@", value)
+    if "@KORVA_" in text:
+        raise SystemExit(f"{template}: a placeholder is left after filling: {text[text.index('@KORVA_'):][:40]}")
+    out = pathlib.Path(output)
+    out.parent.mkdir(parents=True, exist_ok=True)
+    if not out.exists() or out.read_text() != text:
+        out.write_text(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,175 @@
+#include "companion/array_functions.h"
+
+#include <cmath>
+#include <optional>
+
+#include "companion/outcome_errors.h"
+#include "properties/property_functions.h"
+
+namespace korva {
+
+namespace {
+
+ArrayCell numberCell(double value) { return {ArrayCell::Kind::number, value, {}, 0}; }
+ArrayCell textCell(std::string text) { return {ArrayCell::Kind::text, 0, std::move(text), 0}; }
+ArrayCell errorCell(std::uint16_t error) { return {ArrayCell::Kind::error, 0, {}, error}; }
+
+ArrayAnswer errorAnswer(std::uint16_t error) {
+    ArrayAnswer answer;
+    answer.error = error;
+    return answer;
+}
+
+SolvedState solvedOf(const InputPairCode& code, double a, double b, UnitSystem units) {
+    return code.reversed ? solveState(code.pair, b, a, units, true) : solveState(code.pair, a, b, units, true);
+}
+
+// A number of the state, or the error value of the outcome that has none
+// (#NUM! should an outcome without a number ever map to no error).
+ArrayCell valueCell(const PropertyResult& result) {
+    if (hasNumber(result.outcome)) {
+        return numberCell(result.value);
+    }
+    const std::uint16_t error = errorValueOf(result.outcome);
+    return errorCell(error != 0 ? error : xlerrNum);
+}
+
+bool isBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0xA0;
+}
+
+// T or P, blanks around it and case aside.
+std::optional<char> saturationLetterOf(std::string_view along) {
+    while (!along.empty() && isBlank(static_cast<unsigned char>(along.front()))) {
+        along.remove_prefix(1);
+    }
+    while (!along.empty() && isBlank(static_cast<unsigned char>(along.back()))) {
+        along.remove_suffix(1);
+    }
+    if (along.size() != 1) {
+        return std::nullopt;
+    }
+    const char letter = along[0] == 't' ? 'T' : along[0] == 'p' ? 'P' : along[0];
+    return letter == 'T' || letter == 'P' ? std::optional<char>(letter) : std::nullopt;
+}
+
+double signOf(double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }
+
+const PropertyInfo& infoNamed(const char* name) { return infoOf(*propertyNamed(name)); }
+
+std::string headingOf(const std::string& label, const char* unit) {
+    return *unit != '\0' ? label + " (" + unit + ")" : label;
+}
+
+// The columns after the two saturation values: a property of one phase, or
+// the latent heat (no phase).
+struct PhaseColumn {
+    const char* property;
+    const char* phase;  // "liquid", "vapour", or nullptr
+};
+constexpr const char* latentColumn = "latent";
+constexpr PhaseColumn phaseColumns[] = {
+    {"D", "liquid"},      {"D", "vapour"},      {"V", "liquid"},  {"V", "vapour"},  {"H", "liquid"},
+    {"H", "vapour"},      {latentColumn, nullptr}, {"S", "liquid"}, {"S", "vapour"}, {"Cp", "liquid"},
+    {"Cp", "vapour"},     {"W", "liquid"},      {"W", "vapour"},  {"Mu", "liquid"}, {"Mu", "vapour"},
+    {"Lambda", "liquid"}, {"Lambda", "vapour"}, {"Sigma", nullptr},
+};
+
+}  // namespace
+
+ArrayAnswer stateCells(std::string_view inputs, double a, double b, UnitSystem units, bool across) {
+    const std::optional<InputPairCode> code = inputPairCoded(inputs);
+    if (!code) {
+        return errorAnswer(errorValueOf(Outcome::unknownInputPair));
+    }
+    const SolvedState solved = solvedOf(*code, a, b, units);
+    // Every state has a temperature: without one there is no state at all.
+    const PropertyResult temperature = propertyOfState(solved, Property::T, units);
+    if (!hasNumber(temperature.outcome)) {
+        return errorAnswer(errorValueOf(temperature.outcome));
+    }
+    std::vector<std::vector<ArrayCell>> rows;
+    rows.reserve(propertyList.size() + 1);
+    for (const PropertyInfo& info : propertyList) {
+        rows.push_back({textCell(info.name), valueCell(propertyOfState(solved, info.property, units)),
+                        textCell(unitSymbolOf(info.quantity, units))});
+    }
+    rows.push_back({textCell("phase"), textCell(phaseText(solved.state.phase)), textCell("")});
+
+    ArrayAnswer answer;
+    answer.rows = across ? 3 : rows.size();
+    answer.columns = across ? rows.size() : 3;
+    for (std::size_t r = 0; r < answer.rows; ++r) {
+        for (std::size_t c = 0; c < answer.columns; ++c) {
+            answer.cells.push_back(across ? rows[c][r] : rows[r][c]);
+        }
+    }
+    return answer;
+}
+
+ArrayAnswer saturationCells(std::string_view along, double from, double to, double step, UnitSystem units) {
+    const std::optional<char> by = saturationLetterOf(along);
+    if (!by) {
+        return errorAnswer(xlerrValue);
+    }
+    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step) || step == 0 ||
+        signOf(to - from) * signOf(step) < 0) {
+        return errorAnswer(xlerrValue);
+    }
+    // A step a hair short of reaching `to` still reaches it.
+    const double count = std::floor((to - from) / step + 1e-9) + 1;
+    if (!(count <= static_cast<double>(maxSaturationTableRows))) {
+        return errorAnswer(xlerrNum);
+    }
+    const char other = *by == 'T' ? 'P' : 'T';
+    const char byName[] = {*by, '\0'};
+    const char otherName[] = {other, '\0'};
+    const auto unitOf = [&](const char* name) { return unitSymbolOf(infoNamed(name).quantity, units); };
+
+    ArrayAnswer answer;
+    answer.columns = 2 + std::size(phaseColumns);
+    answer.cells.push_back(textCell(headingOf(byName, unitOf(byName))));
+    answer.cells.push_back(textCell(headingOf(otherName, unitOf(otherName))));
+    for (const PhaseColumn& column : phaseColumns) {
+        const bool latent = std::string_view(column.property) == latentColumn;
+        std::string label = latent ? "latent heat" : column.property;
+        if (!latent && column.phase != nullptr) {
+            label += ' ';
+            label += column.phase;
+        }
+        answer.cells.push_back(textCell(headingOf(label, unitOf(latent ? "H" : column.property))));
+    }
+
+    const std::string code = std::string(1, *by) + "X";
+    const InputPairCode pair = *inputPairCoded(code);
+    const auto rowCount = static_cast<std::size_t>(count);
+    for (std::size_t k = 0; k < rowCount; ++k) {
+        const double x = from + static_cast<double>(k) * step;
+        answer.cells.push_back(numberCell(x));
+        const SolvedState liquid = solvedOf(pair, x, 0, units);
+        const PropertyResult liquidT = propertyOfState(liquid, Property::T, units);
+        if (!hasNumber(liquidT.outcome)) {
+            const ArrayCell cell = errorCell(errorValueOf(liquidT.outcome));
+            answer.cells.insert(answer.cells.end(), answer.columns - 1, cell);
+            continue;
+        }
+        const SolvedState vapour = solvedOf(pair, x, 1, units);
+        const auto value = [&](const SolvedState& state, const char* name) {
+            return propertyOfState(state, *propertyNamed(name), units).value;
+        };
+        const auto cellOf = [](double v) { return std::isnan(v) ? errorCell(xlerrNum) : numberCell(v); };
+        answer.cells.push_back(cellOf(value(liquid, otherName)));
+        for (const PhaseColumn& column : phaseColumns) {
+            if (std::string_view(column.property) == latentColumn) {
+                answer.cells.push_back(cellOf(value(vapour, "H") - value(liquid, "H")));
+            } else {
+                const bool ofVapour = column.phase != nullptr && std::string_view(column.phase) == "vapour";
+                answer.cells.push_back(cellOf(value(ofVapour ? vapour : liquid, column.property)));
+            }
+        }
+    }
+    answer.rows = 1 + rowCount;
+    return answer;
+}
+
+}  // namespace korva

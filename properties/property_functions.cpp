@@ -1,0 +1,327 @@
+#include "properties/property_functions.h"
+
+#include <cmath>
+#include <limits>
+
+#include "states/partial_derivatives.h"
+#include "worksheet/nearest_rounding.h"
+#include "properties/outcome_reasons.h"
+#include "worksheet/unit_conversions.h"
+
+namespace korva {
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Spaces around a typed code are the typist's, not part of the code.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (upper(a[k]) != upper(b[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+State engineState(InputPair pair, double a, double b) {
+    switch (pair) {
+#define KORVA_PAIR_CASE(first, second, function) \
+    case InputPair::first##second: return function(a, b);
+        KORVA_INPUT_PAIRS(KORVA_PAIR_CASE)
+#undef KORVA_PAIR_CASE
+    }
+    return State{};
+}
+
+double internalValue(const SolvedState& solved, Property property) {
+    [[maybe_unused]] const State& state = solved.state;
+    [[maybe_unused]] const Transport& transport = solved.transport;
+    switch (property) {
+#define KORVA_PROPERTY_CASE(name, help, description, quantity, source) \
+    case Property::name: return source;
+        KORVA_PROPERTIES(KORVA_PROPERTY_CASE)
+#undef KORVA_PROPERTY_CASE
+    }
+    return notANumber;
+}
+
+Outcome outcomeOfStatus(Status status) {
+    switch (status) {
+        case Status::ok: return Outcome::ok;
+        case Status::extrapolated: return Outcome::extrapolated;
+        case Status::notFinite: return Outcome::notFinite;
+        case Status::outsideRange: return Outcome::outsideRange;
+        case Status::noSolution: break;
+    }
+    return Outcome::noSolution;
+}
+
+constexpr Transport noTransport{notANumber, notANumber, notANumber, notANumber, notANumber, notANumber};
+
+}  // namespace
+
+double inputToInternal(const InputInfo& input, double x, UnitSystem units) {
+    switch (input.quantity) {
+        case Quantity::Volume: return specificVolumeToM3kg(x, units);
+        case Quantity::Fraction: return x;
+        default: return toInternal(input.quantity, x, units);
+    }
+}
+
+double inputInUnits(const InputInfo& input, double internal, UnitSystem units) {
+    switch (input.quantity) {
+        case Quantity::Volume: return specificVolumeInUnits(internal, units);
+        case Quantity::Fraction: return internal;
+        default: return inUnits(input.quantity, internal, units);
+    }
+}
+
+// The worksheet functions' Volume is a density inside; the engine keeps v itself.
+double answerInUnits(Quantity quantity, double internal, UnitSystem units) {
+    return quantity == Quantity::Volume ? specificVolumeInUnits(internal, units)
+                                        : inUnits(quantity, internal, units);
+}
+
+const char* outcomeName(Outcome outcome) {
+    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
+    return info != nullptr ? info->name : nullptr;
+}
+
+const char* outcomeText(Outcome outcome) {
+    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
+    return info != nullptr ? info->text : "unknown outcome";
+}
+
+std::optional<Property> propertyNamed(std::string_view name) {
+    name = trimmed(name);
+    for (const PropertyInfo& info : propertyList) {
+        if (sameLetters(name, info.name)) {
+            return info.property;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<InputPairCode> inputPairCoded(std::string_view code) {
+    code = trimmed(code);
+    if (code.size() != 2) {
+        return std::nullopt;
+    }
+    // On the stack: a host's call must never reach the allocator.
+    const char reversed[2] = {code[1], code[0]};
+    const std::string_view swapped(reversed, 2);
+    for (const InputPairInfo& info : inputPairList) {
+        if (sameLetters(code, info.code)) {
+            return InputPairCode{info.pair, false};
+        }
+        if (sameLetters(swapped, info.code)) {
+            return InputPairCode{info.pair, true};
+        }
+    }
+    return std::nullopt;
+}
+
+bool needsTransport(Property property) {
+    switch (property) {
+        case Property::Mu:
+        case Property::Nu:
+        case Property::Lambda:
+        case Property::Alpha:
+        case Property::Pr:
+        case Property::Sigma: return true;
+        default: return false;
+    }
+}
+
+namespace {
+
+// The state the engine answered for a pair's inputs (in its units), with why
+// it has no numbers where it has none, and its transport properties if asked.
+SolvedState solvedOf(InputPair pair, double first, double second, const State& state, bool withTransport) {
+    SolvedState solved{state, noTransport};
+    solved.cause = causeOfState(pair, first, second, solved.state.status);
+    // Outside the range in the engine's terms, but no state of the fluid at all.
+    if (solved.cause == Cause::entropyBelowEveryState) {
+        solved.state.status = Status::noSolution;
+    }
+    if (withTransport) {
+        solved.transport = transportOf(solved.state);
+    }
+    return solved;
+}
+
+}  // namespace
+
+SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
+    const NearestRounding nearest;
+    const InputPairInfo& info = infoOf(pair);
+    const double first = inputToInternal(info.first, a, units);
+    const double second = inputToInternal(info.second, b, units);
+    return solvedOf(pair, first, second, engineState(pair, first, second), withTransport);
+}
+
+SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport) {
+    const NearestRounding nearest;
+    const InputPairInfo& info = infoOf(InputPair::TH);
+    const double first = inputToInternal(info.first, T, units);
+    const double second = inputToInternal(info.second, h, units);
+    return solvedOf(InputPair::TH, first, second, denserStateOfTH(first, second), withTransport);
+}
+
+namespace {
+
+// Why a solved state gives no number in the caller's units, if it gives none:
+// a unit code outside the eight, or a state without numbers.
+std::optional<PropertyResult> refusalOf(const SolvedState& solved, UnitSystem units) {
+    if (!isUnitSystem(units)) {
+        return PropertyResult{notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
+    const Outcome outcome = outcomeOfStatus(solved.state.status);
+    if (!hasNumber(outcome)) {
+        return PropertyResult{notANumber, outcome, solved.cause};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+    if (const auto refusal = refusalOf(solved, units)) {
+        return *refusal;
+    }
+    const NearestRounding nearest;
+    const Outcome outcome = outcomeOfStatus(solved.state.status);
+    const double value = internalValue(solved, property);
+    if (std::isnan(value)) {
+        return {notANumber, Outcome::notDefined, causeOfUndefined(property, solved.state)};
+    }
+    return {answerInUnits(infoOf(property).quantity, value, units), outcome};
+}
+
+PropertyResult propertyOf(Property property, InputPair pair, double a, double b, UnitSystem units) {
+    if (!isUnitSystem(units)) {
+        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
+    return propertyOfState(solveState(pair, a, b, units, needsTransport(property)), property, units);
+}
+
+PropertyResult propertyOf(Property property, std::string_view pairCode, double a, double b,
+                          UnitSystem units) {
+    const std::optional<InputPairCode> code = inputPairCoded(pairCode);
+    if (!code) {
+        return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
+    }
+    return code->reversed ? propertyOf(property, code->pair, b, a, units)
+                          : propertyOf(property, code->pair, a, b, units);
+}
+
+PropertyResult propertyByName(std::string_view output, std::string_view firstName, double first,
+                              std::string_view secondName, double second, UnitSystem units) {
+    const std::optional<Property> property = propertyNamed(output);
+    if (!property) {
+        return {notANumber, Outcome::unknownProperty, Cause::unknownProperty};
+    }
+    firstName = trimmed(firstName);
+    secondName = trimmed(secondName);
+    if (firstName.size() != 1 || secondName.size() != 1) {
+        return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
+    }
+    const char code[2] = {firstName[0], secondName[0]};
+    return propertyOf(*property, std::string_view(code, 2), first, second, units);
+}
+
+std::optional<DerivativeCode> derivativeCoded(std::string_view code) {
+    code = trimmed(code);
+    if (code.size() != 3) {
+        return std::nullopt;
+    }
+    StateVariable variables[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string_view letters(derivativeLetters);
+        const std::size_t found = letters.find(upper(code[k]));
+        if (found == std::string_view::npos) {
+            return std::nullopt;
+        }
+        variables[k] = static_cast<StateVariable>(found);
+    }
+    return DerivativeCode{variables[0], variables[1], variables[2]};
+}
+
+std::string derivativeName(const DerivativeCode& code) {
+    const auto letter = [](StateVariable variable) { return derivativeLetters[static_cast<int>(variable)]; };
+    return std::string("(d") + letter(code.of) + "/d" + letter(code.withRespectTo) + ") at constant " +
+           letter(code.heldConstant);
+}
+
+namespace {
+
+// How many of the engine's units one of the caller's is, for a difference.
+double internalPerUnit(StateVariable variable, UnitSystem units) {
+    switch (variable) {
+        case StateVariable::T: return perTemperatureInUnits(1.0, units);
+        case StateVariable::p: return perPressureInUnits(1.0, units);
+        case StateVariable::rho: return densityToKgm3(1.0, units);
+        case StateVariable::v: return specificVolumeToM3kg(1.0, units);
+        case StateVariable::h:
+        case StateVariable::u:
+        case StateVariable::g: return enthToKJkg(1.0, units);
+        case StateVariable::s: return entrToKJkgK(1.0, units);
+        case StateVariable::x: break;
+    }
+    return 1.0;
+}
+
+}  // namespace
+
+double derivativeInUnits(const DerivativeCode& code, double internal, UnitSystem units) {
+    return internal * (internalPerUnit(code.withRespectTo, units) / internalPerUnit(code.of, units));
+}
+
+PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, UnitSystem units) {
+    if (const auto refusal = refusalOf(solved, units)) {
+        return *refusal;
+    }
+    const NearestRounding nearest;
+    const Outcome outcome = outcomeOfStatus(solved.state.status);
+    const double value = partialDerivativeOf(solved.state, code.of, code.withRespectTo, code.heldConstant);
+    if (std::isnan(value)) {
+        return {notANumber, Outcome::notDefined, Cause::derivativeNotDefined};
+    }
+    return {derivativeInUnits(code, value, units), outcome};
+}
+
+PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::string_view derivativeCode,
+                            UnitSystem units) {
+    const std::optional<InputPairCode> pair = inputPairCoded(pairCode);
+    if (!pair) {
+        return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
+    }
+    const std::optional<DerivativeCode> code = derivativeCoded(derivativeCode);
+    if (!code) {
+        return {notANumber, Outcome::unknownProperty, Cause::unknownDerivative};
+    }
+    if (!isUnitSystem(units)) {
+        return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
+    }
+    const SolvedState solved =
+        pair->reversed ? solveState(pair->pair, b, a, units, false) : solveState(pair->pair, a, b, units, false);
+    return derivativeOfState(solved, *code, units);
+}
+
+}  // namespace korva

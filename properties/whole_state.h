@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "properties/property_functions.h"
+
+namespace korva {
+
+// A whole state from one solve: each property asked for with its own
+// outcome and cause, and the state's own outcome. What korva_state, the
+// WebAssembly module's state and korva.state answer, so that the hosts
+// agree on which outcome is the state's and which property has none.
+
+struct StateSummary {
+    Outcome outcome;  // the state's own: every state with numbers has a temperature
+    Cause cause;
+    Phase phase;
+};
+
+// The properties in `asked` of the state at (a, b), in the caller's units and
+// the engine's order, into results[0 .. asked.size()). The transport
+// correlations run only when a property asked for needs them. `denser` takes
+// the denser of two (T, h) states (solveDenserStateOfTH).
+StateSummary propertiesOfState(InputPair pair, double a, double b, UnitSystem units,
+                               std::span<const Property> asked, PropertyResult* results,
+                               bool denser = false);
+
+// Every property of the list, in its order.
+struct WholeState {
+    StateSummary summary;
+    std::array<PropertyResult, propertyList.size()> properties;
+};
+
+// By the pair's text code, the arguments in the code's order ("hp": h
+// first); an unknown code answers unknownInputPair for every property.
+WholeState wholeStateOf(std::string_view pairCode, double a, double b, UnitSystem units);
+WholeState wholeStateOf(InputPair pair, double a, double b, UnitSystem units);
+
+// Every property of the list, in its order, for callers that ask for all.
+inline constexpr std::array<Property, propertyList.size()> everyProperty = [] {
+    std::array<Property, propertyList.size()> all{};
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        all[k] = propertyList[k].property;
+    }
+    return all;
+}();
+
+}  // namespace korva

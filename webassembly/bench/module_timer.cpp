@@ -1,0 +1,76 @@
+// The module's state export timed natively, for webassembly/bench/state_bench.mjs,
+// which times the WebAssembly module on the same states in the same run.
+//
+//   korva_module_timer PASSES [PROPERTY] < STATES
+//
+// STATES: one "CODE a b units" line per state (e.g. "TP 300 1000 7"). Each
+// pass solves every state once through korva_state, every property as the
+// module answers it, and prints the nanoseconds per state of that pass. With
+// PROPERTY (e.g. H), each pass instead asks that one property of each state
+// through korva_property_of, as a spreadsheet cell does.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "webassembly/module_exports.h"
+
+namespace {
+
+struct Input {
+    std::string code;
+    double a;
+    double b;
+    std::int32_t units;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int passes = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (passes <= 0) {
+        std::cerr
+            << "usage: korva_module_timer PASSES [PROPERTY] < STATES (one \"CODE a b units\" line each)\n";
+        return 2;
+    }
+    std::vector<Input> inputs;
+    Input input;
+    while (std::cin >> input.code >> input.a >> input.b >> input.units) {
+        inputs.push_back(input);
+    }
+    if (inputs.empty() || !std::cin.eof()) {
+        std::cerr << "korva_module_timer: read " << inputs.size()
+                  << " states and then a line that is not \"CODE a b units\"; give one such line "
+                     "per state\n";
+        return 2;
+    }
+    std::vector<double> values(static_cast<std::size_t>(korva_property_count()));
+    std::vector<std::uint8_t> outcomes(values.size());
+    std::uint8_t phase = 0;
+    const std::string property = argc > 2 ? argv[2] : "";
+    double checksum = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const Input& in : inputs) {
+            if (property.empty()) {
+                korva_state(in.code.data(), in.code.size(), in.a, in.b, in.units, values.data(),
+                            outcomes.data(), &phase);
+            } else {
+                korva_property_of(property.data(), property.size(), in.code.data(), in.code.size(), in.a,
+                                  in.b, in.units, values.data());
+            }
+            checksum += values[0];
+        }
+        const std::chrono::duration<double, std::nano> elapsed =
+            std::chrono::steady_clock::now() - start;
+        std::printf("%.1f\n", elapsed.count() / static_cast<double>(inputs.size()));
+        std::fflush(stdout);
+    }
+    // Read, so no pass can be left out.
+    std::fprintf(stderr, "korva_module_timer: %zu states, %d passes, checksum %.17g\n",
+                 inputs.size(), passes, checksum);
+    return 0;
+}

@@ -1,0 +1,222 @@
+// The JavaScript API's own behaviour in Node: units through the published
+// check values, one solve answering what each single call answers, the
+// arguments it refuses and the texts it passes on, the lists and the
+// saturation table. (The numbers against the native add-in: node_calls.)
+import assert from "node:assert/strict";
+import path from "node:path";
+import { before, describe, test } from "node:test";
+import { pathToFileURL } from "node:url";
+
+import { readCalls } from "./companion_calls.mjs";
+import { callsFile, moduleDir } from "./paths.mjs";
+
+let korva;
+before(async () => {
+  const { default: Korva } = await import(pathToFileURL(path.join(moduleDir, "korva.mjs")).href);
+  korva = await Korva.load();
+});
+
+const molarMass = 316.0444; // g/mol, the fluid's molar mass as fluid/constants.h gives it
+
+describe("published check values of the equation of state, through state()", () => {
+  // T (K), rho (mol/dm3), p (MPa), cv, cp (J/(mol K)), w (m/s): the equation's published check values.
+  // As printed, so that the last digit is known.
+  const rows = [
+    ["250", "5.6", "11.459869", "277.136", "341.656", "716.250"],
+    ["400", "4.0", "2.9272365", "308.183", "386.271", "245.654"],
+    ["442", "1.92", "1.8757729", "351.688", "45430.0", "37.0299"],
+    ["250", "0.001", "0.0020718017", "254.272", "262.742", "82.1676"],
+    ["450", "4.6", "42.305705", "319.294", "365.304", "512.603"],
+  ];
+  // Within half a unit of the last printed digit.
+  const near = (got, printed, what, row) => {
+    const decimals = printed.includes(".") ? printed.length - printed.indexOf(".") - 1 : 0;
+    const half = 0.5 * 10 ** -decimals;
+    assert.ok(Math.abs(got - Number(printed)) <= half, `${what} at ${row}: ${got.toPrecision(17)} against ${printed}`);
+  };
+  for (const row of rows) {
+    test(`T = ${row[0]} K, rho = ${row[1]} mol/dm3`, () => {
+      const [T, rho, p, cv, cp, w] = row;
+      // Unit system 3: K, MPa, kJ/kg; kg/m3 and m/s.
+      const state = korva.state("TD", Number(T), Number(rho) * molarMass, 3);
+      assert.ok(["ok", "extrapolated"].includes(state.outcome), state.reason);
+      near(state.P, p, "p", row);
+      near(state.Cv * molarMass, cv, "cv", row);
+      near(state.Cp * molarMass, cp, "cp", row);
+      near(state.W, w, "w", row);
+    });
+  }
+});
+
+test("state() gives every property with the bits and outcome propertyOf gives it", () => {
+  const states = [
+    ["TP", 300, 1000, 7], ["pt", 10, 80, 0], ["TX", 26.85, 0.4, 1], ["PH", 2, 300, 3],
+    ["TD", 600, 50, 7], ["HS", 250, 1.1, 5], ["TP", 2000, 1000, 7], ["PX", 10, 0, 6],
+  ];
+  for (const [pair, a, b, units] of states) {
+    const state = korva.state(pair, a, b, units);
+    for (const { name } of korva.properties) {
+      const single = korva.propertyOf(name, pair, a, b, units);
+      const where = `${name} at ${pair}(${a}, ${b}) in units ${units}`;
+      assert.ok(Object.is(state[name], single.value), `${where}: state ${state[name]}, propertyOf ${single.value}`);
+      if (Number.isNaN(single.value)) {
+        assert.ok(single.error !== null && single.outcome !== "ok", `${where}: NaN must come with an error`);
+      } else {
+        assert.equal(single.outcome, state.outcome, where);
+      }
+    }
+  }
+});
+
+test("constants come from the core's list in every unit system, as the worksheet functions' limits convert", () => {
+  for (const system of korva.unitSystems) {
+    const c = korva.constants(system.code);
+    assert.equal(c.T_critical.unit, system.temperature);
+    assert.equal(c.P_critical.unit, system.pressure);
+    assert.equal(c.molar_mass.value, 316.0444);
+    assert.ok(c.T_critical_equation.value > c.T_critical.value, system.text);
+    assert.ok(c.P_triple.value < c.P_critical.value, system.text);
+  }
+  assert.equal(korva.constants(7).T_critical.value, 441.81);
+  assert.equal(korva.constants(7).P_max.value, 50000);
+  assert.ok(Math.abs(korva.constants(1).T_critical.value - (441.81 - 273.15)) < 1e-12);
+  assert.throws(() => korva.constants(8), RangeError);
+});
+
+test("a unit code outside the eight is #VALUE! with its reason, not read as SI", () => {
+  // Read as SI, 10 bar would be 10 kPa: a two-phase state and another answer.
+  for (const answer of [korva.propertyOf("Cp", "PH", 10, 250, 9), korva.propertyByName("Cp", "P", 10, "H", 250, 9),
+                        korva.derivativeOf("PH", 10, 250, "DPH", 9)]) {
+    assert.ok(Number.isNaN(answer.value));
+    assert.equal(answer.outcome, "unknownUnitSystem");
+    assert.equal(answer.error, "#VALUE!");
+    assert.match(answer.reason, /^unknown unit system 9: /);
+  }
+  const state = korva.state("PH", 10, 250, -1);
+  assert.equal(state.outcome, "unknownUnitSystem");
+  assert.ok(Number.isNaN(state.T));
+});
+
+test("arguments of the wrong kind are refused, naming the argument", () => {
+  const cases = [
+    [() => korva.propertyOf(5, "PH", 10, 250, 1), TypeError, /name must be a string/],
+    [() => korva.propertyOf("Cp", undefined, 10, 250, 1), TypeError, /pair must be a string/],
+    [() => korva.propertyOf("Cp", "PH", "10", 250, 1), TypeError, /a must be a number/],
+    [() => korva.propertyOf("Cp", "PH", 10, 250n, 1), TypeError, /b must be a number/],
+    [() => korva.propertyOf("Cp", "PH", 10, 250), RangeError, /units must be a unit-system code/],
+    [() => korva.propertyOf("Cp", "PH", 10, 250, 1.5), RangeError, /got 1\.5/],
+    [() => korva.propertyOf("Cp", "PH", 10, 250, NaN), RangeError, /units/],
+    [() => korva.propertyOf("Cp", "PH", 10, 250, 2 ** 31), RangeError, /units/],
+    [() => korva.propertyOf("Cp", "PH", 10, 250, "1"), RangeError, /units/],
+    [() => korva.propertyByName("Cp", "P", 10, null, 250, 1), TypeError, /input must be a string/],
+    [() => korva.state("PH", 10, 250, -(2 ** 31) - 1), RangeError, /units/],
+    [() => korva.saturationTable("H", [300], 7), RangeError, /"T" or "P"/],
+    [() => korva.saturationTable("T", 300, 7), TypeError, /array of numbers/],
+  ];
+  for (const [call, kind, message] of cases) {
+    assert.throws(call, (e) => e instanceof kind && message.test(e.message), call.toString());
+  }
+});
+
+test("texts reach the core as they are: case, order, spaces, long and foreign texts", () => {
+  const expected = korva.propertyOf("Cp", "PH", 10, 250, 1);
+  assert.equal(expected.outcome, "ok");
+  const same = [
+    ["cp", "ph", 10, 250], ["CP", "HP", 250, 10], [" Cp ", " PH", 10, 250],
+    // Longer than the first text buffer: it grows.
+    [`${" ".repeat(300)}Cp${" ".repeat(300)}`, `PH${" ".repeat(1000)}`, 10, 250],
+  ];
+  for (const [name, pair, a, b] of same) {
+    assert.deepEqual(korva.propertyOf(name, pair, a, b, 1), expected, `${JSON.stringify(name)}, ${JSON.stringify(pair)}`);
+  }
+  const unknown = [
+    ["Cp", "Pß", "unknownInputPair"], ["Cp", "P\u0000H", "unknownInputPair"], ["Cp\u0000", "PH", "unknownProperty"],
+    ["Cpé", "PH", "unknownProperty"], ["Cp", "", "unknownInputPair"], ["", "PH", "unknownProperty"],
+    ["Cp", "x".repeat(100000), "unknownInputPair"],
+  ];
+  for (const [name, pair, outcome] of unknown) {
+    const answer = korva.propertyOf(name, pair, 10, 250, 1);
+    assert.equal(answer.outcome, outcome, `${JSON.stringify(name).slice(0, 20)}, ${JSON.stringify(pair).slice(0, 20)}`);
+    assert.ok(Number.isNaN(answer.value) && answer.error === "#VALUE!");
+  }
+  // The buffer, once grown, still answers short texts.
+  assert.deepEqual(korva.propertyByName("Cp", "P", 10, "H", 250, 1), expected);
+});
+
+test("a text longer than the module's memory throws and leaves the module answering", () => {
+  const huge = "C".repeat(8_000_000); // 24 MB of room asked for; the memory is 16 MiB
+  assert.throws(() => korva.propertyOf(huge, "PH", 10, 250, 1), (e) => e instanceof RangeError && /shorter texts/.test(e.message));
+  assert.deepEqual(korva.propertyOf("Cp", "PH", 10, 250, 1), korva.propertyOf("cp", "hp", 250, 10, 1));
+  assert.equal(korva.propertyOf(`Cp${" ".repeat(2000)}`, "PH", 10, 250, 1).outcome, "ok");
+  assert.equal(korva.state("PH", 10, 250, 1).outcome, "ok");
+});
+
+test("derivativeOf answers a derivative, or the error value with the companion's reason", () => {
+  const dRhodP = korva.derivativeOf("PH", 10, 250, "DPH", 1);
+  assert.equal(dRhodP.outcome, "ok");
+  assert.ok(Number.isFinite(dRhodP.value) && dRhodP.error === null);
+  assert.deepEqual(korva.derivativeOf("hp", 250, 10, "dph", 1), dRhodP);
+  const unknown = korva.derivativeOf("PH", 10, 250, "DQH", 1);
+  assert.ok(Number.isNaN(unknown.value) && unknown.error === "#VALUE!" && /unknown derivative 'DQH'/.test(unknown.reason));
+  const mixture = korva.derivativeOf("TX", 25, 0.5, "HTP", 1);
+  assert.ok(Number.isNaN(mixture.value) && mixture.error === "#NUM!" && /two-phase region/.test(mixture.reason));
+  assert.throws(() => korva.derivativeOf("PH", 10, 250, 3, 1), TypeError);
+});
+
+test("the lists name every function the companion's checked calls use, and nothing else", () => {
+  const used = new Set(readCalls(callsFile).map((call) => call.name));
+  const listed = new Set([...korva.properties.map((p) => p.functionName), "PropertyOf", "DerivativeOf"]);
+  assert.deepEqual([...used].sort(), [...listed].sort());
+  for (const list of [korva.properties, korva.inputs]) {
+    for (const entry of list) {
+      assert.equal(entry.units.length, korva.unitSystems.length, JSON.stringify(entry));
+      assert.ok(entry.help.length > 0, JSON.stringify(entry));
+    }
+  }
+  assert.deepEqual(korva.unitSystems.map((u) => u.code), [...korva.unitSystems.keys()]);
+  for (const pair of korva.pairs) {
+    assert.equal(korva.propertyOf("T", pair.second + pair.first, 1, 1, 7).outcome === "unknownInputPair", false, pair.code);
+  }
+  assert.ok(Object.isFrozen(korva.properties) && Object.isFrozen(korva.properties[0]));
+});
+
+test("the saturation table: both phases at one pressure, x 0 and 1; none above Tc, and why", () => {
+  const rows = korva.saturationTable("T", [200, 300, 440], 7);
+  for (const { liquid, vapour } of rows) {
+    assert.equal(liquid.outcome, "ok");
+    assert.ok(Object.is(liquid.P, vapour.P) && Object.is(liquid.T, vapour.T), `${liquid.T} K`);
+    assert.deepEqual([liquid.X, vapour.X, liquid.phase, vapour.phase], [0, 1, "liquid", "vapour"]);
+    assert.ok(liquid.D > vapour.D && vapour.H > liquid.H);
+  }
+  const [byPressure] = korva.saturationTable("P", new Float64Array([rows[1].liquid.P]), 7);
+  assert.ok(Math.abs(byPressure.liquid.T - 300) < 1e-9, `${byPressure.liquid.T}`);
+  const [above] = korva.saturationTable("T", [441.82], 7);
+  assert.deepEqual([above.liquid.outcome, above.liquid.error], ["outsideRange", "#NUM!"]);
+  assert.match(above.liquid.reason, /441\.82 K .*critical temperature/);
+});
+
+describe("convertInput: a typed value from one unit system to another", () => {
+  test("by the units' definitions", () => {
+    const close = (got, want, what) => assert.ok(Math.abs(got - want) <= 1e-12 * Math.abs(want), `${what}: ${got} against ${want}`);
+    close(korva.convertInput("T", 25, 1, 0), 77, "25 °C in °F");
+    close(korva.convertInput("T", 25, 1, 3), 298.15, "25 °C in K");
+    close(korva.convertInput("P", 10, 1, 3), 1, "10 bar in MPa");
+    close(korva.convertInput("p", 10, 1, 4), 1000, "10 bar in kPa, the letter in any case");
+    close(korva.convertInput("P", 1, 3, 6), 1000 / 98.0665, "1 MPa in kgf/cm²");
+    assert.equal(korva.convertInput("X", 0.25, 0, 3), 0.25, "a fraction has no unit");
+  });
+  test("there and back again for every input and pair of unit systems", () => {
+    for (const input of korva.inputs) {
+      for (let from = 0; from < 8; ++from) {
+        for (let to = 0; to < 8; ++to) {
+          const back = korva.convertInput(input.letter, korva.convertInput(input.letter, 12.5, from, to), to, from);
+          assert.ok(Math.abs(back - 12.5) <= 1e-13, `${input.letter} ${from} -> ${to} -> ${from}: ${back}`);
+        }
+      }
+    }
+  });
+  test("refuses what is not an input", () => {
+    assert.throws(() => korva.convertInput("Cp", 1, 0, 1), RangeError);
+    assert.throws(() => korva.convertInput("T", "1", 0, 1), TypeError);
+  });
+});
