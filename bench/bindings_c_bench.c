@@ -3,8 +3,9 @@
  *
  *   bindings_c_bench [PASSES]
  *
- * Prints one line per case: its name, the median of the passes in ns per call
- * (per element for the array call), and a checksum of the answers' bits, by
+ * Prints one line per case: its name, the fastest pass in ns per call (per
+ * element for the array call: on a shared machine the fastest pass is the one
+ * least disturbed; the script takes the median over its rounds), and a checksum of the answers' bits, by
  * which the script sees whether both libraries gave the same numbers. Exits 1
  * when a call answers no number: the time of a refusal would mean nothing. */
 /* clock_gettime under -std=c11 */
@@ -18,7 +19,7 @@
 
 #include "korva.h"
 
-enum { STATES = 1024, SWEEPS = 8, ARRAY_COPIES = 16 };
+enum { STATES = 1024, SWEEPS = 16, ARRAY_COPIES = 16 };
 
 static double a_tp[STATES], b_tp[STATES], a_ph[STATES], b_ph[STATES];
 
@@ -43,14 +44,12 @@ static double seconds(void) {
     return (double)now.tv_sec + 1e-9 * (double)now.tv_nsec;
 }
 
-static int by_value(const void* x, const void* y) {
-    const double a = *(const double*)x, b = *(const double*)y;
-    return (a > b) - (a < b);
-}
-
-static double median(double* xs, int n) {
-    qsort(xs, (size_t)n, sizeof *xs, by_value);
-    return xs[n / 2];
+static double fastest(const double* xs, int n) {
+    double least = xs[0];
+    for (int k = 1; k < n; ++k) {
+        least = xs[k] < least ? xs[k] : least;
+    }
+    return least;
 }
 
 /* FNV-1a over the doubles' bytes. */
@@ -86,7 +85,7 @@ static void single_calls(const char* name, int property, int pair, const double*
             times[pass] = (seconds() - started) * 1e9 / (SWEEPS * STATES);
         }
     }
-    printf("%s\t%.1f\t%016llx\n", name, median(times, passes), (unsigned long long)checksum(values, STATES));
+    printf("%s\t%.1f\t%016llx\n", name, fastest(times, passes), (unsigned long long)checksum(values, STATES));
     free(times);
 }
 
@@ -117,7 +116,7 @@ static void array_calls(const char* name, int property, int pair, const double* 
             times[pass] = elapsed * 1e9 / (double)n;
         }
     }
-    printf("%s\t%.1f\t%016llx\n", name, median(times, passes), (unsigned long long)checksum(values, STATES));
+    printf("%s\t%.1f\t%016llx\n", name, fastest(times, passes), (unsigned long long)checksum(values, STATES));
     free(as);
     free(bs);
     free(values);
@@ -138,7 +137,7 @@ static void worksheet_calls(const char* name, double (*function)(double, double,
             times[pass] = (seconds() - started) * 1e9 / STATES;
         }
     }
-    printf("%s\t%.1f\t%016llx\n", name, median(times, passes), (unsigned long long)checksum(values, STATES));
+    printf("%s\t%.1f\t%016llx\n", name, fastest(times, passes), (unsigned long long)checksum(values, STATES));
     free(times);
 }
 

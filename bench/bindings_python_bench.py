@@ -7,7 +7,8 @@ Times the property ufuncs H_TP and T_PH and the worksheet functions HofTP and
 TofPH (on a twentieth of the elements: its fixed solver is some fifty times
 slower) on arrays of liquid, vapour, supercritical and two-phase states in unit
 system 7, on one thread and on the module's default thread count. Prints one
-line per case: its name, the median of R runs in ns per element, and a digest
+line per case: its name, the fastest of R runs in ns per element (on a shared
+machine the least disturbed; the script takes the median over its rounds), and a digest
 of the answers' bytes, by which the script sees whether both trees gave the
 same numbers. PACKAGE_DIR is the korva package the script located: importing
 any other one is an error, not a measurement.
@@ -15,7 +16,6 @@ any other one is an error, not a measurement.
 import argparse
 import hashlib
 import pathlib
-import statistics
 import sys
 import time
 
@@ -36,7 +36,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("package_dir", type=pathlib.Path, help="the korva package that must be imported")
     parser.add_argument("--elements", type=int, default=100_000, help="elements per array (default 100000)")
-    parser.add_argument("--repeats", type=int, default=3, help="runs of each case; the median counts (default 3)")
+    parser.add_argument("--repeats", type=int, default=3, help="runs of each case; the fastest counts (default 3)")
     args = parser.parse_args()
     if args.elements < 40 or args.repeats < 1:
         sys.exit("bindings_python_bench: --elements must be 40 or more and --repeats 1 or more")
@@ -70,7 +70,7 @@ def main():
             if np.isnan(values).all():
                 sys.exit(f"bindings_python_bench: {name} answered NaN for every element: nothing was computed")
             digest = hashlib.sha1(np.ascontiguousarray(values, dtype=np.float64).tobytes()).hexdigest()[:16]
-            print(f"{name}, {a.size} elements, {label}\t{statistics.median(times):.1f}\t{digest}", flush=True)
+            print(f"{name}, {a.size} elements, {label}\t{min(times):.1f}\t{digest}", flush=True)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@
 // Times korva.propertyOf for H from (T, p) and T from (p, h), and the
 // worksheet functions HofTP and TofPH, on liquid, vapour, supercritical and
 // two-phase states in unit system 7. Prints one line per case: its name, the
-// median of the passes in ns per call, and the sum of the answers (the same
+// fastest pass in ns per call (on a shared machine the least disturbed; the
+// script takes the median over its rounds), and the sum of the answers (the same
 // order in every tree, so equal bits give an equal sum), by which the script
 // sees whether both trees gave the same numbers.
 import path from "node:path";
@@ -51,12 +52,11 @@ const cases = [
   ["worksheetFunction HofTP", worksheet("HofTP"), tp, 4],
   ["worksheetFunction TofPH", worksheet("TofPH"), ph.filter((_, k) => k % 8 === 0), 1],
 ];
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 for (const [name, call, states, sweeps] of cases) {
   const times = [];
   let sum = 0;
-  // The first pass is not kept: it compiles and warms.
-  for (let pass = -1; pass < passes; ++pass) {
+  // The first two passes are not kept: they compile and warm.
+  for (let pass = -2; pass < passes; ++pass) {
     sum = 0;
     const started = process.hrtime.bigint();
     for (let sweep = 0; sweep < sweeps; ++sweep) {
@@ -65,5 +65,5 @@ for (const [name, call, states, sweeps] of cases) {
     const elapsed = Number(process.hrtime.bigint() - started);
     if (pass >= 0) times.push(elapsed / (sweeps * states.length));
   }
-  console.log(`${name}\t${median(times).toFixed(1)}\t${sum}`);
+  console.log(`${name}\t${Math.min(...times).toFixed(1)}\t${sum}`);
 }
