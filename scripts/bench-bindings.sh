@@ -67,7 +67,7 @@ for side in before after; do
   in_tree="in $t: cmake -S . -B build/release -G Ninja -DKORVA_TESTS=ON (once), then cmake --build build/release -j2 --target"
   if f=$(first "$r/dist/libkorva.so" "$r/c_library/libkorva.so" "$r/capi/libkorva.so") \
      && h=$(first "$r/c_library/include/korva.h" "$r/capi/include/korva.h"); then
-    library[$side]=$(dirname "$f")
+    library[$side]=$(dirname "$(readlink -f "$f")")
     header[$side]=$(dirname "$h")
   else
     need c "$side: no libkorva.so and korva.h in $r (dist/, c_library/ or capi/); build them $in_tree korva"
@@ -152,6 +152,10 @@ for side in before after; do
   done
 done
 
+echo "bench-bindings: before: $(describe "${tree[before]}")"
+echo "bench-bindings: after:  $(describe "${tree[after]}")"
+echo "bench-bindings: ${bindings[*]}; rounds: $rounds, before and after alternating; Python arrays of $elements;" \
+  "$(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg) at start; $(node --version 2>/dev/null || echo 'no node')"
 if [[ " ${bindings[*]} " == *" c "* ]]; then
   for side in before after; do
     say "compiling bench/bindings_c_bench.c against the $side tree's korva.h (${header[$side]})"
@@ -181,10 +185,6 @@ measure() {
   esac
 }
 
-echo "bench-bindings: before: $(describe "${tree[before]}")"
-echo "bench-bindings: after:  $(describe "${tree[after]}")"
-echo "bench-bindings: ${bindings[*]}; $rounds rounds, before and after alternating; Python arrays of $elements;" \
-  "$(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg) at start; $(node --version 2>/dev/null || echo 'no node')"
 started=$SECONDS
 for round in $(seq 1 "$rounds"); do
   sides=(before after)
