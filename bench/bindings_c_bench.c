@@ -4,10 +4,11 @@
  *   bindings_c_bench [PASSES]
  *
  * Prints one line per case: its name, the fastest pass in ns per call (per
- * element for the array call: on a shared machine the fastest pass is the one
- * least disturbed; the script takes the median over its rounds), and a checksum of the answers' bits, by
- * which the script sees whether both libraries gave the same numbers. Exits 1
- * when a call answers no number: the time of a refusal would mean nothing. */
+ * element for the array call; on a shared machine the fastest pass is the
+ * least disturbed, and the script takes the median over its rounds), and a
+ * checksum of the answers' bits, by which the script sees whether both
+ * libraries gave the same numbers. Exits 1 when a call answers no number: the
+ * time of a refusal would mean nothing. */
 /* clock_gettime under -std=c11 */
 #define _POSIX_C_SOURCE 199309L
 

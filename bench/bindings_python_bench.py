@@ -8,9 +8,9 @@ TofPH (on a twentieth of the elements: its fixed solver is some fifty times
 slower) on arrays of liquid, vapour, supercritical and two-phase states in unit
 system 7, on one thread and on the module's default thread count. Prints one
 line per case: its name, the fastest of R runs in ns per element (on a shared
-machine the least disturbed; the script takes the median over its rounds), and a digest
-of the answers' bytes, by which the script sees whether both trees gave the
-same numbers. PACKAGE_DIR is the korva package the script located: importing
+machine the least disturbed; the script takes the median over its rounds), and
+a digest of the answers' bytes, by which the script sees whether both trees
+gave the same numbers. PACKAGE_DIR is the korva package the script located: importing
 any other one is an error, not a measurement.
 """
 import argparse

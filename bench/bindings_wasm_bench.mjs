@@ -7,9 +7,9 @@
 // worksheet functions HofTP and TofPH, on liquid, vapour, supercritical and
 // two-phase states in unit system 7. Prints one line per case: its name, the
 // fastest pass in ns per call (on a shared machine the least disturbed; the
-// script takes the median over its rounds), and the sum of the answers (the same
-// order in every tree, so equal bits give an equal sum), by which the script
-// sees whether both trees gave the same numbers.
+// script takes the median over its rounds), and the sum of the answers (the
+// same order in every tree, so equal bits give an equal sum), by which the
+// script sees whether both trees gave the same numbers.
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 

@@ -26,7 +26,8 @@ elements=${KORVA_BENCH_ELEMENTS:-100000}
 say() { echo "bench-bindings: $*" >&2; }
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-  echo "usage: scripts/bench-bindings.sh BEFORE_TREE AFTER_TREE [ROUNDS]   (two built source trees; ROUNDS default 5)" >&2
+  echo "usage: scripts/bench-bindings.sh BEFORE_TREE AFTER_TREE [ROUNDS]" \
+    "(two built source trees; ROUNDS default 5)" >&2
   exit 2
 fi
 rounds=${3:-5}
@@ -60,11 +61,12 @@ first() {
 
 # Where each side's artifacts are; what is absent goes to missing[binding], with how to make it.
 declare -A library=() header=() clib_bench=() package=() wasm_dir=() missing=()
-need() { missing[$1]+="  $2"$'\n'; }
+need() { missing[$1]+="  ${*:2}"$'\n'; }
 for side in before after; do
   t=${tree[$side]}
   r=$t/build/release
-  in_tree="in $t: cmake -S . -B build/release -G Ninja -DKORVA_TESTS=ON (once), then cmake --build build/release -j2 --target"
+  in_tree="in $t: cmake -S . -B build/release -G Ninja -DKORVA_TESTS=ON (once),"
+  in_tree+=" then cmake --build build/release -j2 --target"
   if f=$(first "$r/dist/libkorva.so" "$r/c_library/libkorva.so" "$r/capi/libkorva.so") \
      && h=$(first "$r/c_library/include/korva.h" "$r/capi/include/korva.h"); then
     library[$side]=$(dirname "$(readlink -f "$f")")
@@ -75,7 +77,8 @@ for side in before after; do
   if [ -x "$r/bench/korva-clib-bench" ]; then
     clib_bench[$side]=$r/bench/korva-clib-bench
   else
-    need clib "$side: no $r/bench/korva-clib-bench; build it $in_tree korva-clib-bench (KORVA_BENCH=ON, libbenchmark-dev)"
+    need clib "$side: no $r/bench/korva-clib-bench; build it $in_tree korva-clib-bench" \
+      "(KORVA_BENCH=ON, libbenchmark-dev)"
   fi
   for p in "$r/python/korva" "$t/build/py/python/korva"; do
     if [ -f "$p/__init__.py" ] && compgen -G "$p/_korva*.so" >/dev/null; then
@@ -84,12 +87,14 @@ for side in before after; do
     fi
   done
   if [ -z "${package[$side]:-}" ]; then
-    need python "$side: no korva package with its module in $r/python or $t/build/py/python; build it $in_tree korva_python_package (or bash scripts/build-python.sh)"
+    need python "$side: no korva package with its module in $r/python or $t/build/py/python;" \
+      "build it $in_tree korva_python_package (or bash scripts/build-python.sh)"
   fi
   if d=$(first "$t/build/wasm/webassembly/korva.mjs" "$t/build/wasm/wasm/korva.mjs"); then
     wasm_dir[$side]=$(dirname "$d")
   else
-    need wasm "$side: no korva.mjs in $t/build/wasm/webassembly (or build/wasm/wasm); build it in $t: bash scripts/build-wasm.sh"
+    need wasm "$side: no korva.mjs in $t/build/wasm/webassembly (or build/wasm/wasm);" \
+      "build it in $t: bash scripts/build-wasm.sh"
   fi
 done
 if ! command -v cc >/dev/null; then
@@ -143,10 +148,10 @@ stale() {
 }
 for side in before after; do
   artifacts=()
-  [ -n "${library[$side]:-}" ] && artifacts+=("${library[$side]}/libkorva.so")
-  [ -n "${clib_bench[$side]:-}" ] && artifacts+=("${clib_bench[$side]}")
-  [ -n "${package[$side]:-}" ] && artifacts+=("${package[$side]}"/_korva*.so)
-  [ -n "${wasm_dir[$side]:-}" ] && artifacts+=("${wasm_dir[$side]}/korva.mjs")
+  if [ -n "${library[$side]:-}" ]; then artifacts+=("${library[$side]}/libkorva.so"); fi
+  if [ -n "${clib_bench[$side]:-}" ]; then artifacts+=("${clib_bench[$side]}"); fi
+  if [ -n "${package[$side]:-}" ]; then artifacts+=("${package[$side]}"/_korva*.so); fi
+  if [ -n "${wasm_dir[$side]:-}" ]; then artifacts+=("${wasm_dir[$side]}/korva.mjs"); fi
   for artifact in "${artifacts[@]}"; do
     stale "${tree[$side]}" "$artifact"
   done
@@ -155,12 +160,18 @@ done
 echo "bench-bindings: before: $(describe "${tree[before]}")"
 echo "bench-bindings: after:  $(describe "${tree[after]}")"
 echo "bench-bindings: ${bindings[*]}; rounds: $rounds, before and after alternating; Python arrays of $elements;" \
-  "$(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg) at start; $(node --version 2>/dev/null || echo 'no node')"
+  "$(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg) at start;" \
+  "node $(node --version 2>/dev/null || echo 'absent')"
 if [[ " ${bindings[*]} " == *" c "* ]]; then
   for side in before after; do
     say "compiling bench/bindings_c_bench.c against the $side tree's korva.h (${header[$side]})"
-    cc -O2 -std=c11 -Wall -Wextra -Wpedantic -ffp-contract=off "$here/bench/bindings_c_bench.c" -I"${header[$side]}" \
-      -L"${library[$side]}" -lkorva -lm -Wl,-rpath,"${library[$side]}" -o "$scratch/c-bench-$side"
+    if ! cc -O2 -std=c11 -Wall -Wextra -Wpedantic -ffp-contract=off "$here/bench/bindings_c_bench.c" \
+         -I"${header[$side]}" -L"${library[$side]}" -lkorva -lm -Wl,-rpath,"${library[$side]}" \
+         -o "$scratch/c-bench-$side"; then
+      say "bench/bindings_c_bench.c does not build against the $side tree's korva.h and libkorva" \
+        "(the compiler's message is above): has the C interface changed the names it uses?"
+      exit 1
+    fi
   done
 fi
 
