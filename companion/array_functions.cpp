@@ -5,6 +5,7 @@
 
 #include "companion/outcome_errors.h"
 #include "properties/property_functions.h"
+#include "properties/saturation_row.h"
 
 namespace korva {
 
@@ -32,25 +33,6 @@ ArrayCell valueCell(const PropertyResult& result) {
     }
     const std::uint16_t error = errorValueOf(result.outcome);
     return errorCell(error != 0 ? error : xlerrNum);
-}
-
-bool isBlank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0xA0;
-}
-
-// T or P, blanks around it and case aside.
-std::optional<char> saturationLetterOf(std::string_view along) {
-    while (!along.empty() && isBlank(static_cast<unsigned char>(along.front()))) {
-        along.remove_prefix(1);
-    }
-    while (!along.empty() && isBlank(static_cast<unsigned char>(along.back()))) {
-        along.remove_suffix(1);
-    }
-    if (along.size() != 1) {
-        return std::nullopt;
-    }
-    const char letter = along[0] == 't' ? 'T' : along[0] == 'p' ? 'P' : along[0];
-    return letter == 'T' || letter == 'P' ? std::optional<char>(letter) : std::nullopt;
 }
 
 double signOf(double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }
@@ -108,7 +90,7 @@ ArrayAnswer stateCells(std::string_view inputs, double a, double b, UnitSystem u
 }
 
 ArrayAnswer saturationCells(std::string_view along, double from, double to, double step, UnitSystem units) {
-    const std::optional<char> by = saturationLetterOf(along);
+    const std::optional<SaturationAlong> by = saturationAlongNamed(along);
     if (!by) {
         return errorAnswer(xlerrValue);
     }
@@ -121,8 +103,9 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
     if (!(count <= static_cast<double>(maxSaturationTableRows))) {
         return errorAnswer(xlerrNum);
     }
-    const char other = *by == 'T' ? 'P' : 'T';
-    const char byName[] = {*by, '\0'};
+    const char letter = *by == SaturationAlong::temperature ? 'T' : 'P';
+    const char other = letter == 'T' ? 'P' : 'T';
+    const char byName[] = {letter, '\0'};
     const char otherName[] = {other, '\0'};
     const auto unitOf = [&](const char* name) { return unitSymbolOf(infoNamed(name).quantity, units); };
 
@@ -140,20 +123,18 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
         answer.cells.push_back(textCell(headingOf(label, unitOf(latent ? "H" : column.property))));
     }
 
-    const std::string code = std::string(1, *by) + "X";
-    const InputPairCode pair = *inputPairCoded(code);
     const auto rowCount = static_cast<std::size_t>(count);
     for (std::size_t k = 0; k < rowCount; ++k) {
         const double x = from + static_cast<double>(k) * step;
         answer.cells.push_back(numberCell(x));
-        const SolvedState liquid = solvedOf(pair, x, 0, units);
-        const PropertyResult liquidT = propertyOfState(liquid, Property::T, units);
-        if (!hasNumber(liquidT.outcome)) {
-            const ArrayCell cell = errorCell(errorValueOf(liquidT.outcome));
+        const SaturationRow row = saturationRowOf(*by, x, units, true);
+        if (!hasNumber(row.outcome)) {
+            const ArrayCell cell = errorCell(errorValueOf(row.outcome));
             answer.cells.insert(answer.cells.end(), answer.columns - 1, cell);
             continue;
         }
-        const SolvedState vapour = solvedOf(pair, x, 1, units);
+        const SolvedState& liquid = row.liquid;
+        const SolvedState& vapour = row.vapour;
         const auto value = [&](const SolvedState& state, const char* name) {
             return propertyOfState(state, *propertyNamed(name), units).value;
         };
@@ -161,7 +142,7 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
         answer.cells.push_back(cellOf(value(liquid, otherName)));
         for (const PhaseColumn& column : phaseColumns) {
             if (std::string_view(column.property) == latentColumn) {
-                answer.cells.push_back(cellOf(value(vapour, "H") - value(liquid, "H")));
+                answer.cells.push_back(cellOf(latentHeatOf(row, units).value));
             } else {
                 const bool ofVapour = column.phase != nullptr && std::string_view(column.phase) == "vapour";
                 answer.cells.push_back(cellOf(value(ofVapour ? vapour : liquid, column.property)));

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "states/partial_derivatives.h"
+#include "states/range.h"
 #include "worksheet/nearest_rounding.h"
 #include "properties/outcome_reasons.h"
 #include "worksheet/unit_conversions.h"
@@ -174,6 +175,22 @@ SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, boo
     const double first = inputToInternal(info.first, a, units);
     const double second = inputToInternal(info.second, b, units);
     return solvedOf(pair, first, second, engineState(pair, first, second), withTransport);
+}
+
+SaturatedPhases solveSaturatedPhases(InputPair pair, double given, UnitSystem units, bool withTransport) {
+    const NearestRounding nearest;
+    const double first = inputToInternal(infoOf(pair).first, given, units);
+    // Nothing to solve for a refused unit code (each property says so) or a given value that is no number.
+    if (!isUnitSystem(units) || !std::isfinite(first) || (pair != InputPair::TX && pair != InputPair::PX)) {
+        return {solvedOf(pair, first, 0.0, engineState(pair, first, 0.0), withTransport),
+                solvedOf(pair, first, 1.0, engineState(pair, first, 1.0), withTransport)};
+    }
+    // stateOfTX and stateOfPX at x = 0 and 1 answer the equilibrium's phases themselves.
+    const Saturation equilibrium = pair == InputPair::TX ? saturationOfT(first) : saturationOfP(first);
+    const bool solved = equilibrium.status == Status::ok || equilibrium.status == Status::extrapolated;
+    const State liquid = solved ? equilibrium.liquid : stateWithout(equilibrium.status);
+    const State vapour = solved ? equilibrium.vapour : stateWithout(equilibrium.status);
+    return {solvedOf(pair, first, 0.0, liquid, withTransport), solvedOf(pair, first, 1.0, vapour, withTransport)};
 }
 
 SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport) {

@@ -184,6 +184,14 @@ SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, boo
 // An isotherm may meet one enthalpy twice; (T, h) answers the less dense
 // state, this the denser one (the same where there is only one).
 SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport);
+// Both saturated phases from one phase equilibrium at a temperature (pair TX)
+// or a pressure (PX), in the caller's units: each the same state as the pair
+// answers at x = 0 and x = 1, for the cost of one equilibrium.
+struct SaturatedPhases {
+    SolvedState liquid;
+    SolvedState vapour;
+};
+SaturatedPhases solveSaturatedPhases(InputPair pair, double given, UnitSystem units, bool withTransport);
 
 // An input's value between the caller's units and the engine's (a volume as
 // specific volume in m3/kg, a fraction as it is): how a state's inputs are

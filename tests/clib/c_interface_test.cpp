@@ -125,6 +125,49 @@ TEST(CInterface, EveryWayAnswersTheCoresBits) {
     }
 }
 
+// A saturation row is the pair's states at x = 0 and x = 1, to the bit, from
+// one equilibrium; the phases it finds share pressure and Gibbs energy.
+TEST(CInterface, SaturationRowsAreTheStatesAtBothEnds) {
+    struct Row {
+        const char* along;
+        int pair;
+        double value;
+        int units;
+    };
+    const Row rows[] = {
+        {"T", KORVA_PAIR_TX, 300, 3},    {" t ", KORVA_PAIR_TX, 25, 1},    {"T", KORVA_PAIR_TX, 440, 3},
+        {"T", KORVA_PAIR_TX, 100, 3},    {"T", KORVA_PAIR_TX, 600, 3},     {"T", KORVA_PAIR_TX, NAN, 3},
+        {"P", KORVA_PAIR_PX, 0.5, 3},    {"p", KORVA_PAIR_PX, 100, 4},     {"P", KORVA_PAIR_PX, 10, 1},
+        {"P", KORVA_PAIR_PX, 50, 3},     {"T", KORVA_PAIR_TX, 300, 9},
+    };
+    constexpr std::size_t count = KORVA_PROPERTY_COUNT;
+    for (const Row& row : rows) {
+        double liquid[count], vapour[count], atZero[count], atOne[count];
+        int liquidOutcomes[count], vapourOutcomes[count], zeroOutcomes[count], oneOutcomes[count];
+        const int outcome = korva_saturation(row.along, std::strlen(row.along), row.value, row.units, liquid, vapour,
+                                             liquidOutcomes, vapourOutcomes, count);
+        const int zero = korva_state(row.pair, row.value, 0, row.units, atZero, zeroOutcomes, count);
+        korva_state(row.pair, row.value, 1, row.units, atOne, oneOutcomes, count);
+        EXPECT_EQ(outcome, zero) << row.along << " " << row.value;
+        for (std::size_t k = 0; k < count; ++k) {
+            EXPECT_TRUE(same({liquid[k], liquidOutcomes[k]}, {atZero[k], zeroOutcomes[k]}))
+                << korva_property_name(static_cast<int>(k)) << " of the liquid at " << row.along << " " << row.value;
+            EXPECT_TRUE(same({vapour[k], vapourOutcomes[k]}, {atOne[k], oneOutcomes[k]}))
+                << korva_property_name(static_cast<int>(k)) << " of the vapour at " << row.along << " " << row.value;
+        }
+        if (outcome == KORVA_OK) {
+            EXPECT_EQ(liquid[KORVA_PROPERTY_P], vapour[KORVA_PROPERTY_P]);
+            EXPECT_NEAR(liquid[KORVA_PROPERTY_G], vapour[KORVA_PROPERTY_G], 1e-9 * std::fabs(liquid[KORVA_PROPERTY_H]) + 1e-9);
+            EXPECT_GT(vapour[KORVA_PROPERTY_H] - liquid[KORVA_PROPERTY_H], 0);
+        }
+    }
+    double liquid[count], vapour[count];
+    EXPECT_EQ(korva_saturation("X", 1, 300, 3, liquid, vapour, nullptr, nullptr, count), KORVA_UNKNOWN_INPUT_PAIR);
+    EXPECT_TRUE(std::isnan(liquid[KORVA_PROPERTY_T]));
+    EXPECT_EQ(korva_saturation("T", 1, 300, 9, liquid, vapour, nullptr, nullptr, count), KORVA_UNKNOWN_UNIT_SYSTEM);
+    EXPECT_EQ(korva_saturation("T", 1, 300, 3, nullptr, vapour, nullptr, nullptr, count), KORVA_NULL_POINTER);
+}
+
 // Full states as arrays: the same as one korva_state each, for any thread count.
 TEST(CInterface, StateArraysAnswerSingleStates) {
     std::vector<double> a, b;

@@ -1,0 +1,63 @@
+// A saturation table's row: both phases from one equilibrium.
+#include <cstddef>
+#include <limits>
+
+#include "c_library/bounded_text.h"
+#include "c_library/outcome_codes.h"
+#include "korva.h"
+#include "properties/saturation_row.h"
+#include "properties/whole_state.h"
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+void phaseInto(const korva::SolvedState& phase, int units, double* values, int* outcomes, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const korva::PropertyResult answer =
+            k < korva::everyProperty.size()
+                ? korva::propertyOfState(phase, korva::everyProperty[k], units)
+                : korva::PropertyResult{notANumber, korva::Outcome::unknownProperty};
+        values[k] = answer.value;
+        if (outcomes != nullptr) {
+            outcomes[k] = korva::capi::outcomeCode(answer.outcome);
+        }
+    }
+}
+
+void refuseInto(korva::Outcome why, double* values, int* outcomes, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        values[k] = notANumber;
+        if (outcomes != nullptr) {
+            outcomes[k] = korva::capi::outcomeCode(why);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int korva_saturation(const char* along, size_t along_length, double value, int units, double* liquid,
+                     double* vapour, int* liquid_outcomes, int* vapour_outcomes, size_t count) {
+    if (along == nullptr || (count != 0 && (liquid == nullptr || vapour == nullptr))) {
+        return KORVA_NULL_POINTER;
+    }
+    const std::optional<korva::SaturationAlong> by =
+        korva::saturationAlongNamed(korva::capi::boundedText(along, along_length));
+    if (!by) {
+        refuseInto(korva::Outcome::unknownInputPair, liquid, liquid_outcomes, count);
+        refuseInto(korva::Outcome::unknownInputPair, vapour, vapour_outcomes, count);
+        return korva::capi::outcomeCode(korva::Outcome::unknownInputPair);
+    }
+    bool transport = false;
+    for (std::size_t k = 0; k < count && k < korva::everyProperty.size(); ++k) {
+        transport = transport || korva::needsTransport(korva::everyProperty[k]);
+    }
+    const korva::SaturationRow row = korva::saturationRowOf(*by, value, units, transport);
+    phaseInto(row.liquid, units, liquid, liquid_outcomes, count);
+    phaseInto(row.vapour, units, vapour, vapour_outcomes, count);
+    return korva::capi::outcomeCode(row.outcome);
+}
+
+}  // extern "C"
