@@ -1,5 +1,7 @@
 #pragma once
 
+#include "properties/property_list.h"
+
 // Why a call answers what it answers: the one list of outcomes, in the order
 // of their codes. From it come the core's Outcome, its names and sentences,
 // the spreadsheets' error values, korva.h's korva_outcome, the Fortran
@@ -32,8 +34,8 @@
     OUTCOME(unknownProperty, UNKNOWN_PROPERTY, Value, "unknown property name: use a property "          \
             "function's name without Of, such as T, H, Cp, Mu or Lambda (the function reference lists " \
             "them all)")                                                                                 \
-    OUTCOME(unknownInputPair, UNKNOWN_INPUT_PAIR, Value, "unknown input pair: use two of T, P, D, V, "  \
-            "H, S, X, U as TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH or DS, in either order")  \
+    OUTCOME(unknownInputPair, UNKNOWN_INPUT_PAIR, Value, "unknown input pair: use one of "             \
+            KORVA_PAIR_CODES_TEXT "the two inputs in either order")                                    \
     OUTCOME(nullPointer, NULL_POINTER, Value, "a pointer the call reads or writes through is NULL: "  \
             "pass the address of the value, array or text")                                             \
     OUTCOME(badArgument, BAD_ARGUMENT, Value, "a count no call can serve: the thread count must be 0 "  \

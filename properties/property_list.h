@@ -123,7 +123,10 @@
 #define KORVA_REASON_FUNCTION_HELP "why PropertyOf with these arguments answers an error value; empty when it answers a number"
 #define KORVA_PROPERTY_FUNCTION_SUFFIX "Of"
 #define KORVA_PAIR_ARGUMENT_NAME "inputs"
-#define KORVA_PAIR_ARGUMENT_HELP "input pair: TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH or DS, either order"
+// The pairs' codes as one text, "TP, TD, ..., DS, ", for the texts that name them all.
+#define KORVA_PAIR_CODE_TEXT(first, second, function) #first #second ", "
+#define KORVA_PAIR_CODES_TEXT KORVA_INPUT_PAIRS(KORVA_PAIR_CODE_TEXT)
+#define KORVA_PAIR_ARGUMENT_HELP "input pair: " KORVA_PAIR_CODES_TEXT "either order"
 #define KORVA_FIRST_ARGUMENT_NAME "a"
 #define KORVA_FIRST_ARGUMENT_HELP "first input, as the pair names it"
 #define KORVA_SECOND_ARGUMENT_NAME "b"

@@ -47,9 +47,16 @@ def _body(text, macro, path):
     return re.sub(r'"\s+"', "", " ".join(body))
 
 
+def _pair_codes_text():
+    """KORVA_PAIR_CODES_TEXT as the preprocessor makes it from the pair list: "TP, TD, ..., DS, "."""
+    return "".join(f"{p.first}{p.second}, " for p in pairs())
+
+
 def _rows(path, macro, kind, count):
     """Each ROW(...) of the list as its fields; a field is a string's text or a bare word."""
     body = _body(pathlib.Path(path).read_text(), macro, path)
+    if "KORVA_PAIR_CODES_TEXT" in body:
+        body = re.sub(r'"\s*"', "", body.replace("KORVA_PAIR_CODES_TEXT", f'"{_pair_codes_text()}"'))
     rows = []
     for inside in re.findall(rf"\b{kind}\((.*?)\)\s*(?=\b{kind}\(|$)", body, re.S):
         fields = [quoted if quoted or not bare else bare for quoted, bare in FIELD.findall(inside)]
@@ -86,7 +93,7 @@ def input_pairs(path=LIST):
 
 def texts(path=LIST):
     """The list's single texts: the general function's name and help, the arguments' names and helps."""
-    found = {}
+    found = {"PAIR_CODES_TEXT": _pair_codes_text()}
     for name, value in TEXT.findall(pathlib.Path(path).read_text()):
         parts = []
         for quoted, macro in PART.findall(value):

@@ -255,7 +255,7 @@ TEST(PropertyFunctions, CodesAndNames) {
 }
 
 // The texts a user reads when choosing or mistyping inputs name every pair
-// and every input of the list: they are written out by hand.
+// and every input of the list (the inputs' help is written out by hand).
 TEST(PropertyFunctions, TextsNameEveryPairAndInput) {
     const std::string pairHelp = KORVA_PAIR_ARGUMENT_HELP;
     const std::string inputHelp = KORVA_FIRST_INPUT_ARGUMENT_HELP;
@@ -278,7 +278,6 @@ TEST(PropertyFunctions, TextsNameEveryPairAndInput) {
     for (const InputInfo& input : inputList) {
         const std::string letter(1, input.letter);
         EXPECT_TRUE(names(inputHelp, letter)) << letter << " missing from: " << inputHelp;
-        EXPECT_TRUE(names(unknownPair, letter)) << letter << " missing from: " << unknownPair;
     }
 }
 
