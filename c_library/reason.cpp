@@ -52,3 +52,15 @@ extern "C" size_t korva_derivative_reason(const char* input_pair, size_t input_p
         },
         input_pair != nullptr && derivative != nullptr, buffer, size);
 }
+
+extern "C" size_t korva_reason_by_inputs(const char* property, size_t property_length, const char* input1,
+                                         size_t input1_length, double value1, const char* input2, size_t input2_length,
+                                         double value2, int units, char* buffer, size_t size) {
+    return reasonInto(
+        [&] {
+            return korva::reasonOfNamedCall(korva::capi::boundedText(property, property_length),
+                                            korva::capi::boundedText(input1, input1_length), value1,
+                                            korva::capi::boundedText(input2, input2_length), value2, units);
+        },
+        property != nullptr && input1 != nullptr && input2 != nullptr, buffer, size);
+}
