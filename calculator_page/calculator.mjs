@@ -142,7 +142,7 @@ function computeState(korva) {
     if (Number.isNaN(state[p.name])) {
       value.className = "none";
       value.colSpan = 2;
-      value.textContent = korva.propertyOf(p.name, pair, a, b, units).reason;
+      value.textContent = state.reasons[p.name];
     } else {
       value.className = "number";
       value.textContent = shown(state[p.name]);
