@@ -54,7 +54,7 @@ void addReason(Texts& texts, korva::Outcome outcome, Sentence sentence) {
 
 extern "C" int korva_state_reasons(int input_pair, double a, double b, int units, double* values, int* outcomes,
                                    size_t count, int* phase, char* buffer, size_t size, size_t* length) {
-    if ((count != 0 && values == nullptr) || (size != 0 && buffer == nullptr)) {
+    if ((count != 0 && values == nullptr) || (buffer == nullptr && size != 0)) {
         return KORVA_NULL_POINTER;
     }
     Texts texts{buffer, size};
@@ -78,6 +78,9 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
         values[k] = answer.value;
         if (outcomes != nullptr) {
             outcomes[k] = korva::capi::outcomeCode(answer.outcome);
+        }
+        if (buffer == nullptr) {
+            continue;
         }
         if (korva::hasNumber(answer.outcome)) {
             texts.add({});

@@ -82,7 +82,7 @@ async function reasonOf(output, input1, value1, input2, value2, units) {
 async function stateOf(inputs, a, b, units, across) {
     const korva = await ready;
     checkedUnits(units);
-    const state = korva.state(inputs, a, b, units);
+    const state = korva.state(inputs, a, b, units, { reasons: true });
     if (state.error) {
         throw errorOf(state.error, state.reason);
     }

@@ -172,19 +172,22 @@ class Korva {
 
   // Every property of one state, solved once: {T, P, D, ..., Sigma, phase,
   // outcome, reason, error, reasons}. A property the state does not have (cp
-  // of a mixture) is NaN, and reasons[name] says why, from the same solve.
-  state(pair, a, b, units) {
+  // of a mixture) is NaN. With options {reasons: true}, reasons[name] says
+  // why for each such property, from the same solve (each sentence costs
+  // about as much as the solve); otherwise reasons is null.
+  state(pair, a, b, units, options = undefined) {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
     requireUnits(units, this.fallbackUnitSystem);
+    if (options !== undefined && (options === null || typeof options !== "object")) {
+      throw new TypeError(`options must be an object such as {reasons: true}; got ${describe(options)}`);
+    }
     const [p, pLength] = this.#writeTexts(pair);
     const code = this.#engine._korva_input_pair_code(p, pLength, this.#reversed);
-    if (code >= 0 && this.#i32[this.#reversed / 4] !== 0) {
-      [a, b] = [b, a];
-    }
-    // An unknown code's reason names it as it was given.
-    return this.#stateOf(code, a, b, units, code >= 0 ? null : (text, capacity) =>
+    const reversed = code >= 0 && this.#i32[this.#reversed / 4] !== 0;
+    // The reason of a call as given (an unknown code named as it was).
+    return this.#stateOf(code, reversed ? b : a, reversed ? a : b, units, options?.reasons === true, (text, capacity) =>
       this.#engine._korva_reason(this.#temperatureName, 1, p, pLength, a, b, units, text, capacity));
   }
 
@@ -207,7 +210,7 @@ class Korva {
 
   // Both saturated phases at each temperature (input "T") or pressure ("P")
   // of values: [{liquid, vapour}], each what state() answers at x = 0 and
-  // x = 1, both from one phase equilibrium.
+  // x = 1, both from one phase equilibrium (korva_saturation).
   saturationTable(input, values, units) {
     requireText(input, "input");
     const letter = input.trim().toUpperCase();
@@ -221,25 +224,24 @@ class Korva {
     const e = this.#engine;
     const count = this.properties.length;
     const pair = this.pairs.findIndex((p) => p.code === `${letter}X`);
-    // korva.h's phase codes: KORVA_PHASE_LIQUID 1, KORVA_PHASE_VAPOUR 2.
-    const [liquidPhase, vapourPhase] = [this.#phaseTexts[1], this.#phaseTexts[2]];
+    // korva.h's phase codes: KORVA_PHASE_NONE 0, KORVA_PHASE_LIQUID 1, KORVA_PHASE_VAPOUR 2.
+    const [nonePhase, liquidPhase, vapourPhase] = this.#phaseTexts;
     const [t, tLength] = this.#writeTexts(letter);
+    const pairName = e._korva_input_pair_name(pair);
     return Array.from(values, (x) => {
       requireNumber(x, "each value");
       const outcome = e._korva_saturation(t, tLength, x, units, this.#values, this.#vapour, 0, 0, count);
+      const about = this.#outcomeList[outcome];
+      // A row without numbers has the reason of the pair's state at x = 0 (at x = 1 the same).
+      const reason = this.#reasonOf(outcome, (text, capacity) =>
+        e._korva_reason(this.#temperatureName, 1, pairName, 2, x, 0, units, text, capacity));
       const liquid = stateFromValues(this.#f64, this.#values / 8);
       const vapour = stateFromValues(this.#f64, this.#vapour / 8);
-      const about = this.#outcomeList[outcome];
-      if (about.error !== null || !this.#complete(this.#values, count) || !this.#complete(this.#vapour, count)) {
-        // Each phase's reasons, from its own solve; only a row without every number asks.
-        return { liquid: this.#stateOf(pair, x, 0, units), vapour: this.#stateOf(pair, x, 1, units) };
-      }
       for (const [state, phase] of [[liquid, liquidPhase], [vapour, vapourPhase]]) {
-        state.phase = phase;
+        state.phase = about.error === null ? phase : nonePhase;
         state.outcome = about.name;
-        state.reason = about.reason;
-        state.error = null;
-        state.reasons = {};
+        state.reason = reason;
+        state.error = about.error;
       }
       return { liquid, vapour };
     });
@@ -284,14 +286,16 @@ class Korva {
   }
 
   // The state at pair code `code` (-1 for none), a and b in the pair's
-  // order: its values, phase and reasons from one solve; askReason, for an
-  // unknown code, says every property's reason instead.
-  #stateOf(code, a, b, units, askReason = null) {
+  // order, from one solve, with the reasons of the properties without a
+  // number when asked for. askReason says the state's reason where it has no
+  // numbers and no reasons were asked for, or the code is unknown.
+  #stateOf(code, a, b, units, withReasons, askReason) {
     const count = this.properties.length;
     let outcome;
     for (;;) {
       outcome = this.#engine._korva_state_reasons(code, a, b, units, this.#values, 0, count, this.#phase,
-                                                  this.#reasonText, this.#reasonCapacity, this.#length);
+                                                  withReasons ? this.#reasonText : 0,
+                                                  withReasons ? this.#reasonCapacity : 0, this.#length);
       const length = this.#u32[this.#length / 4];
       if (length <= this.#reasonCapacity) {
         break;
@@ -304,37 +308,32 @@ class Korva {
     const about = this.#outcomeList[outcome];
     state.outcome = about.name;
     state.error = about.error;
-    // The texts, one after another, each ended by a NUL: empty beside a number.
-    const reasons = {};
-    if (askReason !== null) {
-      const reason = this.#reasonOf(outcome, askReason);
-      for (const { name } of this.properties) {
-        reasons[name] = reason;
-      }
-    } else if (this.#u32[this.#length / 4] > count) {
-      let at = this.#reasonText;
-      for (let k = 0; k < count; ++k) {
-        const end = this.#u8.indexOf(0, at);
-        if (end > at) {
-          reasons[this.properties[k].name] = decoder.decode(this.#u8.subarray(at, end));
-        }
-        at = end + 1;
+    const reasons = withReasons ? this.#reasonsRead(count) : null;
+    // The state's reason is its temperature's: the one property every state has.
+    state.reason = about.error === null ? about.reason
+      : reasons !== null && code >= 0 ? reasons.T : this.#reasonOf(outcome, askReason);
+    if (reasons !== null && code < 0) {
+      for (const name of Object.keys(reasons)) {
+        reasons[name] = state.reason;
       }
     }
     state.reasons = reasons;
-    // The state's reason is its temperature's: the one property every state has.
-    state.reason = about.error === null ? about.reason : reasons.T;
     return state;
   }
 
-  // Whether count values from address at are all numbers.
-  #complete(at, count) {
-    for (let k = at / 8; k < at / 8 + count; ++k) {
-      if (Number.isNaN(this.#f64[k])) {
-        return false;
+  // The texts korva_state_reasons wrote, one after another, each ended by a
+  // NUL, empty beside a number: {name: reason} of the others.
+  #reasonsRead(count) {
+    const reasons = {};
+    let at = this.#reasonText;
+    for (let k = 0; k < count; ++k) {
+      const end = this.#u8.indexOf(0, at);
+      if (end > at) {
+        reasons[this.properties[k].name] = decoder.decode(this.#u8.subarray(at, end));
       }
+      at = end + 1;
     }
-    return true;
+    return reasons;
   }
 
   #result(outcome, askReason) {

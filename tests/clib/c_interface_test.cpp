@@ -473,7 +473,9 @@ TEST(CInterface, StateReasonsAreEachPropertysOwn) {
               KORVA_NULL_POINTER);
     EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values, nullptr, 2, nullptr, nullptr, 8, nullptr),
               KORVA_NULL_POINTER);
-    EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values, nullptr, 2, nullptr, nullptr, 0, nullptr), KORVA_OK);
+    size_t none = 1;
+    EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values, nullptr, 2, nullptr, nullptr, 0, &none), KORVA_OK);
+    EXPECT_EQ(none, 0U) << "no buffer, no sentence";
 }
 
 // PropertyOf: both inputs by name, in any case, order and padding, answer

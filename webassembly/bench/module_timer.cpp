@@ -6,8 +6,8 @@
 //
 // STATES: one "CODE a b units" line per state (e.g. "TP 300 1000 7"). Each
 // pass reads each code and solves the state once through korva_state_reasons,
-// every property with its phase and reasons as the module's state() asks
-// them, and prints the nanoseconds per state of that pass. With PROPERTY
+// every property with its phase as the module's state() asks them (its
+// reasons only when read), and prints the nanoseconds per state of that pass. With PROPERTY
 // (e.g. H), each pass instead asks that one property of each state through
 // korva_property_by_name, as a spreadsheet cell does.
 #include <chrono>
@@ -50,9 +50,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> values(static_cast<std::size_t>(korva_property_count()));
     std::vector<int> outcomes(values.size());
-    std::vector<char> reasons(8192);
     int phase = 0;
-    size_t length = 0;
     const std::string property = argc > 2 ? argv[2] : "";
     double checksum = 0;
     for (int pass = 0; pass < passes; ++pass) {
@@ -62,7 +60,7 @@ int main(int argc, char** argv) {
                 int reversed = 0;
                 const int pair = korva_input_pair_code(in.code.data(), in.code.size(), &reversed);
                 korva_state_reasons(pair, reversed ? in.b : in.a, reversed ? in.a : in.b, in.units, values.data(),
-                                    outcomes.data(), values.size(), &phase, reasons.data(), reasons.size(), &length);
+                                    outcomes.data(), values.size(), &phase, nullptr, 0, nullptr);
             } else {
                 korva_property_by_name(property.data(), property.size(), in.code.data(), in.code.size(), in.a,
                                        in.b, in.units, values.data());
