@@ -210,14 +210,12 @@ const char* korva_worksheet_function_unit(int function, int units) {
 
 const char* korva_worksheet_argument_name(int function, int argument) {
     const korva::WorksheetFunction* f = worksheetFunctionAt(function);
-    return f != nullptr && inside(argument, static_cast<std::size_t>(f->argumentCount())) ? f->argumentName(argument)
-                                                                                          : nullptr;
+    return f != nullptr && inside(argument, f->argumentCount()) ? f->argumentName(argument) : nullptr;
 }
 
 const char* korva_worksheet_argument_help(int function, int argument) {
     const korva::WorksheetFunction* f = worksheetFunctionAt(function);
-    return f != nullptr && inside(argument, static_cast<std::size_t>(f->argumentCount())) ? f->argumentHelp(argument)
-                                                                                          : nullptr;
+    return f != nullptr && inside(argument, f->argumentCount()) ? f->argumentHelp(argument) : nullptr;
 }
 
 }  // extern "C"

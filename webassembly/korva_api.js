@@ -411,32 +411,24 @@ class Korva {
   // The bytes written, or -1 when the text does not fit in room bytes. Names
   // and codes are short ASCII: those are copied directly, the rest encoded.
   // The C interface ends a text at a NUL, where a cell's text goes on: a NUL
-  // goes as 0xFF, a byte no name or code holds, so such a text stays unknown
-  // as it is in a cell.
+  // goes as U+FFFD, which no name or code holds, so such a text stays
+  // unknown, as it is in a cell.
   #writeText(text, at, room) {
     if (text.length <= room) {
       let k = 0;
       for (; k < text.length; ++k) {
         const c = text.charCodeAt(k);
-        if (c >= 0x80) {
+        if (c >= 0x80 || c === 0) {
           break;
         }
-        this.#u8[at + k] = c === 0 ? 0xff : c;
+        this.#u8[at + k] = c;
       }
       if (k === text.length) {
         return k;
       }
     }
-    const { read, written } = encoder.encodeInto(text, this.#u8.subarray(at, at + room));
-    if (read < text.length) {
-      return -1;
-    }
-    for (let k = at; k < at + written; ++k) {
-      if (this.#u8[k] === 0) {
-        this.#u8[k] = 0xff;
-      }
-    }
-    return written;
+    const { read, written } = encoder.encodeInto(text.replaceAll("\0", "\uFFFD"), this.#u8.subarray(at, at + room));
+    return read < text.length ? -1 : written;
   }
 
   #readLists() {
