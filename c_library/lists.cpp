@@ -87,7 +87,12 @@ const char* korva_outcome_error(int outcome) {
     if (info == nullptr) {
         return nullptr;
     }
-    return info->error == korva::OutcomeError::Value ? "#VALUE!" : info->error == korva::OutcomeError::Num ? "#NUM!" : "";
+    switch (info->error) {
+        case korva::OutcomeError::Value: return "#VALUE!";
+        case korva::OutcomeError::Num: return "#NUM!";
+        case korva::OutcomeError::None: break;
+    }
+    return "";
 }
 
 const char* korva_phase_text(int phase) {

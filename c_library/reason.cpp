@@ -82,9 +82,10 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
                                        korva::needsTransport);
     const korva::SolvedState solved = known ? korva::solveState(pair, a, b, units, transport) : korva::SolvedState{};
     const auto answerOf = [&](size_t k) {
-        return !known      ? korva::PropertyResult{std::numeric_limits<double>::quiet_NaN(), korva::Outcome::unknownInputPair}
+        constexpr double none = std::numeric_limits<double>::quiet_NaN();
+        return !known       ? korva::PropertyResult{none, korva::Outcome::unknownInputPair}
                : k < listed ? korva::propertyOfState(solved, korva::everyProperty[k], units)
-                            : korva::PropertyResult{std::numeric_limits<double>::quiet_NaN(), korva::Outcome::unknownProperty};
+                            : korva::PropertyResult{none, korva::Outcome::unknownProperty};
     };
     for (size_t k = 0; k < count; ++k) {
         const korva::PropertyResult answer = answerOf(k);

@@ -100,7 +100,7 @@ ${stateFields}  phase: Phase;
   outcome: OutcomeName;
   reason: string;
   error: ErrorValue | null;
-  /** With state()'s option {reasons: true}: why, for each property the state has no number for (NaN), by name, from the same solve; else null. */
+  /** With state()'s option {reasons: true}: why each property without a number (NaN) has none, by name; else null. */
   reasons: Partial<Record<PropertyName, string>> | null;
 }
 

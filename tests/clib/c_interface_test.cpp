@@ -504,7 +504,8 @@ TEST(CInterface, PropertyByInputsIsThePairsCall) {
         EXPECT_EQ(korva_property_by_inputs(row.property, KORVA_NUL_TERMINATED, row.first, KORVA_NUL_TERMINATED, row.a,
                                            row.second, KORVA_NUL_TERMINATED, row.b, 1, &byInputs),
                   row.outcome);
-        korva_property_by_name(row.property, KORVA_NUL_TERMINATED, row.pair, KORVA_NUL_TERMINATED, row.a, row.b, 1, &byPair);
+        korva_property_by_name(row.property, KORVA_NUL_TERMINATED, row.pair, KORVA_NUL_TERMINATED, row.a, row.b, 1,
+                               &byPair);
         EXPECT_TRUE(korva::sameDouble(byInputs, byPair));
         char reason[512], pairReason[512];
         korva_reason_by_inputs(row.property, KORVA_NUL_TERMINATED, row.first, KORVA_NUL_TERMINATED, row.a, row.second,

@@ -59,8 +59,10 @@ int main(int argc, char** argv) {
             if (property.empty()) {
                 int reversed = 0;
                 const int pair = korva_input_pair_code(in.code.data(), in.code.size(), &reversed);
-                korva_state_reasons(pair, reversed ? in.b : in.a, reversed ? in.a : in.b, in.units, values.data(),
-                                    outcomes.data(), values.size(), &phase, nullptr, 0, nullptr);
+                const double a = reversed != 0 ? in.b : in.a;
+                const double b = reversed != 0 ? in.a : in.b;
+                korva_state_reasons(pair, a, b, in.units, values.data(), outcomes.data(), values.size(), &phase,
+                                    nullptr, 0, nullptr);
             } else {
                 korva_property_by_name(property.data(), property.size(), in.code.data(), in.code.size(), in.a,
                                        in.b, in.units, values.data());

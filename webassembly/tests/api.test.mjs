@@ -71,7 +71,8 @@ test("state() gives every property with the bits, outcome and reason propertyOf 
         assert.ok(!(name in withReasons.reasons), `${where}: a number has no reason`);
       }
     }
-    assert.equal(state.reason, korva.propertyOf("T", pair, a, b, units).reason, "the state's reason is its temperature's");
+    assert.equal(state.reason, korva.propertyOf("T", pair, a, b, units).reason,
+      "the state's reason is its temperature's");
   }
 });
 
@@ -192,8 +193,9 @@ test("the saturation table: both phases at one pressure, x 0 and 1; none above T
   const temperatures = [200, 300, 440, 441.82, NaN, 100];
   for (const units of [7, 9]) {
     korva.saturationTable("t", temperatures, units).forEach((row, k) => {
-      assert.deepEqual(row.liquid, korva.state("TX", temperatures[k], 0, units), `x = 0 at ${temperatures[k]}, units ${units}`);
-      assert.deepEqual(row.vapour, korva.state("TX", temperatures[k], 1, units), `x = 1 at ${temperatures[k]}, units ${units}`);
+      const where = `at ${temperatures[k]}, units ${units}`;
+      assert.deepEqual(row.liquid, korva.state("TX", temperatures[k], 0, units), `x = 0 ${where}`);
+      assert.deepEqual(row.vapour, korva.state("TX", temperatures[k], 1, units), `x = 1 ${where}`);
     });
   }
   const rows = korva.saturationTable("T", [200, 300, 440], 7);
