@@ -27,6 +27,11 @@ const char* korva_constant_name(int constant) {
     return info != nullptr ? info->cName : nullptr;
 }
 
+const char* korva_constant_key(int constant) {
+    const korva::ConstantInfo* info = constantOf(constant);
+    return info != nullptr ? info->name : nullptr;
+}
+
 const char* korva_constant_help(int constant) {
     const korva::ConstantInfo* info = constantOf(constant);
     return info != nullptr ? info->description : nullptr;

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "c_library/bounded_text.h"
 #include "c_library/outcome_codes.h"
 #include "korva.h"
 #include "properties/property_functions.h"
+#include "worksheet/function_table.h"
 #include "worksheet/unit_systems.h"
 
 namespace {
@@ -21,6 +23,24 @@ const korva::InputInfo* inputOf(int input_pair, int input) {
     const korva::InputPairInfo& pair = korva::inputPairList[static_cast<std::size_t>(input_pair)];
     return input == 0 ? &pair.first : &pair.second;
 }
+
+const korva::InputInfo* inputAt(int input) {
+    return inside(input, korva::inputList.size()) ? &korva::inputList[static_cast<std::size_t>(input)] : nullptr;
+}
+
+const korva::WorksheetFunction* worksheetFunctionAt(int function) {
+    return inside(function, korva::worksheetFunctions.size())
+               ? &korva::worksheetFunctions[static_cast<std::size_t>(function)]
+               : nullptr;
+}
+
+// The phases' codes in korva.h are the engine's.
+static_assert(KORVA_PHASE_NONE == static_cast<int>(korva::Phase::none) &&
+              KORVA_PHASE_LIQUID == static_cast<int>(korva::Phase::liquid) &&
+              KORVA_PHASE_VAPOUR == static_cast<int>(korva::Phase::vapour) &&
+              KORVA_PHASE_SUPERCRITICAL == static_cast<int>(korva::Phase::supercritical) &&
+              KORVA_PHASE_TWO_PHASE == static_cast<int>(korva::Phase::twoPhase) &&
+              KORVA_PHASE_COUNT == KORVA_PHASE_TWO_PHASE + 1);
 
 // The unit systems' names, made once from the symbols: no list of them is
 // written twice.
@@ -55,6 +75,28 @@ int korva_version_number(void) {
 const char* korva_outcome_text(int outcome) {
     const korva::OutcomeInfo* info = korva::outcomeInfoOf(outcome);
     return info != nullptr ? info->text : "unknown outcome code: korva.h lists them (KORVA_OK ...)";
+}
+
+const char* korva_outcome_name(int outcome) {
+    const korva::OutcomeInfo* info = korva::outcomeInfoOf(outcome);
+    return info != nullptr ? info->name : nullptr;
+}
+
+const char* korva_outcome_error(int outcome) {
+    const korva::OutcomeInfo* info = korva::outcomeInfoOf(outcome);
+    if (info == nullptr) {
+        return nullptr;
+    }
+    switch (info->error) {
+        case korva::OutcomeError::Value: return "#VALUE!";
+        case korva::OutcomeError::Num: return "#NUM!";
+        case korva::OutcomeError::None: break;
+    }
+    return "";
+}
+
+const char* korva_phase_text(int phase) {
+    return inside(phase, KORVA_PHASE_COUNT) ? korva::phaseText(static_cast<korva::Phase>(phase)) : nullptr;
 }
 
 int korva_property_count(void) { return static_cast<int>(korva::propertyList.size()); }
@@ -121,12 +163,64 @@ int korva_input_pair_code(const char* text, size_t length, int* reversed) {
     return static_cast<int>(code->pair);
 }
 
+int korva_input_count(void) { return static_cast<int>(korva::inputList.size()); }
+
+int korva_input_letter(int input) {
+    const korva::InputInfo* info = inputAt(input);
+    return info == nullptr ? 0 : info->letter;
+}
+
+const char* korva_input_help(int input) {
+    const korva::InputInfo* info = inputAt(input);
+    return info == nullptr ? nullptr : info->help;
+}
+
+const char* korva_input_unit(int input, int units) {
+    const korva::InputInfo* info = inputAt(input);
+    return info == nullptr ? nullptr : korva::unitSymbolOf(info->quantity, units);
+}
+
+double korva_convert_input(int input, double value, int from_units, int to_units) {
+    const korva::InputInfo* info = inputAt(input);
+    return info == nullptr ? std::numeric_limits<double>::quiet_NaN()
+                           : korva::inputInUnits(*info, korva::inputToInternal(*info, value, from_units), to_units);
+}
+
 int korva_unit_system_count(void) { return korva::unitSystemCount; }
+
+int korva_fallback_unit_system(void) { return korva::fallbackUnitSystem; }
 
 const char* korva_unit_system_name(int units) {
     static const UnitSystemNames table;
     const int code = inside(units, korva::unitSystemCount) ? units : korva::fallbackUnitSystem;
     return table.names[static_cast<std::size_t>(code)].data();
+}
+
+int korva_worksheet_function_count(void) { return static_cast<int>(korva::worksheetFunctions.size()); }
+
+const char* korva_worksheet_function_name(int function) {
+    const korva::WorksheetFunction* f = worksheetFunctionAt(function);
+    return f == nullptr ? nullptr : f->name;
+}
+
+const char* korva_worksheet_function_help(int function) {
+    const korva::WorksheetFunction* f = worksheetFunctionAt(function);
+    return f == nullptr ? nullptr : f->help;
+}
+
+const char* korva_worksheet_function_unit(int function, int units) {
+    const korva::WorksheetFunction* f = worksheetFunctionAt(function);
+    return f == nullptr ? nullptr : korva::unitSymbolOf(f->result, units);
+}
+
+const char* korva_worksheet_argument_name(int function, int argument) {
+    const korva::WorksheetFunction* f = worksheetFunctionAt(function);
+    return f != nullptr && inside(argument, f->argumentCount()) ? f->argumentName(argument) : nullptr;
+}
+
+const char* korva_worksheet_argument_help(int function, int argument) {
+    const korva::WorksheetFunction* f = worksheetFunctionAt(function);
+    return f != nullptr && inside(argument, f->argumentCount()) ? f->argumentHelp(argument) : nullptr;
 }
 
 }  // extern "C"

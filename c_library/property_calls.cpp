@@ -37,6 +37,23 @@ int korva_property_by_name(const char* property, size_t property_length, const c
     return outcomeCode(answer.outcome);
 }
 
+int korva_property_by_inputs(const char* property, size_t property_length, const char* input1, size_t input1_length,
+                             double value1, const char* input2, size_t input2_length, double value2, int units,
+                             double* value) {
+    if (value == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    *value = std::numeric_limits<double>::quiet_NaN();
+    if (property == nullptr || input1 == nullptr || input2 == nullptr) {
+        return KORVA_NULL_POINTER;
+    }
+    const korva::PropertyResult answer = korva::propertyByName(
+        korva::capi::boundedText(property, property_length), korva::capi::boundedText(input1, input1_length), value1,
+        korva::capi::boundedText(input2, input2_length), value2, units);
+    *value = answer.value;
+    return outcomeCode(answer.outcome);
+}
+
 int korva_derivative(const char* input_pair, size_t input_pair_length, double a, double b, const char* derivative,
                      size_t derivative_length, int units, double* value) {
     if (value == nullptr) {

@@ -1,10 +1,15 @@
-// Why a call answers what it answers, in the sentence every host shows.
+// Why a call answers what it answers, in the sentence every host shows; a
+// state's every property with the reasons beside those without a number.
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "c_library/bounded_text.h"
+#include "c_library/outcome_codes.h"
 #include "korva.h"
 #include "properties/outcome_reasons.h"
+#include "properties/whole_state.h"
 
 namespace {
 
@@ -51,4 +56,66 @@ extern "C" size_t korva_derivative_reason(const char* input_pair, size_t input_p
                                                  korva::capi::boundedText(derivative, derivative_length), units);
         },
         input_pair != nullptr && derivative != nullptr, buffer, size);
+}
+
+extern "C" size_t korva_reason_by_inputs(const char* property, size_t property_length, const char* input1,
+                                         size_t input1_length, double value1, const char* input2, size_t input2_length,
+                                         double value2, int units, char* buffer, size_t size) {
+    return reasonInto(
+        [&] {
+            return korva::reasonOfNamedCall(korva::capi::boundedText(property, property_length),
+                                            korva::capi::boundedText(input1, input1_length), value1,
+                                            korva::capi::boundedText(input2, input2_length), value2, units);
+        },
+        property != nullptr && input1 != nullptr && input2 != nullptr, buffer, size);
+}
+
+extern "C" int korva_state_reasons(int input_pair, double a, double b, int units, double* values, int* outcomes,
+                                   size_t count, int* phase, char* buffer, size_t size, size_t* length) {
+    if ((count != 0 && values == nullptr) || (buffer == nullptr && size != 0)) {
+        return KORVA_NULL_POINTER;
+    }
+    const bool known = input_pair >= 0 && static_cast<size_t>(input_pair) < korva::inputPairList.size();
+    const auto pair = static_cast<korva::InputPair>(known ? input_pair : 0);
+    const size_t listed = count < korva::everyProperty.size() ? count : korva::everyProperty.size();
+    const bool transport = std::any_of(korva::everyProperty.begin(), korva::everyProperty.begin() + listed,
+                                       korva::needsTransport);
+    const korva::SolvedState solved = known ? korva::solveState(pair, a, b, units, transport) : korva::SolvedState{};
+    const auto answerOf = [&](size_t k) {
+        constexpr double none = std::numeric_limits<double>::quiet_NaN();
+        return !known       ? korva::PropertyResult{none, korva::Outcome::unknownInputPair}
+               : k < listed ? korva::propertyOfState(solved, korva::everyProperty[k], units)
+                            : korva::PropertyResult{none, korva::Outcome::unknownProperty};
+    };
+    for (size_t k = 0; k < count; ++k) {
+        const korva::PropertyResult answer = answerOf(k);
+        values[k] = answer.value;
+        if (outcomes != nullptr) {
+            outcomes[k] = korva::capi::outcomeCode(answer.outcome);
+        }
+    }
+    // The texts one after another, each ended by its NUL: the last one's NUL is the buffer's own.
+    const auto texts = [&] {
+        std::string all;
+        for (size_t k = 0; k < count; ++k) {
+            const korva::PropertyResult answer = answerOf(k);
+            if (!korva::hasNumber(answer.outcome)) {
+                all += known && k < listed ? korva::reasonText(solved, korva::everyProperty[k], pair, a, b, units)
+                                           : korva_outcome_text(korva::capi::outcomeCode(answer.outcome));
+            }
+            all += '\0';
+        }
+        return all;
+    };
+    const size_t written = buffer == nullptr ? 0 : reasonInto(texts, true, buffer, size);
+    if (length != nullptr) {
+        *length = written;
+    }
+    // The state's outcome is its temperature's: every state with numbers has one.
+    const korva::Outcome outcome = known ? korva::propertyOfState(solved, korva::Property::T, units).outcome
+                                         : korva::Outcome::unknownInputPair;
+    if (phase != nullptr) {
+        *phase = static_cast<int>(korva::hasNumber(outcome) ? solved.state.phase : korva::Phase::none);
+    }
+    return korva::capi::outcomeCode(outcome);
 }

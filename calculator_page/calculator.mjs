@@ -126,7 +126,7 @@ function computeState(korva) {
     say("status", "Both inputs must be numbers (a point for decimals, e.g. 12.5).", true);
     return null;
   }
-  const state = korva.state(pair, a, b, units);
+  const state = korva.state(pair, a, b, units, { reasons: true });
   if (state.error) {
     say("status", `No state: ${state.reason} (${state.error} in a spreadsheet).`, true);
     return null;
@@ -142,7 +142,7 @@ function computeState(korva) {
     if (Number.isNaN(state[p.name])) {
       value.className = "none";
       value.colSpan = 2;
-      value.textContent = korva.propertyOf(p.name, pair, a, b, units).reason;
+      value.textContent = state.reasons[p.name];
     } else {
       value.className = "number";
       value.textContent = shown(state[p.name]);

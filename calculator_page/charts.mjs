@@ -41,17 +41,14 @@ export function saturationDome(korva, units) {
   const low = edgeOf(korva, start, -1, units);
   const high = edgeOf(korva, start, +1, units);
   const count = 160;
-  const liquid = [];
-  const vapour = [];
-  for (let k = 0; k <= count; ++k) {
+  const temperatures = Array.from({ length: count + 1 }, (_, k) => {
     const u = k / count;
-    const t = low + (high - low) * (1 - (1 - u) * (1 - u) * (1 - u));
-    const [l, v] = [0, 1].map((x) => korva.state("TX", t, x, units));
-    if (!l.error && !v.error) {
-      liquid.push(l);
-      vapour.push(v);
-    }
-  }
+    return low + (high - low) * (1 - (1 - u) * (1 - u) * (1 - u));
+  });
+  // Both phases of a row from one equilibrium.
+  const rows = korva.saturationTable("T", temperatures, units).filter((row) => !row.liquid.error && !row.vapour.error);
+  const liquid = rows.map((row) => row.liquid);
+  const vapour = rows.map((row) => row.vapour);
   const symbol = (name) => unitOf(korva, name, units);
   return { units, liquid, vapour, unit: { T: symbol("T"), P: symbol("P"), H: symbol("H"), S: symbol("S") } };
 }

@@ -77,21 +77,19 @@ async function reasonOf(output, input1, value1, input2, value2, units) {
 
 // Every property of one state, a row each (name, value, unit), the phase
 // last; `across` turns it into a column each. A property the state has no
-// number for shows its error value with the reason, as the companion would.
+// number for shows #NUM! with its reason, as the companion would; the state
+// is solved once for all of them.
 async function stateOf(inputs, a, b, units, across) {
     const korva = await ready;
     checkedUnits(units);
-    const state = korva.state(inputs, a, b, units);
+    const state = korva.state(inputs, a, b, units, { reasons: true });
     if (state.error) {
         throw errorOf(state.error, state.reason);
     }
     const rows = korva.properties.map((p) => {
-        let value = state[p.name];
-        if (Number.isNaN(value)) {
-            const why = korva.propertyOf(p.name, inputs, a, b, units);
-            value = errorOf(why.error ?? "#NUM!", why.reason);
-        }
-        return [p.name, value, p.units[units] ?? p.units[korva.fallbackUnitSystem]];
+        const value = state[p.name];
+        return [p.name, Number.isNaN(value) ? errorOf("#NUM!", state.reasons[p.name]) : value,
+                p.units[units] ?? p.units[korva.fallbackUnitSystem]];
     });
     rows.push(["phase", state.phase, ""]);
     return across ? rows[0].map((_, column) => rows.map((row) => row[column])) : rows;

@@ -10,14 +10,17 @@
 //   korva.state("PH", 10, 250, 1)             // {T, P, D, ..., phase, outcome, reason, error}
 //   korva.worksheetFunction("HofTP", 25, 10, 1) // one of the worksheet functions: a number
 //
-// Every answer comes from the same core as the spreadsheet add-ins', so the
-// numbers and outcomes are theirs. The lists (properties, inputs, pairs,
-// unit systems, outcomes) are read from the module, which has them from the
-// one property list. docs/wasm.md describes the whole API.
+// Every answer comes from the C interface (korva.h) compiled into the module,
+// the same functions libkorva exports, over the core the spreadsheet add-ins
+// answer with, so the numbers and outcomes are theirs. The lists
+// (properties, inputs, pairs, unit systems, outcomes) are read from the
+// module, which has them from the one property list. docs/wasm.md describes
+// the whole API.
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const firstTextCapacity = 256;
-const firstReasonCapacity = 1024;
+// Room for every reason of a state without numbers, most of the time.
+const firstReasonCapacity = 8192;
 // Texts up to this many bytes in all are quoted in a reason, as the hosts
 // quote them; longer ones (no cell holds them) get the outcome's sentence,
 // since quoting them could ask more memory than the module has.
@@ -75,16 +78,21 @@ class Korva {
   #textCapacity;
   #value;
   #values;
-  #outcomes;
+  #vapour;
   #phase;
+  #length;
+  #reversed;
   #outcomeList;
   #phaseTexts;
   #u8;
+  #i32;
+  #u32;
   #f64;
   #textBytes = 0;
   #temperatureName;
   #reasonText;
   #reasonCapacity;
+  #worksheetCalls;
   #worksheetIndex;
 
   // Compiles and starts the module; the same in Node and in a browser.
@@ -97,18 +105,22 @@ class Korva {
     // The module's memory never grows (it is linked without growth), so these
     // views stay valid for its life.
     this.#u8 = engine.HEAPU8;
+    this.#i32 = engine.HEAP32;
+    this.#u32 = engine.HEAPU32;
     this.#f64 = engine.HEAPF64;
     const count = engine._korva_property_count();
     this.#textCapacity = firstTextCapacity;
     this.#text = this.#allocate(this.#textCapacity);
     this.#value = this.#allocate(8);
     this.#values = this.#allocate(8 * count);
-    this.#outcomes = this.#allocate(count + 1);
-    this.#phase = this.#outcomes + count;
+    this.#vapour = this.#allocate(8 * count);
+    this.#phase = this.#allocate(12);
+    this.#length = this.#phase + 4;
+    this.#reversed = this.#phase + 8;
     this.#reasonCapacity = firstReasonCapacity;
     this.#reasonText = this.#allocate(this.#reasonCapacity);
     this.#readLists();
-    // The module's own "T", as the state's reason asks for it.
+    // The module's own "T", as an unknown pair's reason asks for it.
     this.#temperatureName = engine._korva_property_name(this.properties.findIndex((p) => p.name === "T"));
     Object.freeze(this);
   }
@@ -123,9 +135,9 @@ class Korva {
     requireNumber(b, "b");
     requireUnits(units, this.fallbackUnitSystem);
     const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
-    const outcome = this.#engine._korva_property_of(n, nLength, p, pLength, a, b, units, this.#value);
+    const outcome = this.#engine._korva_property_by_name(n, nLength, p, pLength, a, b, units, this.#value);
     return this.#result(outcome, (text, capacity) =>
-      this.#engine._korva_reason_of_call(n, nLength, p, pLength, a, b, units, text, capacity));
+      this.#engine._korva_reason(n, nLength, p, pLength, a, b, units, text, capacity));
   }
 
   // The output and both inputs by name: PropertyOf("Cp", "P", 10, "H", 250, 1).
@@ -137,10 +149,10 @@ class Korva {
     requireNumber(value2, "value2");
     requireUnits(units, this.fallbackUnitSystem);
     const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
-    const outcome = this.#engine._korva_property_by_name(
+    const outcome = this.#engine._korva_property_by_inputs(
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
     return this.#result(outcome, (text, capacity) =>
-      this.#engine._korva_reason_of_named_call(o, oLength, f, fLength, value1, s, sLength, value2, units, text, capacity));
+      this.#engine._korva_reason_by_inputs(o, oLength, f, fLength, value1, s, sLength, value2, units, text, capacity));
   }
 
   // A partial derivative of the state at two inputs: DerivativeOf("PH", 10,
@@ -153,35 +165,32 @@ class Korva {
     requireText(derivative, "derivative");
     requireUnits(units, this.fallbackUnitSystem);
     const [p, pLength, d, dLength] = this.#writeTexts(pair, derivative);
-    const outcome = this.#engine._korva_derivative_of(p, pLength, a, b, d, dLength, units, this.#value);
+    const outcome = this.#engine._korva_derivative(p, pLength, a, b, d, dLength, units, this.#value);
     return this.#result(outcome, (text, capacity) =>
-      this.#engine._korva_reason_of_derivative_call(p, pLength, a, b, d, dLength, units, text, capacity));
+      this.#engine._korva_derivative_reason(p, pLength, a, b, d, dLength, units, text, capacity));
   }
 
   // Every property of one state, solved once: {T, P, D, ..., Sigma, phase,
-  // outcome, reason, error}. A property the state does not have (cp of a
-  // mixture) is NaN; propertyOf says why.
-  state(pair, a, b, units) {
+  // outcome, reason, error, reasons}. A property the state does not have (cp
+  // of a mixture) is NaN. With options {reasons: true}, reasons[name] says
+  // why for each such property, from the same solve (each sentence costs
+  // about as much as the solve); otherwise reasons is null.
+  state(pair, a, b, units, options = undefined) {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
     requireUnits(units, this.fallbackUnitSystem);
+    if (options !== undefined && (options === null || typeof options !== "object")) {
+      throw new TypeError(`options must be an object such as {reasons: true}; got ${describe(options)}`);
+    }
     const [p, pLength] = this.#writeTexts(pair);
-    const outcome = this.#engine._korva_state(p, pLength, a, b, units, this.#values, this.#outcomes, this.#phase);
-    // One object literal of the list's properties (written by the build).
-    const state = stateFromValues(this.#f64, this.#values / 8);
-    state.phase = this.#phaseTexts[this.#u8[this.#phase]];
-    const about = this.#outcomeList[outcome];
-    state.outcome = about.name;
-    // The state's reason is its temperature's: the one property every state has.
-    state.reason = this.#reasonOf(outcome, (text, capacity) =>
-      this.#engine._korva_reason_of_call(this.#temperatureName, 1, p, pLength, a, b, units, text, capacity));
-    state.error = about.error;
-    return state;
+    const code = this.#engine._korva_input_pair_code(p, pLength, this.#reversed);
+    const reversed = code >= 0 && this.#i32[this.#reversed / 4] !== 0;
+    // The reason of a call as given (an unknown code named as it was).
+    return this.#stateOf(code, reversed ? b : a, reversed ? a : b, units, options?.reasons === true, (text, capacity) =>
+      this.#engine._korva_reason(this.#temperatureName, 1, p, pLength, a, b, units, text, capacity));
   }
 
-  // Both saturated phases at each temperature (input "T") or pressure ("P")
-  // of values: [{liquid, vapour}], each a state() at x = 0 and x = 1.
   // The fluid's constants and the engine's range in a unit system:
   // {T_critical: {value, unit, description}, ...}, frozen.
   constants(units) {
@@ -190,15 +199,18 @@ class Korva {
     const text = (at) => e.UTF8ToString(at);
     const table = {};
     for (let k = 0; k < e._korva_constant_count(); ++k) {
-      table[text(e._korva_constant_name(k))] = Object.freeze({
+      table[text(e._korva_constant_key(k))] = Object.freeze({
         value: e._korva_constant_in_units(k, units),
         unit: text(e._korva_constant_unit(k, units)),
-        description: text(e._korva_constant_description(k)),
+        description: text(e._korva_constant_help(k)),
       });
     }
     return Object.freeze(table);
   }
 
+  // Both saturated phases at each temperature (input "T") or pressure ("P")
+  // of values: [{liquid, vapour}], each what state() answers at x = 0 and
+  // x = 1, both from one phase equilibrium (korva_saturation).
   saturationTable(input, values, units) {
     requireText(input, "input");
     const letter = input.trim().toUpperCase();
@@ -208,10 +220,31 @@ class Korva {
     if (values === null || typeof values !== "object" || typeof values.length !== "number") {
       throw new TypeError(`values must be an array of numbers; got ${describe(values)}`);
     }
-    return Array.from(values, (x) => ({
-      liquid: this.state(`${letter}X`, x, 0, units),
-      vapour: this.state(`${letter}X`, x, 1, units),
-    }));
+    requireUnits(units, this.fallbackUnitSystem);
+    const e = this.#engine;
+    const count = this.properties.length;
+    const pair = this.pairs.findIndex((p) => p.code === `${letter}X`);
+    // korva.h's phase codes: KORVA_PHASE_NONE 0, KORVA_PHASE_LIQUID 1, KORVA_PHASE_VAPOUR 2.
+    const [nonePhase, liquidPhase, vapourPhase] = this.#phaseTexts;
+    const [t, tLength] = this.#writeTexts(letter);
+    const pairName = e._korva_input_pair_name(pair);
+    return Array.from(values, (x) => {
+      requireNumber(x, "each value");
+      const outcome = e._korva_saturation(t, tLength, x, units, this.#values, this.#vapour, 0, 0, count);
+      const about = this.#outcomeList[outcome];
+      // A row without numbers has the reason of the pair's state at x = 0 (at x = 1 the same).
+      const reason = this.#reasonOf(outcome, (text, capacity) =>
+        e._korva_reason(this.#temperatureName, 1, pairName, 2, x, 0, units, text, capacity));
+      const liquid = stateFromValues(this.#f64, this.#values / 8);
+      const vapour = stateFromValues(this.#f64, this.#vapour / 8);
+      for (const [state, phase] of [[liquid, liquidPhase], [vapour, vapourPhase]]) {
+        state.phase = about.error === null ? phase : nonePhase;
+        state.outcome = about.name;
+        state.reason = reason;
+        state.error = about.error;
+      }
+      return { liquid, vapour };
+    });
   }
 
   // One of the worksheet functions (HofTP, Psat, ...; any case), as
@@ -232,11 +265,9 @@ class Korva {
       throw new TypeError(`${f.name} takes ${f.arguments.length} arguments (${f.arguments.map((a) => a.name).join(", ")}); ` +
         `got ${values.length}`);
     }
-    const units = values[values.length - 1];
-    const states = values.slice(0, -1);
-    states.forEach((x, j) => requireNumber(x, f.arguments[j].name));
-    requireUnits(units, this.fallbackUnitSystem);
-    return this.#engine._korva_worksheet_call(k, states[0], states.length > 1 ? states[1] : 0, units);
+    values.slice(0, -1).forEach((x, j) => requireNumber(x, f.arguments[j].name));
+    requireUnits(values[values.length - 1], this.fallbackUnitSystem);
+    return this.#worksheetCalls[k](...values);
   }
 
   // A value of an input (letter "T", "P", "D", "V", "H", "S", "U" or "X")
@@ -251,7 +282,58 @@ class Korva {
     if (k < 0) {
       throw new RangeError(`input must be one of ${this.inputs.map((i) => i.letter).join(", ")}; got ${describe(letter)}`);
     }
-    return this.#engine._korva_input_in_units(k, this.#engine._korva_input_to_internal(k, value, fromUnits), toUnits);
+    return this.#engine._korva_convert_input(k, value, fromUnits, toUnits);
+  }
+
+  // The state at pair code `code` (-1 for none), a and b in the pair's
+  // order, from one solve, with the reasons of the properties without a
+  // number when asked for. askReason says the state's reason where it has no
+  // numbers and no reasons were asked for, or the code is unknown.
+  #stateOf(code, a, b, units, withReasons, askReason) {
+    const count = this.properties.length;
+    let outcome;
+    for (;;) {
+      outcome = this.#engine._korva_state_reasons(code, a, b, units, this.#values, 0, count, this.#phase,
+                                                  withReasons ? this.#reasonText : 0,
+                                                  withReasons ? this.#reasonCapacity : 0, this.#length);
+      const length = this.#u32[this.#length / 4];
+      if (length <= this.#reasonCapacity) {
+        break;
+      }
+      this.#growReasons(length);
+    }
+    // One object literal of the list's properties (written by the build).
+    const state = stateFromValues(this.#f64, this.#values / 8);
+    state.phase = this.#phaseTexts[this.#i32[this.#phase / 4]];
+    const about = this.#outcomeList[outcome];
+    state.outcome = about.name;
+    state.error = about.error;
+    const reasons = withReasons ? this.#reasonsRead(count) : null;
+    // The state's reason is its temperature's: the one property every state has.
+    state.reason = about.error === null ? about.reason
+      : reasons !== null && code >= 0 ? reasons.T : this.#reasonOf(outcome, askReason);
+    if (reasons !== null && code < 0) {
+      for (const name of Object.keys(reasons)) {
+        reasons[name] = state.reason;
+      }
+    }
+    state.reasons = reasons;
+    return state;
+  }
+
+  // The texts korva_state_reasons wrote, one after another, each ended by a
+  // NUL, empty beside a number: {name: reason} of the others.
+  #reasonsRead(count) {
+    const reasons = {};
+    let at = this.#reasonText;
+    for (let k = 0; k < count; ++k) {
+      const end = this.#u8.indexOf(0, at);
+      if (end > at) {
+        reasons[this.properties[k].name] = decoder.decode(this.#u8.subarray(at, end));
+      }
+      at = end + 1;
+    }
+    return reasons;
   }
 
   #result(outcome, askReason) {
@@ -274,14 +356,18 @@ class Korva {
     }
     for (;;) {
       const length = askReason(this.#reasonText, this.#reasonCapacity);
-      if (length <= this.#reasonCapacity) {
+      if (length < this.#reasonCapacity) {
         return decoder.decode(this.#u8.subarray(this.#reasonText, this.#reasonText + length));
       }
-      const grown = this.#allocate(length);
-      this.#engine._free(this.#reasonText);
-      this.#reasonText = grown;
-      this.#reasonCapacity = length;
+      this.#growReasons(length + 1);
     }
+  }
+
+  #growReasons(bytes) {
+    const grown = this.#allocate(bytes);
+    this.#engine._free(this.#reasonText);
+    this.#reasonText = grown;
+    this.#reasonCapacity = bytes;
   }
 
   #allocate(bytes) {
@@ -324,12 +410,15 @@ class Korva {
 
   // The bytes written, or -1 when the text does not fit in room bytes. Names
   // and codes are short ASCII: those are copied directly, the rest encoded.
+  // The C interface ends a text at a NUL, where a cell's text goes on: a NUL
+  // goes as U+FFFD, which no name or code holds, so such a text stays
+  // unknown, as it is in a cell.
   #writeText(text, at, room) {
     if (text.length <= room) {
       let k = 0;
       for (; k < text.length; ++k) {
         const c = text.charCodeAt(k);
-        if (c >= 0x80) {
+        if (c >= 0x80 || c === 0) {
           break;
         }
         this.#u8[at + k] = c;
@@ -338,7 +427,7 @@ class Korva {
         return k;
       }
     }
-    const { read, written } = encoder.encodeInto(text, this.#u8.subarray(at, at + room));
+    const { read, written } = encoder.encodeInto(text.replaceAll("\0", "\uFFFD"), this.#u8.subarray(at, at + room));
     return read < text.length ? -1 : written;
   }
 
@@ -346,7 +435,7 @@ class Korva {
     const e = this.#engine;
     const text = (address) => e.UTF8ToString(address);
     const unitCount = e._korva_unit_system_count();
-    const symbols = (quantity) => Object.freeze(Array.from({ length: unitCount }, (_, units) => text(e._korva_unit_symbol(quantity, units))));
+    const symbols = (unitOf) => Object.freeze(Array.from({ length: unitCount }, (_, units) => text(unitOf(units))));
     const properties = [];
     for (let k = 0; k < e._korva_property_count(); ++k) {
       const name = text(e._korva_property_name(k));
@@ -355,7 +444,7 @@ class Korva {
         functionName: `${name}Of`,
         help: text(e._korva_property_help(k)),
         description: text(e._korva_property_description(k)),
-        units: symbols(e._korva_property_quantity(k)),
+        units: symbols((units) => e._korva_property_unit(k, units)),
       }));
     }
     const inputs = [];
@@ -363,27 +452,28 @@ class Korva {
       inputs.push(Object.freeze({
         letter: String.fromCharCode(e._korva_input_letter(k)),
         help: text(e._korva_input_help(k)),
-        units: symbols(e._korva_input_quantity(k)),
+        units: symbols((units) => e._korva_input_unit(k, units)),
       }));
     }
     const pairs = [];
-    for (let k = 0; k < e._korva_pair_count(); ++k) {
-      const code = text(e._korva_pair_code(k));
+    for (let k = 0; k < e._korva_input_pair_count(); ++k) {
+      const code = text(e._korva_input_pair_name(k));
       pairs.push(Object.freeze({ code, first: code[0], second: code[1] }));
     }
-    const stateQuantities = ["temperature", "pressure", "volume", "enthalpy", "entropy"];
+    // A unit system's units are those of the inputs that measure each.
+    const stateInputs = { temperature: "T", pressure: "P", volume: "V", enthalpy: "H", entropy: "S" };
     const unitSystems = [];
     for (let units = 0; units < unitCount; ++units) {
       const system = { code: units };
-      stateQuantities.forEach((key, k) => {
-        system[key] = text(e._korva_unit_symbol(e._korva_state_quantity(k), units));
-      });
-      system.text = stateQuantities.map((key) => system[key]).join(", ");
+      for (const [key, letter] of Object.entries(stateInputs)) {
+        system[key] = inputs.find((i) => i.letter === letter).units[units];
+      }
+      system.text = Object.keys(stateInputs).map((key) => system[key]).join(", ");
       unitSystems.push(Object.freeze(system));
     }
     const outcomes = [];
     for (let k = 0; e._korva_outcome_name(k) !== 0; ++k) {
-      const error = text(e._korva_outcome_error_value(k));
+      const error = text(e._korva_outcome_error(k));
       outcomes.push(Object.freeze({
         name: text(e._korva_outcome_name(k)),
         reason: text(e._korva_outcome_text(k)),
@@ -395,17 +485,24 @@ class Korva {
       phases.push(text(e._korva_phase_text(k)));
     }
     const worksheetFunctions = [];
+    const worksheetCalls = [];
     for (let k = 0; k < e._korva_worksheet_function_count(); ++k) {
-      const argumentsOf = Array.from({ length: e._korva_worksheet_argument_count(k) }, (_, j) => Object.freeze({
-        name: text(e._korva_worksheet_argument_name(k, j)),
-        help: text(e._korva_worksheet_argument_help(k, j)),
-      }));
+      const argumentsOf = [];
+      for (let j = 0; e._korva_worksheet_argument_name(k, j) !== 0; ++j) {
+        argumentsOf.push(Object.freeze({
+          name: text(e._korva_worksheet_argument_name(k, j)),
+          help: text(e._korva_worksheet_argument_help(k, j)),
+        }));
+      }
+      const name = text(e._korva_worksheet_function_name(k));
       worksheetFunctions.push(Object.freeze({
-        name: text(e._korva_worksheet_function_name(k)),
+        name,
         help: text(e._korva_worksheet_function_help(k)),
         arguments: Object.freeze(argumentsOf),
-        units: symbols(e._korva_worksheet_function_result_quantity(k)),
+        units: symbols((units) => e._korva_worksheet_function_unit(k, units)),
       }));
+      // korva.h's korva_HofTP(T, P, units) and its siblings.
+      worksheetCalls.push(e[`_korva_${name}`]);
     }
     // The lists, each frozen, in the property list's order.
     this.properties = Object.freeze(properties);
@@ -422,6 +519,7 @@ class Korva {
     this.limits = Object.freeze({ Tmin: c.T_min.value, TmaxPublished: c.T_max_published.value, Tmax: c.T_max.value,
                                   Pmin: c.P_min.value, Pmax: c.P_max.value, DmaxPublished: c.D_max_published.value });
     this.#worksheetIndex = new Map(worksheetFunctions.map((f, k) => [f.name.toLowerCase(), k]));
+    this.#worksheetCalls = worksheetCalls;
     this.#outcomeList = outcomes;
     this.#phaseTexts = phases;
   }

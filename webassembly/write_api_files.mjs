@@ -43,6 +43,7 @@ ${names.map((name, k) => `    ${name}: values[first + ${k}],`).join("\n")}
     outcome: "",
     reason: "",
     error: null,
+    reasons: null,
   };
 }
 `;
@@ -99,6 +100,8 @@ ${stateFields}  phase: Phase;
   outcome: OutcomeName;
   reason: string;
   error: ErrorValue | null;
+  /** With state()'s option {reasons: true}: why each property without a number (NaN) has none, by name; else null. */
+  reasons: Partial<Record<PropertyName, string>> | null;
 }
 
 export interface PropertyInfo {
@@ -185,8 +188,8 @@ export declare class Korva {
                  input2: Named<InputLetter>, value2: number, units: number): PropertyResult;
   /** A partial derivative by three letters of T, P, D, V, H, S, U, G, X (of, with respect to, held constant), as the spreadsheet's DerivativeOf: "DPH" is (dD/dP) at constant H. */
   derivativeOf(pair: Named<PairCode>, a: number, b: number, derivative: string, units: number): PropertyResult;
-  /** Every property of one state, solved once. */
-  state(pair: Named<PairCode>, a: number, b: number, units: number): State;
+  /** Every property of one state, solved once; with {reasons: true} also why each it has no number for is NaN. */
+  state(pair: Named<PairCode>, a: number, b: number, units: number, options?: { reasons?: boolean }): State;
   /** The fluid's constants and the engine's range in a unit system (0-7), by name. */
   constants(units: number): Readonly<Record<string, Readonly<{ value: number; unit: string; description: string }>>>;
   /** Both saturated phases at each saturation temperature ("T") or pressure ("P"). */

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "korva.h"
 #include "tests/same_double.h"
 #include "worksheet/core_functions.h"
+#include "worksheet/function_list.h"
 #include "properties/outcome_reasons.h"
 #include "properties/property_functions.h"
 
@@ -402,6 +404,208 @@ TEST(CInterface, DerivativesAreTheCoresWithTheirReasons) {
     EXPECT_EQ(korva_derivative(nullptr, 0, 10, 250, "DPH", 3, 1, &value), KORVA_NULL_POINTER);
     EXPECT_TRUE(std::isnan(value));
     EXPECT_EQ(korva_derivative("PH", 2, 10, 250, "DPHX", 3, 1, &value), KORVA_OK) << "three bytes of a longer text";
+}
+
+// A state with its phase and reasons answers korva_state's bits and
+// outcomes, and beside each property without a number the sentence
+// korva_reason gives for that property alone (a solve of its own).
+TEST(CInterface, StateReasonsAreEachPropertysOwn) {
+    struct Row {
+        int pair;
+        double a, b;
+        int units;
+        int phase;
+    };
+    const Row rows[] = {
+        {KORVA_PAIR_TP, 300, 1000, 7, KORVA_PHASE_LIQUID},
+        {KORVA_PAIR_TP, 300, 10, 7, KORVA_PHASE_VAPOUR},
+        {KORVA_PAIR_TP, 500, 1000, 7, KORVA_PHASE_SUPERCRITICAL},
+        {KORVA_PAIR_TX, 25, 0.5, 1, KORVA_PHASE_TWO_PHASE},
+        {KORVA_PAIR_PH, 10, 250, 1, KORVA_PHASE_LIQUID},
+        {KORVA_PAIR_TP, 2000, 1000, 7, KORVA_PHASE_NONE},
+        {KORVA_PAIR_TP, NAN, 100, 7, KORVA_PHASE_NONE},
+        {KORVA_PAIR_PH, 10, 250, 9, KORVA_PHASE_NONE},
+        {-1, 10, 250, 1, KORVA_PHASE_NONE},
+    };
+    for (const Row& row : rows) {
+        const std::string pairName = row.pair >= 0 ? korva_input_pair_name(row.pair) : "QQ";
+        SCOPED_TRACE(testing::Message() << pairName << "(" << row.a << ", " << row.b << ") in units " << row.units);
+        double expected[KORVA_PROPERTY_COUNT], values[KORVA_PROPERTY_COUNT];
+        int expectedOutcomes[KORVA_PROPERTY_COUNT], outcomes[KORVA_PROPERTY_COUNT];
+        const int stateOutcome =
+            korva_state(row.pair, row.a, row.b, row.units, expected, expectedOutcomes, KORVA_PROPERTY_COUNT);
+        int phase = -1;
+        size_t length = 0;
+        std::vector<char> buffer(16384, 'x');
+        EXPECT_EQ(korva_state_reasons(row.pair, row.a, row.b, row.units, values, outcomes, KORVA_PROPERTY_COUNT, &phase,
+                                      buffer.data(), buffer.size(), &length),
+                  stateOutcome);
+        EXPECT_EQ(phase, row.phase);
+        ASSERT_LE(length, buffer.size());
+        const char* text = buffer.data();
+        for (int k = 0; k < KORVA_PROPERTY_COUNT; ++k) {
+            EXPECT_TRUE(same({values[k], outcomes[k]}, {expected[k], expectedOutcomes[k]})) << korva_property_name(k);
+            const bool hasNumber = outcomes[k] == KORVA_OK || outcomes[k] == KORVA_EXTRAPOLATED;
+            std::string alone;
+            if (!hasNumber && row.pair >= 0) {
+                alone.resize(korva_reason(korva_property_name(k), KORVA_NUL_TERMINATED, pairName.c_str(),
+                                          KORVA_NUL_TERMINATED, row.a, row.b, row.units, nullptr, 0));
+                korva_reason(korva_property_name(k), KORVA_NUL_TERMINATED, pairName.c_str(), KORVA_NUL_TERMINATED,
+                             row.a, row.b, row.units, alone.data(), alone.size() + 1);
+            } else if (!hasNumber) {
+                alone = korva_outcome_text(KORVA_UNKNOWN_INPUT_PAIR);
+            }
+            EXPECT_EQ(std::string(text), alone) << korva_property_name(k);
+            text += std::strlen(text) + 1;
+        }
+        EXPECT_EQ(static_cast<size_t>(text - buffer.data()), length);
+        // Too little room: cut and terminated, and the length still says how much is needed.
+        char small[40];
+        size_t cutLength = 0;
+        korva_state_reasons(row.pair, row.a, row.b, row.units, values, nullptr, KORVA_PROPERTY_COUNT, nullptr, small,
+                            sizeof small, &cutLength);
+        EXPECT_EQ(cutLength, length);
+        EXPECT_EQ(std::memcmp(small, buffer.data(), std::min(sizeof small, length) - 1), 0);
+        EXPECT_EQ(small[std::min(sizeof small, length) - 1], '\0');
+    }
+    double values[2];
+    EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, nullptr, nullptr, 2, nullptr, nullptr, 0, nullptr),
+              KORVA_NULL_POINTER);
+    EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values, nullptr, 2, nullptr, nullptr, 8, nullptr),
+              KORVA_NULL_POINTER);
+    size_t none = 1;
+    EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values, nullptr, 2, nullptr, nullptr, 0, &none), KORVA_OK);
+    EXPECT_EQ(none, 0U) << "no buffer, no sentence";
+}
+
+// PropertyOf: both inputs by name, in any case, order and padding, answer
+// what the pair's code answers, with its reason.
+TEST(CInterface, PropertyByInputsIsThePairsCall) {
+    struct Row {
+        const char *property, *first;
+        double a;
+        const char* second;
+        double b;
+        const char* pair;
+        int outcome;
+    };
+    const Row rows[] = {
+        {"Cp", "P", 10, "H", 250, "PH", KORVA_OK},
+        {"cp", " h ", 250, "p", 10, "HP", KORVA_OK},
+        {"Cp", "T", 25, "X", 0.5, "TX", KORVA_NOT_DEFINED},
+        {"H", "T", 2000, "P", 100, "TP", KORVA_OUTSIDE_RANGE},
+        {"Foo", "P", 10, "H", 250, "PH", KORVA_UNKNOWN_PROPERTY},
+        {"Cp", "PH", 10, "", 250, "", KORVA_UNKNOWN_INPUT_PAIR},
+        {"Cp", "P", 10, "P", 250, "PP", KORVA_UNKNOWN_INPUT_PAIR},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.property << ", " << row.first << ", " << row.second);
+        double byInputs = 0, byPair = 0;
+        EXPECT_EQ(korva_property_by_inputs(row.property, KORVA_NUL_TERMINATED, row.first, KORVA_NUL_TERMINATED, row.a,
+                                           row.second, KORVA_NUL_TERMINATED, row.b, 1, &byInputs),
+                  row.outcome);
+        korva_property_by_name(row.property, KORVA_NUL_TERMINATED, row.pair, KORVA_NUL_TERMINATED, row.a, row.b, 1,
+                               &byPair);
+        EXPECT_TRUE(korva::sameDouble(byInputs, byPair));
+        char reason[512], pairReason[512];
+        korva_reason_by_inputs(row.property, KORVA_NUL_TERMINATED, row.first, KORVA_NUL_TERMINATED, row.a, row.second,
+                               KORVA_NUL_TERMINATED, row.b, 1, reason, sizeof reason);
+        korva_reason(row.property, KORVA_NUL_TERMINATED, row.pair, KORVA_NUL_TERMINATED, row.a, row.b, 1, pairReason,
+                     sizeof pairReason);
+        if (row.outcome != KORVA_UNKNOWN_INPUT_PAIR) {
+            EXPECT_STREQ(reason, pairReason);
+        } else {
+            EXPECT_NE(std::strstr(reason, "unknown input pair"), nullptr) << reason;
+        }
+    }
+    double value = 0;
+    EXPECT_EQ(korva_property_by_inputs("Cp", 2, nullptr, 0, 10, "H", 1, 250, 1, &value), KORVA_NULL_POINTER);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(korva_property_by_inputs("Cp", 2, "P", 1, 10, "H", 1, 250, 1, nullptr), KORVA_NULL_POINTER);
+}
+
+// The lists a host needs besides the properties and pairs: outcomes with
+// their names and error values, phases, inputs and their conversion, the
+// worksheet functions.
+TEST(CInterface, OutcomesPhasesInputsAndWorksheetLists) {
+    struct OutcomeRow {
+        int code;
+        const char *name, *error;
+    };
+    const OutcomeRow outcomes[] = {
+        {KORVA_OK, "ok", ""},
+        {KORVA_EXTRAPOLATED, "extrapolated", ""},
+        {KORVA_NOT_FINITE, "notFinite", "#VALUE!"},
+        {KORVA_OUTSIDE_RANGE, "outsideRange", "#NUM!"},
+        {KORVA_NO_SOLUTION, "noSolution", "#NUM!"},
+        {KORVA_NOT_DEFINED, "notDefined", "#NUM!"},
+        {KORVA_UNKNOWN_PROPERTY, "unknownProperty", "#VALUE!"},
+        {KORVA_UNKNOWN_INPUT_PAIR, "unknownInputPair", "#VALUE!"},
+        {KORVA_UNKNOWN_UNIT_SYSTEM, "unknownUnitSystem", "#VALUE!"},
+    };
+    for (const OutcomeRow& row : outcomes) {
+        EXPECT_STREQ(korva_outcome_name(row.code), row.name);
+        EXPECT_STREQ(korva_outcome_error(row.code), row.error);
+    }
+    const char* phases[] = {"none", "liquid", "vapour", "supercritical", "two-phase"};
+    for (int k = 0; k < KORVA_PHASE_COUNT; ++k) {
+        EXPECT_STREQ(korva_phase_text(k), phases[k]);
+    }
+    // The inputs, each pair made of two of them.
+    std::string letters;
+    for (int k = 0; k < korva_input_count(); ++k) {
+        letters += static_cast<char>(korva_input_letter(k));
+    }
+    EXPECT_EQ(letters, "TPDVHSXU");
+    for (int pair = 0; pair < korva_input_pair_count(); ++pair) {
+        for (int input = 0; input < 2; ++input) {
+            const int k = static_cast<int>(letters.find(korva_input_pair_name(pair)[input]));
+            EXPECT_STREQ(korva_input_help(k), korva_input_pair_help(pair, input));
+            EXPECT_STREQ(korva_input_unit(k, 0), korva_input_pair_unit(pair, input, 0));
+        }
+    }
+    const auto input = [&](char letter) { return static_cast<int>(letters.find(letter)); };
+    EXPECT_STREQ(korva_input_unit(input('T'), 1), "°C");
+    // By the units' definitions: 25 °C is 77 °F, 10 bar 1 MPa.
+    EXPECT_NEAR(korva_convert_input(input('T'), 25, 1, 0), 77, 1e-12);
+    EXPECT_NEAR(korva_convert_input(input('P'), 10, 1, 3), 1, 1e-15);
+    EXPECT_EQ(korva_convert_input(input('X'), 0.25, 0, 3), 0.25);
+    EXPECT_EQ(korva_fallback_unit_system(), 7);
+    // The worksheet functions in their declarations' order, each argument named.
+    const char* names[] = {
+#define KORVA_NAME(name, ...) #name,
+        KORVA_WORKSHEET_FUNCTIONS(KORVA_NAME, KORVA_NAME)
+#undef KORVA_NAME
+    };
+    ASSERT_EQ(korva_worksheet_function_count(), static_cast<int>(std::size(names)));
+    for (int k = 0; k < korva_worksheet_function_count(); ++k) {
+        EXPECT_STREQ(korva_worksheet_function_name(k), names[k]);
+        EXPECT_NE(korva_worksheet_function_help(k), nullptr);
+    }
+    const int hOfTP = static_cast<int>(std::find_if(std::begin(names), std::end(names),
+                                                    [](const char* n) { return std::strcmp(n, "HofTP") == 0; }) -
+                                       std::begin(names));
+    EXPECT_STREQ(korva_worksheet_argument_name(hOfTP, 0), "T");
+    EXPECT_STREQ(korva_worksheet_argument_name(hOfTP, 1), "P");
+    EXPECT_STREQ(korva_worksheet_argument_name(hOfTP, 2), "units");
+    EXPECT_EQ(korva_worksheet_argument_name(hOfTP, 3), nullptr);
+    EXPECT_STREQ(korva_worksheet_argument_help(hOfTP, 1), "pressure");
+    EXPECT_STREQ(korva_worksheet_function_unit(hOfTP, 0), "Btu/lb");
+    EXPECT_STREQ(korva_constant_key(korva_constant_code("Tc_K", KORVA_NUL_TERMINATED)), "T_critical");
+    for (const int outside : {-1, 1000, INT_MIN}) {
+        EXPECT_EQ(korva_outcome_name(outside), nullptr);
+        EXPECT_EQ(korva_outcome_error(outside), nullptr);
+        EXPECT_EQ(korva_phase_text(outside), nullptr);
+        EXPECT_EQ(korva_input_letter(outside), 0);
+        EXPECT_EQ(korva_input_help(outside), nullptr);
+        EXPECT_EQ(korva_input_unit(outside, 1), nullptr);
+        EXPECT_TRUE(std::isnan(korva_convert_input(outside, 1, 0, 1)));
+        EXPECT_EQ(korva_worksheet_function_name(outside), nullptr);
+        EXPECT_EQ(korva_worksheet_function_unit(outside, 1), nullptr);
+        EXPECT_EQ(korva_worksheet_argument_help(outside, 0), nullptr);
+        EXPECT_EQ(korva_worksheet_argument_name(0, outside), nullptr);
+        EXPECT_EQ(korva_constant_key(outside), nullptr);
+    }
 }
 
 // An unknown name answers every element as n single calls would; a caller

@@ -12,7 +12,7 @@ function required(name, what) {
   return resolve(value);
 }
 
-export const dist = () => required("KORVA_WEB_DIST", "the built dist/ folder holding office_addin/ and calculator_page/");
+export const dist = () => required("KORVA_WEB_DIST", "the built dist/ folder holding office/ and calculator/");
 export const callsFile = () => required("KORVA_WEB_CALLS", "the comparison calls (tests/windows/companion_calls.txt)");
 export const nativeCsv = () => required("KORVA_WEB_NATIVE", "korva-host's --csv answers to those calls");
 

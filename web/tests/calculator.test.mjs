@@ -47,7 +47,7 @@ before(async () => {
   browser = await launch();
   ({ page, problems } = await watchedPage(browser, { viewport: { width: 1200, height: 900 } }));
   const started = Date.now();
-  await page.goto(pathToFileURL(join(dist(), "calculator_page/index.html")).href);
+  await page.goto(pathToFileURL(join(dist(), "calculator/index.html")).href);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Phase"));
   console.log(`calculator: first result ${Date.now() - started} ms after opening the page`);
   // Every digit shown, to hold each to the native bits.

@@ -12,7 +12,7 @@ import { pathToFileURL } from "node:url";
 import { dist, launch, watchedPage } from "./browser.mjs";
 
 let browser;
-const pageUrl = () => pathToFileURL(join(dist(), "calculator_page/index.html")).href;
+const pageUrl = () => pathToFileURL(join(dist(), "calculator/index.html")).href;
 
 before(async () => {
   browser = await launch();

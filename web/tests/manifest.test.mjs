@@ -19,7 +19,7 @@ let parsed;
 before(async () => {
   browser = await launch();
   const page = await browser.newPage();
-  const xml = readFileSync(join(dist(), "office_addin/manifest.xml"), "utf8");
+  const xml = readFileSync(join(dist(), "office/manifest.xml"), "utf8");
   parsed = await page.evaluate((text) => {
     const doc = new DOMParser().parseFromString(text, "application/xml");
     const all = [...doc.getElementsByTagName("*")];
@@ -94,7 +94,7 @@ test("dist/office-tools/serve.mjs serves the add-in beside it over HTTPS, making
   try {
     const first = await served(certificates);
     assert.equal(first.status, 200);
-    assert.equal(first.text, readFileSync(join(dist(), "office_addin/manifest.xml"), "utf8"));
+    assert.equal(first.text, readFileSync(join(dist(), "office/manifest.xml"), "utf8"));
     assert.match(first.said, /making a self-signed certificate/);
     const made = new X509Certificate(readFileSync(join(certificates, "localhost.crt")));
     assert.equal(first.certificate.fingerprint256, made.fingerprint256, "it serves the certificate it made");
@@ -134,17 +134,17 @@ test("dist/office-tools/set_address.mjs points a built add-in at another server"
     cpSync(join(dist(), "office-tools"), join(copy, "office-tools"), { recursive: true });
     const tool = join(copy, "office-tools/set_address.mjs");
     execFileSync(process.execPath, [tool, "https://tools.example.org/korva/"], { stdio: "pipe" });
-    const xml = readFileSync(join(copy, "office_addin/manifest.xml"), "utf8");
+    const xml = readFileSync(join(copy, "office/manifest.xml"), "utf8");
     assert.ok(!xml.includes(base), "no address of the old server is left");
-    assert.equal(xml, readFileSync(join(dist(), "office_addin/manifest.xml"), "utf8").replaceAll(`"${base}/`, '"https://tools.example.org/korva/'));
+    assert.equal(xml, readFileSync(join(dist(), "office/manifest.xml"), "utf8").replaceAll(`"${base}/`, '"https://tools.example.org/korva/'));
     execFileSync(process.execPath, [tool, "https://other.example.org", join(copy, "office")], { stdio: "pipe" });
-    assert.ok(readFileSync(join(copy, "office_addin/manifest.xml"), "utf8").includes('"https://other.example.org/taskpane.html"'),
+    assert.ok(readFileSync(join(copy, "office/manifest.xml"), "utf8").includes('"https://other.example.org/taskpane.html"'),
               "and on again from there");
     for (const refused of ["http://tools.example.org", "https://a.example.org/x?y=1", "not an address"]) {
       assert.throws(() => execFileSync(process.execPath, [tool, refused], { stdio: "pipe" }), (e) =>
         /set_address: .*(HTTPS|address)/.test(String(e.stderr)), refused);
     }
-    assert.ok(readFileSync(join(copy, "office_addin/manifest.xml"), "utf8").includes("https://other.example.org/"),
+    assert.ok(readFileSync(join(copy, "office/manifest.xml"), "utf8").includes("https://other.example.org/"),
               "a refused address leaves the manifest as it was");
   } finally {
     rmSync(copy, { recursive: true, force: true });

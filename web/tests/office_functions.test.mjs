@@ -33,14 +33,14 @@ const standIn = `
 let browser;
 let page;
 let problems;
-const metadata = () => JSON.parse(readFileSync(join(dist(), "office_addin/functions.json"), "utf8"));
+const metadata = () => JSON.parse(readFileSync(join(dist(), "office/functions.json"), "utf8"));
 
 before(async () => {
   browser = await launch();
   ({ page, problems } = await watchedPage(browser));
   await page.goto("about:blank");
   await page.addScriptTag({ content: standIn });
-  await page.addScriptTag({ path: join(dist(), "office_addin/functions.js") });
+  await page.addScriptTag({ path: join(dist(), "office/functions.js") });
 });
 
 after(async () => {

@@ -1,22 +1,23 @@
-// The module's state export timed natively, for webassembly/bench/state_bench.mjs,
-// which times the WebAssembly module on the same states in the same run.
+// The C interface's call behind the module's state() timed natively, for
+// webassembly/bench/state_bench.mjs, which times the WebAssembly module on
+// the same states in the same run.
 //
 //   korva_module_timer PASSES [PROPERTY] < STATES
 //
 // STATES: one "CODE a b units" line per state (e.g. "TP 300 1000 7"). Each
-// pass solves every state once through korva_state, every property as the
-// module answers it, and prints the nanoseconds per state of that pass. With
-// PROPERTY (e.g. H), each pass instead asks that one property of each state
-// through korva_property_of, as a spreadsheet cell does.
+// pass reads each code and solves the state once through korva_state_reasons,
+// every property with its phase as the module's state() asks them (its
+// reasons only when read), and prints the nanoseconds per state of that pass. With PROPERTY
+// (e.g. H), each pass instead asks that one property of each state through
+// korva_property_by_name, as a spreadsheet cell does.
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "webassembly/module_exports.h"
+#include "korva.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct Input {
     std::string code;
     double a;
     double b;
-    std::int32_t units;
+    int units;
 };
 
 }  // namespace
@@ -48,19 +49,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<double> values(static_cast<std::size_t>(korva_property_count()));
-    std::vector<std::uint8_t> outcomes(values.size());
-    std::uint8_t phase = 0;
+    std::vector<int> outcomes(values.size());
+    int phase = 0;
     const std::string property = argc > 2 ? argv[2] : "";
     double checksum = 0;
     for (int pass = 0; pass < passes; ++pass) {
         const auto start = std::chrono::steady_clock::now();
         for (const Input& in : inputs) {
             if (property.empty()) {
-                korva_state(in.code.data(), in.code.size(), in.a, in.b, in.units, values.data(),
-                            outcomes.data(), &phase);
+                int reversed = 0;
+                const int pair = korva_input_pair_code(in.code.data(), in.code.size(), &reversed);
+                const double a = reversed != 0 ? in.b : in.a;
+                const double b = reversed != 0 ? in.a : in.b;
+                korva_state_reasons(pair, a, b, in.units, values.data(), outcomes.data(), values.size(), &phase,
+                                    nullptr, 0, nullptr);
             } else {
-                korva_property_of(property.data(), property.size(), in.code.data(), in.code.size(), in.a,
-                                  in.b, in.units, values.data());
+                korva_property_by_name(property.data(), property.size(), in.code.data(), in.code.size(), in.a,
+                                       in.b, in.units, values.data());
             }
             checksum += values[0];
         }

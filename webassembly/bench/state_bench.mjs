@@ -1,8 +1,8 @@
 // The module's speed against the native core on the same states, in one run:
 // full (T, p) and (p, h) states (every property, one solve each), timed
-// through the module's state export called directly, through the API's
-// korva.state(), and natively through the same export compiled for this
-// machine (korva_module_timer). The rounds alternate native and WebAssembly,
+// through the module's korva_state_reasons called directly, through the
+// API's korva.state(), and natively through the same C call compiled for
+// this machine (korva_module_timer). The rounds alternate native and WebAssembly,
 // so both see the same machine; reported are the median of the rounds' own
 // ratios and the ratio of the fastest passes (on a busy machine the steadier
 // figures).
@@ -69,17 +69,19 @@ function wasmPasses(call, states) {
   return times;
 }
 
-// The export itself, as the API calls it, from the loader the API is made of.
+// The C interface's calls themselves, as the API makes them, from the loader the API is made of.
 const engineText = fs.readFileSync(path.join(moduleDir, "korva-engine.js"), "utf8");
 const engine = await new Function(`${engineText}\nreturn createKorvaEngine;`)()();
 const count = engine._korva_property_count();
 const values = engine._malloc(8 * count);
-const outcomes = engine._malloc(count + 1);
+const ints = engine._malloc(8);
 const code = engine._malloc(2);
 const exportCall = ([pair, a, b, units]) => {
   engine.HEAPU8[code] = pair.charCodeAt(0);
   engine.HEAPU8[code + 1] = pair.charCodeAt(1);
-  return engine._korva_state(code, 2, a, b, units, values, outcomes, outcomes + count);
+  const known = engine._korva_input_pair_code(code, 2, ints + 4);
+  const reversed = engine.HEAP32[(ints + 4) / 4] !== 0;
+  return engine._korva_state_reasons(known, reversed ? b : a, reversed ? a : b, units, values, 0, count, ints, 0, 0, 0);
 };
 const { Korva } = await import(pathToFileURL(path.join(moduleDir, "korva.mjs")).href);
 const korva = await Korva.load();

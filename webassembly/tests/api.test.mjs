@@ -48,23 +48,31 @@ describe("published check values of the equation of state, through state()", () 
   }
 });
 
-test("state() gives every property with the bits and outcome propertyOf gives it", () => {
+test("state() gives every property with the bits, outcome and reason propertyOf gives it", () => {
   const states = [
     ["TP", 300, 1000, 7], ["pt", 10, 80, 0], ["TX", 26.85, 0.4, 1], ["PH", 2, 300, 3],
     ["TD", 600, 50, 7], ["HS", 250, 1.1, 5], ["TP", 2000, 1000, 7], ["PX", 10, 0, 6],
+    ["hp", 250, 10, 1], ["TP", NaN, 100, 7], ["PH", 10, 250, 9], ["QQ", 1, 2, 1],
   ];
   for (const [pair, a, b, units] of states) {
     const state = korva.state(pair, a, b, units);
+    const withReasons = korva.state(pair, a, b, units, { reasons: true });
+    assert.equal(state.reasons, null, "no reasons unless asked for");
+    assert.deepEqual({ ...withReasons, reasons: null }, state, "asking for reasons changes nothing else");
     for (const { name } of korva.properties) {
       const single = korva.propertyOf(name, pair, a, b, units);
       const where = `${name} at ${pair}(${a}, ${b}) in units ${units}`;
       assert.ok(Object.is(state[name], single.value), `${where}: state ${state[name]}, propertyOf ${single.value}`);
       if (Number.isNaN(single.value)) {
         assert.ok(single.error !== null && single.outcome !== "ok", `${where}: NaN must come with an error`);
+        assert.equal(withReasons.reasons[name], single.reason, where);
       } else {
         assert.equal(single.outcome, state.outcome, where);
+        assert.ok(!(name in withReasons.reasons), `${where}: a number has no reason`);
       }
     }
+    assert.equal(state.reason, korva.propertyOf("T", pair, a, b, units).reason,
+      "the state's reason is its temperature's");
   }
 });
 
@@ -181,6 +189,15 @@ test("the lists name every function the companion's checked calls use, and nothi
 });
 
 test("the saturation table: both phases at one pressure, x 0 and 1; none above Tc, and why", () => {
+  // Each row is the pair's states at x = 0 and 1, to the bit, with their reasons where they have no numbers.
+  const temperatures = [200, 300, 440, 441.82, NaN, 100];
+  for (const units of [7, 9]) {
+    korva.saturationTable("t", temperatures, units).forEach((row, k) => {
+      const where = `at ${temperatures[k]}, units ${units}`;
+      assert.deepEqual(row.liquid, korva.state("TX", temperatures[k], 0, units), `x = 0 ${where}`);
+      assert.deepEqual(row.vapour, korva.state("TX", temperatures[k], 1, units), `x = 1 ${where}`);
+    });
+  }
   const rows = korva.saturationTable("T", [200, 300, 440], 7);
   for (const { liquid, vapour } of rows) {
     assert.equal(liquid.outcome, "ok");
