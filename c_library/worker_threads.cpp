@@ -78,7 +78,7 @@ void forEachBlock(std::size_t n, int threads, BlockWork work, void* context) {
     // atomic add) costs nothing beside 64 of even the cheapest elements.
     const auto wanted = static_cast<std::size_t>(std::clamp(threads, 1, maximumThreads));
     const std::size_t block = std::clamp<std::size_t>(n / (8 * wanted), minimumBlock, maximumBlock);
-    const std::size_t count = std::min(wanted, (n + block - 1) / block);
+    const std::size_t count = std::min(wanted, n / block);
     if (count <= 1) {
         work(0, n, context);
         return;
