@@ -86,7 +86,7 @@ int korva_state(int input_pair, double a, double b, int units, double* values, i
         }
         return outcomeCode(request.refusal);
     }
-    return outcomeCode(korva::capi::stateInto(request.pair, a, b, units, values, outcomes, count));
+    return outcomeCode(korva::capi::stateInto(request.pair, a, b, units, values, outcomes, count).outcome);
 }
 
 }  // extern "C"

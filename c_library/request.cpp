@@ -1,10 +1,10 @@
 #include "c_library/request.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "c_library/bounded_text.h"
-#include "properties/whole_state.h"
 
 namespace korva::capi {
 
@@ -45,18 +45,19 @@ PropertyResult answerOf(const Request& request, double a, double b, int units) {
                             : propertyOf(request.property, request.pair, a, b, units);
 }
 
-Outcome stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
-                  std::size_t count) {
-    const WholeState whole = wholeStateOf(pair, a, b, units);
+StateSummary stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
+                       std::size_t count, bool denser) {
+    std::array<PropertyResult, everyProperty.size()> properties;
+    const StateSummary summary = propertiesOfState(pair, a, b, units, everyProperty, properties.data(), denser);
     for (std::size_t k = 0; k < count; ++k) {
         const PropertyResult answer =
-            k < whole.properties.size() ? whole.properties[k] : PropertyResult{notANumber, Outcome::unknownProperty};
+            k < properties.size() ? properties[k] : PropertyResult{notANumber, Outcome::unknownProperty};
         values[k] = answer.value;
         if (outcomes != nullptr) {
             outcomes[k] = static_cast<int>(answer.outcome);
         }
     }
-    return whole.summary.outcome;
+    return summary;
 }
 
 }  // namespace korva::capi

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "properties/property_functions.h"
+#include "properties/whole_state.h"
 
 namespace korva::capi {
 
@@ -25,8 +26,10 @@ PropertyResult answerOf(const Request& request, double a, double b, int units);
 
 // Every property of one state into values[0 .. count) and, when given,
 // outcomes[0 .. count); codes past the list answer NaN and unknownProperty.
-// The state's own outcome is answered.
-Outcome stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
-                  std::size_t count);
+// The state's summary (its own outcome and its phase) is answered. What
+// korva_state and korva_state_array answer, and korva.state, which also
+// gives the phase and may ask for the denser of two (T, h) states.
+StateSummary stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
+                       std::size_t count, bool denser = false);
 
 }  // namespace korva::capi

@@ -69,14 +69,21 @@ int coreCount() {
 }
 
 void forEachBlock(std::size_t n, int threads, BlockWork work, void* context) {
-    const std::size_t count = std::min<std::size_t>(n, static_cast<std::size_t>(std::clamp(threads, 1, maximumThreads)));
+    // One rule for every array, of states (a microsecond to a millisecond
+    // each near the critical point) and of the worksheet functions (a tenth of
+    // a microsecond): about eight blocks a thread, of 16 to 64 elements. At
+    // least 16, and a thread only for a block of its own, so that its start
+    // and join (some tens of microseconds) buy at least 16 states; at most 64,
+    // so that a run of slow states is shared out, while taking a block (one
+    // atomic add) costs nothing beside 64 of even the cheapest elements.
+    const auto wanted = static_cast<std::size_t>(std::clamp(threads, 1, maximumThreads));
+    const std::size_t block = std::clamp<std::size_t>(n / (8 * wanted), minimumBlock, maximumBlock);
+    const std::size_t count = std::min(wanted, n / block);
     if (count <= 1) {
         work(0, n, context);
         return;
     }
-    // A state costs microseconds to milliseconds, far more than taking a
-    // block: small blocks keep the threads evenly busy.
-    Shared shared{n, std::clamp<std::size_t>(n / (8 * count), 1, 64), work, context, {}};
+    Shared shared{n, block, work, context, {}};
     std::fegetenv(&shared.callersEnvironment);
 #ifdef _WIN32
     HANDLE helpers[maximumThreads];

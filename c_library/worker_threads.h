@@ -10,6 +10,10 @@ int coreCount();
 // The most threads one array call starts, whatever it asks for.
 inline constexpr int maximumThreads = 256;
 
+// The elements a thread takes at a time (forEachBlock says why these).
+inline constexpr std::size_t minimumBlock = 16;
+inline constexpr std::size_t maximumBlock = 64;
+
 // Runs work(begin, end, context) over [0, n) on up to `threads` threads, the
 // calling one included, each block of elements by exactly one call, so an
 // elementwise work answers the same whatever the split. Never fails: where no

@@ -81,7 +81,10 @@ echo "build-python: copying python/ and the core's sources to $stage"
 rm -rf "$stage"
 mkdir -p "$stage/core"
 git ls-files -co --exclude-standard python | sed 's|^python/||' | (cd python && xargs -d '\n' cp --parents -p -t "$root/$stage")
+# c_library: the C interface the module calls, with korva.h's generator and the
+# two scripts it reads the lists with.
 git ls-files -co --exclude-standard CMakeLists.txt cmake elementary fluid solvers states transport worksheet properties \
+    c_library scripts/property_list.py scripts/function_list.py \
   | xargs -d '\n' cp --parents -p -t "$stage/core"
 
 # The sdist, and the wheel from the same files in a CMake tree kept between runs

@@ -17,8 +17,7 @@ for _name in _SHARED + _LEFT_OUT:
     if _korva.property_named(_name) is None:
         raise ImportError(f"korva: the property list has no {_name!r}, which korva.saturation names")
 _PHASE_INDICES = [k for k, p in enumerate(_PROPERTIES) if p.name not in _SHARED + _LEFT_OUT]
-_SIGMA = _korva.property_named("Sigma")
-_INDICES = _PHASE_INDICES + [_SIGMA]
+_T, _P, _H, _SIGMA = (_korva.property_named(name) for name in ("T", "P", "H", "Sigma"))
 
 
 def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's letters)
@@ -56,11 +55,11 @@ def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's let
         raise TypeError("saturation(): Dask arrays are not taken; compute the temperatures or pressures first, "
                         "or map this function over the blocks")
     given, codes = np.broadcast_arrays(np.asarray(given), np.asarray(units))
-    liquid, vapour, shared, statuses = _korva.solve_saturations("saturation", by_pressure, given, codes, _INDICES)
-    table = {"T": shared[0], "P": shared[1], "latent_heat": shared[2], "Sigma": liquid[-1]}
-    for row, index in enumerate(_PHASE_INDICES):
+    liquid, vapour, statuses = _korva.solve_saturations("saturation", by_pressure, given, codes)
+    table = {"T": liquid[_T], "P": liquid[_P], "latent_heat": vapour[_H] - liquid[_H], "Sigma": liquid[_SIGMA]}
+    for index in _PHASE_INDICES:
         name = _PROPERTIES[index].name
-        table[f"{name}_liquid"] = liquid[row]
-        table[f"{name}_vapour"] = vapour[row]
+        table[f"{name}_liquid"] = liquid[index]
+        table[f"{name}_vapour"] = vapour[index]
     table["status"] = _texts(_OUTCOME_TEXTS, statuses)
     return table

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "korva.h"
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
 #include "worksheet/function_table.h"
-#include "properties/outcome_reasons.h"
 #include "properties/property_functions.h"
 
 namespace korva::python {
@@ -38,6 +38,7 @@ std::optional<DerivativeCode> codeOfNumber(std::int64_t number) {
 
 struct DerivativeFunction {
     InputPair pair;
+    const char* pairCode;
 };
 
 template <class Code>
@@ -48,8 +49,11 @@ void derivativeLoop(char** args, const std::intptr_t* dimensions, const std::int
         const std::optional<DerivativeCode> code = codeOfNumber(load<std::int64_t>(at(2)));
         double result = std::numeric_limits<double>::quiet_NaN();
         if (code) {
-            const SolvedState solved = solveState(function.pair, load<double>(at(0)), load<double>(at(1)), units, false);
-            result = derivativeOfState(solved, *code, units).value;
+            const char letters[] = {derivativeLetters[static_cast<int>(code->of)],
+                                    derivativeLetters[static_cast<int>(code->withRespectTo)],
+                                    derivativeLetters[static_cast<int>(code->heldConstant)]};
+            korva_derivative(function.pairCode, KORVA_NUL_TERMINATED, load<double>(at(0)), load<double>(at(1)),
+                             letters, sizeof letters, units, &result);
         }
         std::memcpy(at(4), &result, sizeof result);
     });
@@ -114,7 +118,7 @@ int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** oper
 int addDerivativeUfuncs(PyObject* module) {
     for (const InputPairInfo& pair : inputPairList) {
         DerivativeUfuncStorage& kept = storage[static_cast<std::size_t>(pair.pair)];
-        kept.function = {pair.pair};
+        kept.function = {pair.pair, pair.code};
         kept.data.fill(&kept.function);
         if (kept.name.empty()) {
             kept.name = std::string("Derivative_") + pair.code;
@@ -168,9 +172,11 @@ PyObject* reasonOfDerivativeCallText(PyObject* /*module*/, PyObject* args) {
     if (!PyArg_ParseTuple(args, "s#dds#i", &pair, &pairLength, &a, &b, &code, &codeLength, &units)) {
         return nullptr;
     }
-    const std::string text =
-        reasonOfDerivativeCall(std::string_view(pair, static_cast<std::size_t>(pairLength)), a, b,
-                               std::string_view(code, static_cast<std::size_t>(codeLength)), units);
+    std::string text(korva_derivative_reason(pair, static_cast<std::size_t>(pairLength), a, b, code,
+                                             static_cast<std::size_t>(codeLength), units, nullptr, 0),
+                     '\0');
+    korva_derivative_reason(pair, static_cast<std::size_t>(pairLength), a, b, code,
+                            static_cast<std::size_t>(codeLength), units, text.data(), text.size() + 1);
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 

@@ -7,10 +7,46 @@
 #include <vector>
 
 #include "python/src/text_layout.h"
-#include "python/src/unit_system_names.h"
+#include "korva.h"
 #include "worksheet/unit_systems.h"
 
 namespace korva::python {
+
+// The unit system's name as Python spells it, from the C library's
+// ("°C, bar, m³/kg, kJ/kg" is DEGC_BAR_KJ): the units of temperature, of
+// pressure and of energy (the enthalpy's numerator; it also fixes the
+// volume's), in capitals, ° as DEG and ² as 2.
+std::string unitSystemName(int units) {
+    std::string name;
+    std::string_view rest = korva_unit_system_name(units);
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t comma = rest.find(", ");
+        std::string_view unit = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 2);
+        if (part == 2) {
+            continue;
+        }
+        if (part == 3) {
+            unit = unit.substr(0, unit.find('/'));
+            name += '_';
+        } else if (part == 1) {
+            name += '_';
+        }
+        for (std::size_t k = 0; k < unit.size(); ++k) {
+            if (unit.substr(k, 2) == "°") {
+                name += "DEG";
+            } else if (unit.substr(k, 2) == "²") {
+                name += '2';
+            }
+            const char c = unit[k];
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+                name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            }
+        }
+    }
+    return name;
+}
+
 
 namespace {
 

@@ -6,6 +6,9 @@
 
 namespace korva::python {
 
+// The unit system's name as Python spells it: DEGC_BAR_KJ for 1.
+std::string unitSystemName(int units);
+
 // "HofTP(T, P, units)"
 std::string signatureOf(const WorksheetFunction& f);
 

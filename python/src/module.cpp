@@ -1,7 +1,8 @@
 // The Python extension korva._korva: the worksheet functions and
 // the property functions as NumPy ufuncs, the tables they are made from, the
 // state solver behind korva.state, the unit systems, and the thread count of
-// the inner loops.
+// the inner loops. Every number comes from the C library's functions
+// (korva.h), linked in.
 
 // Python.h comes before any standard header, as Python asks.
 // clang-format off
@@ -16,19 +17,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "korva.h"
+#include "properties/constant_list.h"
 #include "python/src/derivative_ufuncs.h"
 #include "python/src/docstrings.h"
-#include "python/src/fluid_constants.h"
 #include "python/src/property_tables.h"
 #include "python/src/property_ufuncs.h"
 #include "python/src/state_solver.h"
 #include "python/src/ufunc_arguments.h"
-#include "python/src/unit_system_names.h"
 #include "python/src/worksheet_loops.h"
 #include "worksheet/function_table.h"
-#include "worksheet/unit_systems.h"
+#include "worksheet/function_list.h"
 
 #ifndef KORVA_PYTHON_VERSION
 #error "KORVA_PYTHON_VERSION must be defined by the build (python/VERSION)"
@@ -57,7 +59,7 @@ int refuseWorksheetArgument(const WorksheetFunction& f, int k, PyArray_Descr* de
 
 int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands,
                  PyObject* typeTuple, PyArray_Descr** outDtypes) {
-    const auto& f = *static_cast<const WorksheetFunction*>(ufunc->data[0]);
+    const auto& f = *static_cast<const WorksheetUfunc*>(ufunc->data[0])->function;
     for (int k = 0; k < f.argumentCount(); ++k) {
         PyArray_Descr* descr = PyArray_DESCR(operands[k]);
         const bool units = k == f.stateCount;
@@ -78,17 +80,29 @@ constexpr std::array<PyUFuncGenericFunction, loopCount> loopsOf = {
 constexpr auto oneStateTypes = typesOf<1>();
 constexpr auto twoStateTypes = typesOf<2>();
 
+// The C library's worksheet functions in the function table's order (both
+// are made from the one list).
+// NOLINTBEGIN(bugprone-macro-parentheses): names of functions
+#define KORVA_PYTHON_ONE(name, ...) WorksheetUfunc{nullptr, &korva_##name, nullptr},
+#define KORVA_PYTHON_TWO(name, ...) WorksheetUfunc{nullptr, nullptr, &korva_##name},
+// NOLINTEND(bugprone-macro-parentheses)
+
 // NumPy keeps the pointers handed to each ufunc for the life of the process.
 struct UfuncStorage {
     std::array<void*, loopCount> data;
     std::string doc;
 };
 std::array<UfuncStorage, worksheetFunctions.size()> storage;
+std::array worksheetUfuncs = {KORVA_WORKSHEET_FUNCTIONS(KORVA_PYTHON_ONE, KORVA_PYTHON_TWO)};
+static_assert(worksheetUfuncs.size() == worksheetFunctions.size());
+#undef KORVA_PYTHON_ONE
+#undef KORVA_PYTHON_TWO
 
 PyObject* makeUfunc(std::size_t index) {
     const WorksheetFunction& f = worksheetFunctions[index];
     UfuncStorage& kept = storage[index];
-    kept.data.fill(const_cast<WorksheetFunction*>(&f));
+    worksheetUfuncs[index].function = &f;
+    kept.data.fill(&worksheetUfuncs[index]);
     // A ufunc made earlier in this process may still point at the text.
     if (kept.doc.empty()) {
         kept.doc = docstringOf(f);
@@ -103,31 +117,6 @@ PyObject* makeUfunc(std::size_t index) {
         reinterpret_cast<PyUFuncObject*>(ufunc)->type_resolver = &resolveTypes;
     }
     return ufunc;
-}
-
-const char* quantityName(Quantity quantity) {
-    switch (quantity) {
-        case Quantity::Temperature: return "temperature";
-        case Quantity::Pressure: return "pressure";
-        case Quantity::Volume: return "specific volume";
-        case Quantity::Enthalpy: return "specific enthalpy";
-        case Quantity::Entropy: return "specific entropy";
-        case Quantity::Compressibility: return "compressibility factor";
-        // The property functions' quantities: their symbols come with the property table.
-        case Quantity::Fraction:
-        case Quantity::Density:
-        case Quantity::SpeedOfSound:
-        case Quantity::Viscosity:
-        case Quantity::Diffusivity:
-        case Quantity::Conductivity:
-        case Quantity::SurfaceTension:
-        case Quantity::JouleThomson:
-        case Quantity::PerPressure:
-        case Quantity::PerTemperature:
-        case Quantity::PressurePerDensitySquared:
-        case Quantity::PressurePerTemperatureSquared: break;
-    }
-    return "";
 }
 
 // ((name, help, signature, ((argument, help), ...)), ...) in table order.
@@ -162,24 +151,26 @@ PyObject* functionTable(PyObject* /*module*/, PyObject* /*unused*/) {
     return table;
 }
 
-// ((code, name, {quantity: unit symbol}), ...) for codes 0-7.
+// ((code, name, {quantity: unit symbol}), ...) for every unit system, the
+// quantities as their properties' helps name them.
 PyObject* unitSystems(PyObject* /*module*/, PyObject* /*unused*/) {
-    PyObject* systems = PyTuple_New(unitSystemCount);
+    const int count = korva_unit_system_count();
+    PyObject* systems = PyTuple_New(count);
     if (systems == nullptr) {
         return nullptr;
     }
-    constexpr std::array quantities = {Quantity::Temperature, Quantity::Pressure, Quantity::Volume,
-                                       Quantity::Enthalpy, Quantity::Entropy};
-    for (UnitSystem code = 0; code < unitSystemCount; ++code) {
+    constexpr std::array quantities = {KORVA_PROPERTY_T, KORVA_PROPERTY_P, KORVA_PROPERTY_V, KORVA_PROPERTY_H,
+                                       KORVA_PROPERTY_S};
+    for (int code = 0; code < count; ++code) {
         PyObject* symbols = PyDict_New();
         if (symbols == nullptr) {
             Py_DECREF(systems);
             return nullptr;
         }
-        for (Quantity quantity : quantities) {
-            PyObject* symbol = PyUnicode_FromString(unitSymbolOf(quantity, code));
+        for (const int property : quantities) {
+            PyObject* symbol = PyUnicode_FromString(korva_property_unit(property, code));
             if (symbol == nullptr ||
-                PyDict_SetItemString(symbols, quantityName(quantity), symbol) < 0) {
+                PyDict_SetItemString(symbols, korva_property_help(property), symbol) < 0) {
                 Py_XDECREF(symbol);
                 Py_DECREF(symbols);
                 Py_DECREF(systems);
@@ -195,6 +186,37 @@ PyObject* unitSystems(PyObject* /*module*/, PyObject* /*unused*/) {
         PyTuple_SetItem(systems, code, row);
     }
     return systems;
+}
+
+// fluid_constants(units): the fluid's constants in the unit system of
+// `units`: ((name, value, unit symbol, description), ...), named as the
+// constant list names them for Python.
+PyObject* fluidConstants(PyObject* /*module*/, PyObject* unitsArgument) {
+    const long code = PyLong_AsLong(unitsArgument);
+    if (code == -1 && PyErr_Occurred() != nullptr) {
+        return nullptr;
+    }
+    if (code < 0 || code >= korva_unit_system_count()) {
+        return PyErr_Format(PyExc_ValueError, "fluid_constants(): units must be a unit code 0-%d, not %ld",
+                            korva_unit_system_count() - 1, code);
+    }
+    const auto units = static_cast<int>(code);
+    const int count = korva_constant_count();
+    PyObject* table = PyTuple_New(count);
+    if (table == nullptr) {
+        return nullptr;
+    }
+    for (int k = 0; k < count; ++k) {
+        PyObject* item = Py_BuildValue("(sdss)", constantList[static_cast<std::size_t>(k)].name,
+                                       korva_constant_in_units(k, units), korva_constant_unit(k, units),
+                                       korva_constant_help(k));
+        if (item == nullptr) {
+            Py_DECREF(table);
+            return nullptr;
+        }
+        PyTuple_SetItem(table, k, item);
+    }
+    return table;
 }
 
 PyObject* setThreads(PyObject* /*module*/, PyObject* argument) {
@@ -261,8 +283,8 @@ PyMethodDef methods[] = {
      "fluid_constants(units)\n\nThe fluid's constants in unit system 0-7: ((name, value, unit, "
      "description), ...)."},
     {"solve_saturations", solveSaturations, METH_VARARGS,
-     "solve_saturations(function, by_pressure, given, units, properties)\n\nThe phase "
-     "equilibrium at each element: (liquid, vapour, (T, p, latent heat), outcome codes)."},
+     "solve_saturations(function, by_pressure, given, units)\n\nThe phase equilibrium at each "
+     "element: (liquid, vapour, outcome codes), every property of each phase."},
     {"input_pair_coded", inputPairCoded, METH_O,
      "input_pair_coded(code)\n\n(pair index, reversed) for a pair's code in either order and "
      "any case, or None."},

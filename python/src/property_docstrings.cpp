@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "python/src/text_layout.h"
-#include "python/src/unit_system_names.h"
+#include "python/src/docstrings.h"
 #include "worksheet/function_table.h"
 #include "worksheet/unit_systems.h"
 

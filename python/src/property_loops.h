@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "korva.h"
 #include "python/src/worksheet_loops.h"
 #include "properties/property_functions.h"
 
@@ -25,9 +26,9 @@ void propertyLoop(char** args, const std::intptr_t* dimensions, const std::intpt
     forEachElement(args, dimensions, steps, [&](const auto& at) {
         const UnitSystem units = unitSystemOfCode(load<Code>(at(2)));
         // NaN whenever the outcome has no number.
-        const double result =
-            propertyOf(function.property, function.pair, load<double>(at(0)), load<double>(at(1)), units)
-                .value;
+        double result = 0.0;
+        korva_property(static_cast<int>(function.property), static_cast<int>(function.pair), load<double>(at(0)),
+                       load<double>(at(1)), units, &result);
         std::memcpy(at(3), &result, sizeof result);
     });
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "korva.h"
 #include "python/src/property_docstrings.h"
 #include "worksheet/function_table.h"
-#include "properties/outcome_reasons.h"
 #include "properties/property_functions.h"
 #include "worksheet/unit_systems.h"
 
@@ -28,13 +28,15 @@ bool knownPhase(Phase phase) {
     return false;
 }
 
-PyObject* unitSymbols(Quantity quantity) {
-    PyObject* symbols = PyTuple_New(unitSystemCount);
+// A unit symbol per unit system, symbolOf(code) each.
+template <class Symbol>
+PyObject* unitSymbols(const Symbol& symbolOf) {
+    PyObject* symbols = PyTuple_New(korva_unit_system_count());
     if (symbols == nullptr) {
         return nullptr;
     }
-    for (UnitSystem code = 0; code < unitSystemCount; ++code) {
-        PyObject* symbol = PyUnicode_FromString(unitSymbolOf(quantity, code));
+    for (int code = 0; code < korva_unit_system_count(); ++code) {
+        PyObject* symbol = PyUnicode_FromString(symbolOf(code));
         if (symbol == nullptr) {
             Py_DECREF(symbols);
             return nullptr;
@@ -62,6 +64,8 @@ PyObject* tupleOf(std::size_t count, const Row& row) {
     return table;
 }
 
+// A name or code as the C library reads it: a text with a NUL byte inside
+// names nothing, where the C library would read only its start.
 std::optional<std::string_view> textOf(PyObject* argument, const char* what) {
     if (!PyUnicode_Check(argument)) {
         PyObject* type = PyType_GetName(Py_TYPE(argument));
@@ -80,23 +84,23 @@ std::optional<std::string_view> textOf(PyObject* argument, const char* what) {
 }  // namespace
 
 PyObject* propertyTable(PyObject* /*module*/, PyObject* /*unused*/) {
-    return tupleOf(propertyList.size(), [](std::size_t k) -> PyObject* {
-        const PropertyInfo& info = propertyList[k];
+    return tupleOf(static_cast<std::size_t>(korva_property_count()), [](std::size_t k) -> PyObject* {
+        const int property = static_cast<int>(k);
         PyObject* ufuncs = tupleOf(inputPairList.size(), [&](std::size_t p) {
             return PyUnicode_FromString(
-                propertyUfuncName(info.property, inputPairList[p].pair).c_str());
+                propertyUfuncName(static_cast<Property>(property), inputPairList[p].pair).c_str());
         });
         if (ufuncs == nullptr) {
             return nullptr;
         }
-        PyObject* symbols = unitSymbols(info.quantity);
+        PyObject* symbols = unitSymbols([&](int units) { return korva_property_unit(property, units); });
         if (symbols == nullptr) {
             Py_DECREF(ufuncs);
             return nullptr;
         }
-        return Py_BuildValue("(ssssNN)", info.name,
-                             (std::string(info.name) + KORVA_PROPERTY_FUNCTION_SUFFIX).c_str(),
-                             info.help, info.description, symbols, ufuncs);
+        const char* name = korva_property_name(property);
+        return Py_BuildValue("(ssssNN)", name, (std::string(name) + KORVA_PROPERTY_FUNCTION_SUFFIX).c_str(),
+                             korva_property_help(property), korva_property_description(property), symbols, ufuncs);
     });
 }
 
@@ -112,7 +116,7 @@ PyObject* propertyFunctionTexts(PyObject* /*module*/, PyObject* /*unused*/) {
 PyObject* inputTable(PyObject* /*module*/, PyObject* /*unused*/) {
     return tupleOf(inputList.size(), [](std::size_t k) -> PyObject* {
         const InputInfo& info = inputList[k];
-        PyObject* symbols = unitSymbols(info.quantity);
+        PyObject* symbols = unitSymbols([&](int units) { return unitSymbolOf(info.quantity, units); });
         if (symbols == nullptr) {
             return nullptr;
         }
@@ -131,8 +135,9 @@ PyObject* inputPairTable(PyObject* /*module*/, PyObject* /*unused*/) {
 PyObject* outcomeTable(PyObject* /*module*/, PyObject* /*unused*/) {
     return tupleOf(outcomeList.size(), [](std::size_t k) {
         const OutcomeInfo& info = outcomeList[k];
-        return Py_BuildValue("(ssN)", info.constant, info.text,
-                             PyBool_FromLong(hasNumber(info.outcome) ? 1 : 0));
+        const int code = static_cast<int>(k);
+        return Py_BuildValue("(ssN)", info.constant, korva_outcome_text(code),
+                             PyBool_FromLong(code == KORVA_OK || code == KORVA_EXTRAPOLATED ? 1 : 0));
     });
 }
 
@@ -147,9 +152,10 @@ PyObject* reasonOfCallText(PyObject* /*module*/, PyObject* args) {
     if (!PyArg_ParseTuple(args, "s#s#ddi", &output, &outputLength, &code, &codeLength, &a, &b, &units)) {
         return nullptr;
     }
-    const std::string text =
-        reasonOfCall(std::string_view(output, static_cast<std::size_t>(outputLength)),
-                     std::string_view(code, static_cast<std::size_t>(codeLength)), a, b, units);
+    const auto outputSize = static_cast<std::size_t>(outputLength);
+    const auto codeSize = static_cast<std::size_t>(codeLength);
+    std::string text(korva_reason(output, outputSize, code, codeSize, a, b, units, nullptr, 0), '\0');
+    korva_reason(output, outputSize, code, codeSize, a, b, units, text.data(), text.size() + 1);
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
@@ -168,12 +174,14 @@ PyObject* inputPairCoded(PyObject* /*module*/, PyObject* code) {
     if (!text) {
         return nullptr;
     }
-    const std::optional<InputPairCode> coded = korva::inputPairCoded(*text);
-    if (!coded) {
+    int reversed = 0;
+    const int pair = text->find('\0') == std::string_view::npos
+                         ? korva_input_pair_code(text->data(), text->size(), &reversed)
+                         : -1;
+    if (pair < 0) {
         Py_RETURN_NONE;
     }
-    return Py_BuildValue("(nN)", static_cast<Py_ssize_t>(coded->pair),
-                         PyBool_FromLong(coded->reversed ? 1 : 0));
+    return Py_BuildValue("(nN)", static_cast<Py_ssize_t>(pair), PyBool_FromLong(reversed));
 }
 
 PyObject* propertyNamed(PyObject* /*module*/, PyObject* name) {
@@ -181,11 +189,12 @@ PyObject* propertyNamed(PyObject* /*module*/, PyObject* name) {
     if (!text) {
         return nullptr;
     }
-    const std::optional<Property> property = korva::propertyNamed(*text);
-    if (!property) {
+    const int property =
+        text->find('\0') == std::string_view::npos ? korva_property_code(text->data(), text->size()) : -1;
+    if (property < 0) {
         Py_RETURN_NONE;
     }
-    return PyLong_FromSize_t(static_cast<std::size_t>(*property));
+    return PyLong_FromLong(property);
 }
 
 }  // namespace korva::python

@@ -4,18 +4,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "python/src/parallel_for.h"
+#include "c_library/request.h"
+#include "korva.h"
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
-#include "worksheet/function_table.h"
 #include "properties/property_functions.h"
-#include "worksheet/unit_conversions.h"
-#include "properties/whole_state.h"
 
 namespace korva::python {
 
@@ -32,24 +29,23 @@ struct Arrays {
     std::size_t n;
 };
 
-// The state's own outcome is its temperature's: every state with numbers has one.
-Outcome statusOf(const SolvedState& solved, UnitSystem units) {
-    return propertyOfState(solved, Property::T, units).outcome;
-}
-
+// Each state as korva_state solves it (the same function, which also says
+// the phase and may take the denser (T, h) state), the asked properties of it
+// into their rows.
 template <class Code>
-void solveAll(InputPair pair, bool denser, const std::vector<Property>& properties, const Arrays& arrays) {
+void solveAll(InputPair pair, bool denser, const std::vector<int>& properties, const Arrays& arrays) {
     const auto* codes = static_cast<const Code*>(arrays.codes);
     const std::size_t n = arrays.n;
-    FloatingPointFlagsKept kept;
-    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
-        std::vector<PropertyResult> results(properties.size());
+    forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
+        std::array<double, KORVA_PROPERTY_COUNT> values{};
+        std::array<int, KORVA_PROPERTY_COUNT> outcomes{};
         for (std::size_t i = begin; i < end; ++i) {
-            const StateSummary summary = propertiesOfState(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
-                                                           properties, results.data(), denser);
+            const StateSummary summary = capi::stateInto(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
+                                                         values.data(), outcomes.data(), values.size(), denser);
             for (std::size_t j = 0; j < properties.size(); ++j) {
-                arrays.values[j * n + i] = results[j].value;
-                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(results[j].outcome);
+                const auto k = static_cast<std::size_t>(properties[j]);
+                arrays.values[j * n + i] = values[k];
+                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(outcomes[k]);
             }
             arrays.phases[i] = static_cast<std::uint8_t>(summary.phase);
             arrays.statuses[i] = static_cast<std::uint8_t>(summary.outcome);
@@ -60,39 +56,28 @@ void solveAll(InputPair pair, bool denser, const std::vector<Property>& properti
 struct SaturationArrays {
     const double* given;
     const void* codes;
-    double* liquid;   // [property][element]
-    double* vapour;   // [property][element]
-    double* shared;   // T, p and the latent heat, [3][element]
+    double* liquid;  // [property][element]
+    double* vapour;  // [property][element]
     std::uint8_t* statuses;
     std::size_t n;
 };
 
+// Each row as korva_saturation answers it, every property of both phases.
 template <class Code>
-void saturateAll(bool byPressure, const std::vector<Property>& properties,
-                 const SaturationArrays& arrays) {
+void saturateAll(bool byPressure, const SaturationArrays& arrays) {
     const std::size_t n = arrays.n;
     const auto* codes = static_cast<const Code*>(arrays.codes);
-    FloatingPointFlagsKept kept;
-    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
+    forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
+        std::array<double, KORVA_PROPERTY_COUNT> liquid{};
+        std::array<double, KORVA_PROPERTY_COUNT> vapour{};
         for (std::size_t i = begin; i < end; ++i) {
-            const UnitSystem units = unitSystemOfCode(codes[i]);
-            const Saturation sat =
-                byPressure ? saturationOfP(toInternal(Quantity::Pressure, arrays.given[i], units))
-                           : saturationOfT(toInternal(Quantity::Temperature, arrays.given[i], units));
-            const SolvedState liquid{sat.liquid, transportOf(sat.liquid)};
-            const SolvedState vapour{sat.vapour, transportOf(sat.vapour)};
-            for (std::size_t j = 0; j < properties.size(); ++j) {
-                arrays.liquid[j * n + i] = propertyOfState(liquid, properties[j], units).value;
-                arrays.vapour[j * n + i] = propertyOfState(vapour, properties[j], units).value;
+            const int outcome = korva_saturation(byPressure ? "P" : "T", 1, arrays.given[i], unitSystemOfCode(codes[i]),
+                                                 liquid.data(), vapour.data(), nullptr, nullptr, liquid.size());
+            for (std::size_t k = 0; k < liquid.size(); ++k) {
+                arrays.liquid[k * n + i] = liquid[k];
+                arrays.vapour[k * n + i] = vapour[k];
             }
-            const Outcome status = statusOf(liquid, units);
-            const bool numbers = hasNumber(status);
-            constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-            // The equilibrium's own T and p: the vapour's pressure, which the liquid holds too.
-            arrays.shared[i] = numbers ? inUnits(Quantity::Temperature, sat.T, units) : nan;
-            arrays.shared[n + i] = numbers ? inUnits(Quantity::Pressure, sat.p, units) : nan;
-            arrays.shared[2 * n + i] = numbers ? inUnits(Quantity::Enthalpy, sat.latentHeat, units) : nan;
-            arrays.statuses[i] = static_cast<std::uint8_t>(status);
+            arrays.statuses[i] = static_cast<std::uint8_t>(outcome);
         }
     });
 }
@@ -131,7 +116,7 @@ bool sameShape(PyArrayObject* x, PyArrayObject* y) {
            std::equal(PyArray_DIMS(x), PyArray_DIMS(x) + PyArray_NDIM(x), PyArray_DIMS(y));
 }
 
-bool propertiesOf(PyObject* sequence, std::vector<Property>& properties) {
+bool propertiesOf(PyObject* sequence, std::vector<int>& properties) {
     PyObject* items = PySequence_Fast(sequence, "solve_states(): properties must be a sequence");
     if (items == nullptr) {
         return false;
@@ -145,12 +130,12 @@ bool propertiesOf(PyObject* sequence, std::vector<Property>& properties) {
             Py_DECREF(items);
             return false;
         }
-        if (index < 0 || static_cast<std::size_t>(index) >= propertyList.size()) {
+        if (index < 0 || index >= KORVA_PROPERTY_COUNT) {
             PyErr_Format(PyExc_ValueError, "solve_states(): no property %ld in the table", index);
             Py_DECREF(items);
             return false;
         }
-        properties.push_back(propertyList[static_cast<std::size_t>(index)].property);
+        properties.push_back(static_cast<int>(index));
     }
     Py_DECREF(items);
     return true;
@@ -184,7 +169,7 @@ PyObject* newArrays(PyArrayObject* like, const std::array<std::pair<npy_intp, in
 }
 
 // (values, outcomes, phases, statuses) for arrays of one shape, the codes int64 or uint64.
-PyObject* solved(InputPair pair, bool denser, const std::vector<Property>& properties, PyArrayObject* a,
+PyObject* solved(InputPair pair, bool denser, const std::vector<int>& properties, PyArrayObject* a,
                  PyArrayObject* b, PyArrayObject* codes) {
     const auto rows = static_cast<npy_intp>(properties.size());
     std::array<void*, 4> data{};
@@ -212,13 +197,11 @@ PyObject* solved(InputPair pair, bool denser, const std::vector<Property>& prope
     return answer;
 }
 
-// (liquid, vapour, shared, statuses) for arrays of one shape.
-PyObject* saturated(bool byPressure, const std::vector<Property>& properties, PyArrayObject* given,
-                    PyArrayObject* codes) {
-    const auto rows = static_cast<npy_intp>(properties.size());
-    std::array<void*, 4> data{};
-    PyObject* answer = newArrays<4>(
-        given, {{{rows, NPY_DOUBLE}, {rows, NPY_DOUBLE}, {3, NPY_DOUBLE}, {-1, NPY_UINT8}}}, data);
+// (liquid, vapour, statuses) for arrays of one shape.
+PyObject* saturated(bool byPressure, PyArrayObject* given, PyArrayObject* codes) {
+    constexpr npy_intp rows = KORVA_PROPERTY_COUNT;
+    std::array<void*, 3> data{};
+    PyObject* answer = newArrays<3>(given, {{{rows, NPY_DOUBLE}, {rows, NPY_DOUBLE}, {-1, NPY_UINT8}}}, data);
     if (answer == nullptr) {
         return nullptr;
     }
@@ -226,15 +209,14 @@ PyObject* saturated(bool byPressure, const std::vector<Property>& properties, Py
                                   PyArray_DATA(codes),
                                   static_cast<double*>(data[0]),
                                   static_cast<double*>(data[1]),
-                                  static_cast<double*>(data[2]),
-                                  static_cast<std::uint8_t*>(data[3]),
+                                  static_cast<std::uint8_t*>(data[2]),
                                   static_cast<std::size_t>(PyArray_SIZE(given))};
     const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
     PyThreadState* released = PyEval_SaveThread();
     if (unsignedCodes) {
-        saturateAll<std::uint64_t>(byPressure, properties, arrays);
+        saturateAll<std::uint64_t>(byPressure, arrays);
     } else {
-        saturateAll<std::int64_t>(byPressure, properties, arrays);
+        saturateAll<std::int64_t>(byPressure, arrays);
     }
     PyEval_RestoreThread(released);
     return answer;
@@ -265,7 +247,7 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
                             "these inputs have one state",
                             function);
     }
-    std::vector<Property> properties;
+    std::vector<int> properties;
     if (!propertiesOf(propertyIndices, properties)) {
         return nullptr;
     }
@@ -291,13 +273,8 @@ PyObject* solveSaturations(PyObject* /*module*/, PyObject* arguments) {
     int byPressure = 0;
     PyObject* givenArgument = nullptr;
     PyObject* unitsArgument = nullptr;
-    PyObject* propertyIndices = nullptr;
-    if (PyArg_ParseTuple(arguments, "spOOO:solve_saturations", &function, &byPressure,
-                         &givenArgument, &unitsArgument, &propertyIndices) == 0) {
-        return nullptr;
-    }
-    std::vector<Property> properties;
-    if (!propertiesOf(propertyIndices, properties)) {
+    if (PyArg_ParseTuple(arguments, "spOO:solve_saturations", &function, &byPressure, &givenArgument,
+                         &unitsArgument) == 0) {
         return nullptr;
     }
     const InputInfo input = inputOf(byPressure != 0 ? 'P' : 'T');
@@ -309,7 +286,7 @@ PyObject* solveSaturations(PyObject* /*module*/, PyObject* arguments) {
                      "%s(): the input and the unit code must be broadcast to one shape first",
                      function);
     } else if (codes != nullptr) {
-        answer = saturated(byPressure != 0, properties, given, codes);
+        answer = saturated(byPressure != 0, given, codes);
     }
     Py_XDECREF(reinterpret_cast<PyObject*>(given));
     Py_XDECREF(reinterpret_cast<PyObject*>(codes));

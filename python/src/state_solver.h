@@ -14,13 +14,13 @@ namespace korva::python {
 // Split across threads without the GIL, as the ufuncs are.
 PyObject* solveStates(PyObject* module, PyObject* arguments);
 
-// solve_saturations(function, by_pressure, given, units, properties): the
-// equation's own phase equilibrium at each temperature (or pressure) of
-// `given` in the unit system of each code (arrays of one shape). Answers
-// (liquid, vapour, shared, statuses): each property of the saturated liquid
-// and of the saturated vapour, float64 of shape (len(properties), *shape);
-// the equilibrium's T, p and latent heat, float64 of shape (3, *shape); the
-// outcome code of each element, uint8. All in the caller's units.
+// solve_saturations(function, by_pressure, given, units): the equation's own
+// phase equilibrium at each temperature (or pressure) of `given` in the unit
+// system of each code (arrays of one shape), as korva_saturation answers it.
+// Answers (liquid, vapour, statuses): every property of the saturated liquid
+// and of the saturated vapour in list order, float64 of shape
+// (property count, *shape), in the caller's units; the row's outcome code,
+// uint8.
 PyObject* solveSaturations(PyObject* module, PyObject* arguments);
 
 }  // namespace korva::python

@@ -7,7 +7,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "python/src/parallel_for.h"
+#include "c_library/worker_threads.h"
+#include "korva.h"
 #include "worksheet/function_table.h"
 
 // The ufunc inner loops: one per state count and integer type of the unit
@@ -59,15 +60,24 @@ class FloatingPointFlagsKept {
     std::fexcept_t flags_{};
 };
 
-// Runs body(at) for each of a ufunc loop's elements, split across threads,
-// the floating-point flags left as found; at(operand) is the element's
-// address in that operand.
+// Runs body(begin, end) over [0, n) on the C library's threads (which
+// compute in the caller's floating-point environment), the floating-point
+// flags left as found.
+template <class Body>
+void forEachBlockOf(std::size_t n, const Body& body) {
+    FloatingPointFlagsKept kept;
+    capi::forEachBlock(
+        n, threadSetting(),
+        [](std::size_t begin, std::size_t end, void* context) { (*static_cast<const Body*>(context))(begin, end); },
+        const_cast<Body*>(&body));
+}
+
+// Runs body(at) for each of a ufunc loop's elements, as forEachBlockOf;
+// at(operand) is the element's address in that operand.
 template <class Body>
 void forEachElement(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
                     const Body& body) {
-    const auto n = static_cast<std::size_t>(dimensions[0]);
-    FloatingPointFlagsKept kept;
-    parallelFor(n, threadSetting(), [&](std::size_t begin, std::size_t end) {
+    forEachBlockOf(static_cast<std::size_t>(dimensions[0]), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             body([&](int operand) {
                 return args[operand] + static_cast<std::intptr_t>(i) * steps[operand];
@@ -76,11 +86,19 @@ void forEachElement(char** args, const std::intptr_t* dimensions, const std::int
     });
 }
 
+// A worksheet ufunc: its row of the function table, for its names, and its
+// function as the C library exports it (korva_HofTP ...).
+struct WorksheetUfunc {
+    const WorksheetFunction* function;
+    double (*one)(double, int);
+    double (*two)(double, double, int);
+};
+
 template <int States, class Code>
 void worksheetLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
                    void* data) {
     static_assert(States == 1 || States == 2);
-    const auto& function = *static_cast<const WorksheetFunction*>(data);
+    const auto& function = *static_cast<const WorksheetUfunc*>(data);
     forEachElement(args, dimensions, steps, [&](const auto& at) {
         const UnitSystem units = unitSystemOfCode(load<Code>(at(States)));
         double result;

@@ -17,7 +17,8 @@ def test_clapeyron_equation_holds_for_the_latent_heat_and_both_volumes():
     slope = (above["P"] - below["P"]) / (2 * step)
     clapeyron = at["latent_heat"] / (T_K * (at["V_vapour"] - at["V_liquid"]))
     np.testing.assert_allclose(slope, clapeyron, rtol=1e-7)
-    np.testing.assert_allclose(at["latent_heat"], at["H_vapour"] - at["H_liquid"], rtol=1e-12)
+    # The latent heat is the difference of both phases' enthalpies in the caller's units, to the bit.
+    assert np.array_equal(bits(at["latent_heat"]), bits(at["H_vapour"] - at["H_liquid"]))
     # Equilibrium: equal Gibbs energies.
     np.testing.assert_allclose(at["G_liquid"], at["G_vapour"], rtol=1e-10, atol=1e-10)
 
@@ -41,6 +42,7 @@ def test_each_phase_is_the_property_functions_saturated_state_in_every_unit_syst
                     assert np.array_equal(bits(table[key]), bits(solved[p.name])), (code, key)
         assert np.array_equal(bits(table["T"]), bits(korva.state(code, T=t, X=0.0)["T"]))
         assert np.array_equal(bits(table["P"]), bits(korva.state(code, T=t, X=0.0)["P"]))
+        assert np.array_equal(bits(table["latent_heat"]), bits(table["H_vapour"] - table["H_liquid"])), code
 
 
 def test_by_pressure_finds_the_temperature_again():

@@ -5,6 +5,7 @@ with the add-in's bits.
 The wheel is built once for this module; the builds reuse the CMake tree of the
 packaging (build/python-wheel-*), so only the first one compiles.
 """
+import ctypes
 import importlib.util
 import json
 import os
@@ -142,3 +143,12 @@ def test_a_second_build_gives_the_same_bytes_dated_by_the_last_commit(wheel, tmp
     expected = expected[:5] + (expected[5] - expected[5] % 2,)
     assert all(date == expected for date in dates.values()), f"dated {dates}, expected {expected} (epoch {epoch})"
     assert EXTENSION in dates and "korva/__init__.py" in dates, sorted(dates)
+
+
+def test_the_module_exports_only_its_init():
+    # The C library's functions are linked into the module, not exported from it: a process that
+    # also loads libkorva must get libkorva's, and the module nothing of another's.
+    module = ctypes.CDLL(korva._korva.__file__)
+    assert hasattr(module, "PyInit__korva")
+    for name in ("korva_property", "korva_state", "korva_saturation", "korva_HofTP", "korva_version"):
+        assert not hasattr(module, name), f"the module exports {name}"
