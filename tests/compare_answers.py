@@ -2,7 +2,7 @@
 """The one comparer of every cross-host test: other hosts' answers to a
 file of calls against korva-host's (docs/testing.md).
 
-  compare_answers.py [--exact | --tolerance REL] [--calls PARSED --reasons STDERR] NATIVE.csv ANSWERS...
+  compare_answers.py [--exact | --tolerance REL] [--calls PARSED [--reasons STDERR]] [--json] NATIVE.csv ANSWERS...
 
 NATIVE.csv is korva-host --csv: call,result, an array's cells a line each.
 Each ANSWERS file is either
@@ -21,9 +21,11 @@ relative deviation (the worksheet functions call the C run-time's pow and
 exp, which differ between run-times in the last bits); NaN matches NaN, an
 error value and a text must be the same. With --calls (korva-host --parse of
 the calls file) and --reasons (korva-host's stderr beside NATIVE.csv), each
-error value's reason in a list must be the one korva-host printed. Prints,
-for each file, how many answers differ, the largest deviation and where;
-exits 1 when any differs.
+error value's reason in a list must be the one korva-host printed (--calls
+alone checks that NATIVE.csv answers those calls). Prints, for each file,
+how many answers differ, the largest deviation and where, or with --json a
+JSON object a file, every difference in it (for the JavaScript tests, which
+run this comparer too); exits 1 when any differs.
 """
 import argparse
 import csv
@@ -110,21 +112,38 @@ def shown(x):
     return x if isinstance(x, str) else f"{x:.17g}"
 
 
-def native_reasons(calls_path, reasons_path, native):
-    """korva-host's reason for each row of NATIVE, by the call's place in the file."""
+def read_calls(calls_path, native):
     calls = [json.loads(line) for line in pathlib.Path(calls_path).read_text(encoding="utf-8").splitlines()]
     if [c["call"] for c in calls] != [call for call, _ in native]:
-        sys.exit(f"{calls_path} holds other calls than the native answers (or arrays): parse the same file")
-    by_place = {}
+        sys.exit(f"{calls_path} holds other calls than the native answers (or arrays): make them from the same file")
+    return calls
+
+
+def line_of(where):
+    return where.rpartition(":")[2]
+
+
+def native_reasons(calls, reasons_path):
+    """korva-host's reason for each call, by the call's line in the file (the
+    file may be named otherwise in the two runs)."""
+    by_line = {}
     for line in pathlib.Path(reasons_path).read_text(encoding="utf-8").splitlines():
         found = REASON_LINE.match(line)
         if not found:
             sys.exit(f"{reasons_path}: not a reason line of korva-host: {line!r}")
-        by_place[found.group(1)] = found.group(3)
-    return [by_place.get(c["where"]) for c in calls]
+        by_line[line_of(found.group(1))] = found.group(3)
+    return [by_line.get(line_of(c["where"])) for c in calls]
 
 
-def compare(path, native, reasons, tolerance):
+def ulps(a, b):
+    """How many doubles apart two numbers' bits are; None for a text."""
+    if isinstance(a, str) or isinstance(b, str):
+        return None
+    (x,), (y,) = struct.unpack(">Q", struct.pack(">d", a)), struct.unpack(">Q", struct.pack(">d", b))
+    return abs(x - y)
+
+
+def compare(path, native, reasons, tolerance, as_json):
     """Prints how the file's answers compare; answers whether all agree."""
     if pathlib.Path(path).read_text(encoding="utf-8").startswith("call,result"):
         rows = read_csv(path)
@@ -143,7 +162,7 @@ def compare(path, native, reasons, tolerance):
             return False
         pairs = [(native[k][0], native[k][1], value, reasons[k] if reasons else None, reason)
                  for k, (value, reason) in zip(places, answers)]
-    worst, worst_row, identical, error_count, bad = 0.0, None, 0, 0, []
+    worst, worst_row, identical, error_count, bad, differ = 0.0, None, 0, 0, [], []
     for call, a, b, native_reason, reason in pairs:
         d = deviation(a, b)
         identical += same(a, b)
@@ -155,6 +174,13 @@ def compare(path, native, reasons, tolerance):
                        + (" (the bits must be the same)" if tolerance == 0 else ""))
         elif reason is not None and isinstance(a, str) and a.startswith("#") and reason != native_reason:
             bad.append(f"{call}: {a} with the reason \"{reason}\", korva-host's \"{native_reason}\"")
+            differ.append({"call": call, "native": native_reason, "here": reason, "reason": True})
+        if not same(a, b):
+            differ.append({"call": call, "native": shown(a), "here": shown(b), "ulps": ulps(a, b)})
+    if as_json:
+        print(json.dumps({"file": str(path), "calls": len(pairs), "identical": identical, "errorValues": error_count,
+                          "differ": differ, "failed": len(bad)}))
+        return not bad
     for line in bad[:20]:
         print(f"FAIL {path}: {line}")
     if len(bad) > 20:
@@ -173,15 +199,17 @@ def main():
     parser.add_argument("--tolerance", type=float, default=0.0, help="relative deviation allowed")
     parser.add_argument("--calls", help="korva-host --parse of the calls file")
     parser.add_argument("--reasons", help="korva-host's stderr beside NATIVE.csv")
+    parser.add_argument("--json", action="store_true", help="a JSON object a file, every difference in it")
     parser.add_argument("native")
     parser.add_argument("answers", nargs="+")
     arguments = parser.parse_args()
-    if bool(arguments.calls) != bool(arguments.reasons):
-        sys.exit("compare_answers: --calls and --reasons go together: the reasons are found by the calls' places")
+    if arguments.reasons and not arguments.calls:
+        sys.exit("compare_answers: --reasons needs --calls: the reasons are found by the calls' places")
     native = read_csv(arguments.native)
-    reasons = native_reasons(arguments.calls, arguments.reasons, native) if arguments.calls else None
+    calls = read_calls(arguments.calls, native) if arguments.calls else None
+    reasons = native_reasons(calls, arguments.reasons) if arguments.reasons else None
     tolerance = 0.0 if arguments.exact else arguments.tolerance
-    results = [compare(path, native, reasons, tolerance) for path in arguments.answers]
+    results = [compare(path, native, reasons, tolerance, arguments.json) for path in arguments.answers]
     return 0 if all(results) else 1
 
 
