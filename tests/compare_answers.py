@@ -160,7 +160,8 @@ def compare(path, native, reasons, tolerance, as_json):
         if len(answers) != len(places):
             print(f"FAIL {path}: {len(answers)} answers for {len(places)} calls")
             return False
-        pairs = [(native[k][0], native[k][1], value, reasons[k] if reasons else None, reason)
+        # Reasons are judged only against korva-host's (--reasons).
+        pairs = [(native[k][0], native[k][1], value, reasons[k] if reasons else None, reason if reasons else None)
                  for k, (value, reason) in zip(places, answers)]
     worst, worst_row, identical, error_count, bad, differ = 0.0, None, 0, 0, [], []
     for call, a, b, native_reason, reason in pairs:
@@ -186,7 +187,7 @@ def compare(path, native, reasons, tolerance, as_json):
     if len(bad) > 20:
         print(f"FAIL {path}: ... and {len(bad) - 20} more")
     call, a, b = worst_row if worst_row else ("", "", "")
-    reasons_said = " and reasons" if any(r is not None for *_, r in pairs) and reasons else ""
+    reasons_said = " and reasons" if any(r is not None for *_, r in pairs) else ""
     print(f"{'FAIL' if bad else 'ok  '} {path}: {len(pairs)} calls, {identical} identical to the bit"
           f" ({error_count} of them the same error value){reasons_said}, {len(bad)} differ;"
           f" largest relative deviation {worst:.3g}" + (f" at {call} ({shown(a)} against {shown(b)})" if pairs else ""))
