@@ -193,9 +193,9 @@ for bits in "${bits_run[@]}"; do
     fi
   done
   echo "test-windows: korva.dll ($bits-bit): 8 ways, the same bits; against KORVAX$bits.xll under the same loader:"
-  python3 tests/compare_answers.py "$results/win$bits-companion.csv" "$answers/c-single-names.txt"
+  python3 tests/compare_answers.py --derivatives-apart "$results/win$bits-companion.csv" "$answers/c-single-names.txt"
   echo "test-windows: korva.dll ($bits-bit) against the native companion:"
-  python3 tests/compare_answers.py "$results/native-companion.csv" "$answers/c-single-names.txt"
+  python3 tests/compare_answers.py --derivatives-apart "$results/native-companion.csv" "$answers/c-single-names.txt"
 done
 
 # A thousand loads and unloads of each add-in in one process, under each

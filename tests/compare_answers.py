@@ -2,7 +2,8 @@
 """The one comparer of every cross-host test: other hosts' answers to a
 file of calls against korva-host's (docs/testing.md).
 
-  compare_answers.py [--exact | --tolerance REL] [--calls PARSED [--reasons STDERR]] [--json] NATIVE.csv ANSWERS...
+  compare_answers.py [--exact | --tolerance REL] [--calls PARSED [--reasons STDERR]] [--derivatives-apart]
+                     [--json] NATIVE.csv ANSWERS...
 
 NATIVE.csv is korva-host --csv: call,result, an array's cells a line each.
 Each ANSWERS file is either
@@ -12,9 +13,9 @@ Each ANSWERS file is either
     by a space and the C interface's outcome code (an outcome without a
     number stands for its error value, its value must be NaN); then,
     optionally, a tab and the call's reason. A list answers every call of
-    NATIVE.csv, or, as the C interface's tables keep DerivativeOf apart, a
-    list whose name holds "derivatives" its DerivativeOf calls and any
-    other the rest.
+    NATIVE.csv; with --derivatives-apart (the C interface's tables keep
+    them apart), a list whose name holds "derivatives" its DerivativeOf
+    calls and any other the rest.
 
 A number must be NATIVE's to the bit, or with --tolerance within REL
 relative deviation (the worksheet functions call the C run-time's pow and
@@ -143,7 +144,7 @@ def ulps(a, b):
     return abs(x - y)
 
 
-def compare(path, native, reasons, tolerance, as_json):
+def compare(path, native, reasons, tolerance, as_json, derivatives_apart):
     """Prints how the file's answers compare; answers whether all agree."""
     if pathlib.Path(path).read_text(encoding="utf-8").startswith("call,result"):
         rows = read_csv(path)
@@ -154,7 +155,7 @@ def compare(path, native, reasons, tolerance, as_json):
     else:
         answers = read_list(path)
         places = range(len(native))
-        if len(answers) != len(native):
+        if derivatives_apart:
             derivatives = "derivatives" in pathlib.Path(path).name
             places = [k for k in places if native[k][0].startswith(DERIVATIVE_FUNCTION + "(") == derivatives]
         if len(answers) != len(places):
@@ -201,6 +202,8 @@ def main():
     parser.add_argument("--calls", help="korva-host --parse of the calls file")
     parser.add_argument("--reasons", help="korva-host's stderr beside NATIVE.csv")
     parser.add_argument("--json", action="store_true", help="a JSON object a file, every difference in it")
+    parser.add_argument("--derivatives-apart", action="store_true",
+                        help="lists named *derivatives* answer the DerivativeOf calls, the others the rest")
     parser.add_argument("native")
     parser.add_argument("answers", nargs="+")
     arguments = parser.parse_args()
@@ -210,7 +213,7 @@ def main():
     calls = read_calls(arguments.calls, native) if arguments.calls else None
     reasons = native_reasons(calls, arguments.reasons) if arguments.reasons else None
     tolerance = 0.0 if arguments.exact else arguments.tolerance
-    results = [compare(path, native, reasons, tolerance, arguments.json) for path in arguments.answers]
+    results = [compare(path, native, reasons, tolerance, arguments.json, arguments.derivatives_apart) for path in arguments.answers]
     return 0 if all(results) else 1
 
 

@@ -30,5 +30,5 @@ if [ "$mex_dir" != none ]; then
 else
   echo "companion_calls: this tree has no MEX file (no mkoctfile, or a sanitizer build); the Octave way is not checked" >&2
 fi
-python3 "$root/tests/compare_answers.py" --calls "$out/calls.jsonl" --reasons "$out/native-reasons.txt" \
+python3 "$root/tests/compare_answers.py" --calls "$out/calls.jsonl" --reasons "$out/native-reasons.txt" --derivatives-apart \
   "$out/native.csv" "$out"/c-*.txt "$out"/fortran-*.txt "$out"/octave-*.txt
