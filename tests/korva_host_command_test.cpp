@@ -244,13 +244,18 @@ TEST(KorvaHost, ParseWritesTheCallsAsJsonLines) {
     std::ofstream(path) << "# a comment\n\nCpOf(\"P\"\"h\\\", -0, 0.1, 1)  # why\n=Psat(1e-310, 7)\n";
     const HostRun run = korvaHost({"--parse", "PropertyOf(\"Cp\", \"T\", 300, \"P\", 5000, 7)", "--file", path});
     std::remove(path.c_str());
+    // The file's path as a JSON string: a Windows path's backslashes escaped.
+    std::string where;
+    for (const char c : path) {
+        where += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out,
               "{\"where\": \"command line\", \"call\": \"PropertyOf(\\\"Cp\\\", \\\"T\\\", 300, \\\"P\\\", 5000, 7)\", "
               "\"name\": \"PropertyOf\", \"arguments\": [\"Cp\", \"T\", 300, \"P\", 5000, 7]}\n"
-              "{\"where\": \"" + path + ":3\", \"call\": \"CpOf(\\\"P\\\"\\\"h\\\\\\\", -0, 0.1, 1)\", "
+              "{\"where\": \"" + where + ":3\", \"call\": \"CpOf(\\\"P\\\"\\\"h\\\\\\\", -0, 0.1, 1)\", "
               "\"name\": \"CpOf\", \"arguments\": [\"P\\\"h\\\\\", -0, 0.10000000000000001, 1]}\n"
-              "{\"where\": \"" + path + ":4\", \"call\": \"=Psat(1e-310, 7)\", \"name\": \"Psat\", "
+              "{\"where\": \"" + where + ":4\", \"call\": \"=Psat(1e-310, 7)\", \"name\": \"Psat\", "
               "\"arguments\": [9.9999999999999694e-311, 7]}\n");
 
     const HostRun wrong = korvaHost({"--parse", "Psat(25, 1", "HofTP(1, 2, 3)"});
