@@ -1,5 +1,6 @@
 #include "command_line/korva_host_command.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* usage =
     "usage: korva-host ADDIN --list\n"
     "       korva-host ADDIN [--csv] [--refuse K] CALL... [--file CALLS.txt]...\n"
+    "       korva-host --parse CALL... [--file CALLS.txt]...\n"
     "  ADDIN      the add-in file, e.g. dist/KORVA64.so or dist/KORVAX64.so\n"
     "  --list     show the functions the add-in registered, with argument names and helps\n"
     "  CALL       one call written as in a cell, without arithmetic around it, e.g.\n"
@@ -27,6 +29,9 @@ constexpr const char* usage =
     "  --csv      write the results as CSV (call,result); reasons of error values go to stderr;\n"
     "             an array's cells a line each, the call followed by [row,column]\n"
     "  --refuse K make the host refuse the K-th register call\n"
+    "  --parse    load no add-in: write each call as korva-host reads it, a JSON object a line:\n"
+    "             {\"where\": \"F:LINE\", \"call\": its text, \"name\": the function,\n"
+    "             \"arguments\": [a text as a string, a number as the double read]}\n"
     "  --help     show this help\n"
 #if !defined(_WIN32)
     "korva-host looks for the callback library XLCall32.so beside itself, then beside the add-in.\n"
@@ -43,6 +48,7 @@ struct CommandLine {
     bool help = false;
     bool list = false;
     bool csv = false;
+    bool parse = false;
     int refuse = 0;
     std::vector<Source> calls;
     std::string error;
@@ -59,6 +65,8 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
             line.list = true;
         } else if (argument == "--csv") {
             line.csv = true;
+        } else if (argument == "--parse") {
+            line.parse = true;
         } else if (argument == "--refuse" && hasValue) {
             std::istringstream value(arguments[++k]);
             if (!(value >> line.refuse) || line.refuse < 1 || !value.eof()) {
@@ -80,7 +88,7 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
             line.error = hasValue || (argument != "--file" && argument != "--refuse")
                              ? "unknown option " + argument
                              : argument + " needs a value";
-        } else if (line.addin.empty()) {
+        } else if (line.addin.empty() && !line.parse) {
             line.addin = argument;
         } else {
             line.calls.push_back({"command line", argument});
@@ -89,8 +97,11 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
     if (line.help) {
         return line;
     }
-    if (line.error.empty() && line.addin.empty()) {
+    if (line.error.empty() && line.addin.empty() && !line.parse) {
         line.error = "no add-in given";
+    }
+    if (line.error.empty() && line.parse && (line.list || line.csv || line.refuse > 0)) {
+        line.error = "--parse loads no add-in: give it calls or --file alone";
     }
     if (line.error.empty() && !line.list && line.calls.empty()) {
         line.error = "nothing to do: give --list, calls or --file";
@@ -179,6 +190,51 @@ std::string cellText(const EvaluatedCell& cell) {
     return cell.errorValue != 0 ? errorValueText(cell.errorValue) : numberText(cell.value);
 }
 
+// A text as a JSON string: the bytes as they are, but for the quote, the
+// backslash and the control characters, which are escaped.
+std::string jsonText(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+// The calls as the parser reads them, for the tests of every other host,
+// which take their calls from here rather than reading the files again.
+int printParsedCalls(const std::vector<Source>& calls, std::ostream& out, std::ostream& err) {
+    int failures = 0;
+    for (const Source& source : calls) {
+        const CallParse parse = parseCall(source.text);
+        if (!parse.ok) {
+            err << "korva-host: " << source.where << ": " << shownText(source.text) << ": " << parse.error << '\n';
+            ++failures;
+            continue;
+        }
+        out << "{\"where\": " << jsonText(source.where) << ", \"call\": " << jsonText(source.text)
+            << ", \"name\": " << jsonText(parse.call.name) << ", \"arguments\": [";
+        for (std::size_t k = 0; k < parse.call.arguments.size(); ++k) {
+            const std::string* text = parse.call.textAt(k);
+            out << (k > 0 ? ", " : "") << (text != nullptr ? jsonText(*text) : numberText(parse.call.arguments[k]));
+        }
+        out << "]}\n";
+    }
+    if (failures > 0) {
+        err << "korva-host: " << failures << " of " << calls.size() << " calls could not be read\n";
+        return 1;
+    }
+    return 0;
+}
+
 // An array as rows: a line per row, its cells apart by tabs. As CSV, a line
 // per cell, the call followed by [row,column], so each line keeps the two
 // fields call,result.
@@ -216,6 +272,9 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
     if (!line.error.empty()) {
         err << "korva-host: " << line.error << "\n" << usage;
         return 2;
+    }
+    if (line.parse) {
+        return printParsedCalls(line.calls, out, err);
     }
     HostSettings settings;
     settings.refuseRegistration = line.refuse;
@@ -259,9 +318,7 @@ int runKorvaHost(const std::vector<std::string>& arguments, std::ostream& out, s
                 << '\n';
         } else if (evaluation.errorValue != 0) {
             const std::string value = errorValueText(evaluation.errorValue);
-            const RegisteredFunction* function = findRegisteredFunction(parse.call.name);
-            const std::string reason =
-                function != nullptr ? reasonOfError(*function, parse.call, evaluation.errorValue) : "";
+            const std::string reason = reasonOfError(parse.call);
             if (line.csv) {
                 out << csvField(source.text) << ',' << value << '\n';
                 if (!reason.empty()) {

@@ -93,13 +93,13 @@ step "the companion's checked calls (tests/windows/companion_calls.txt), here an
 "${emulated[@]}" "$tree/dist/korva-host" "$tree/dist/KORVAX64.so" --file tests/windows/companion_calls.txt --csv \
   >"$results/companion-emulated.csv" 2>/dev/null
 run "the companion's answers on the emulated $cpu are this processor's, to the bit" \
-  "$python" tests/windows/compare_results.py --exact "$results/companion-native.csv" "$results/companion-emulated.csv"
+  "$python" tests/compare_answers.py --exact "$results/companion-native.csv" "$results/companion-emulated.csv"
 step "the worksheet functions' calls (tests/windows/calls.txt), here and emulated"
 "$tree/dist/korva-host" "$tree/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$results/nineteen-native.csv"
 "${emulated[@]}" "$tree/dist/korva-host" "$tree/dist/KORVA64.so" --file tests/windows/calls.txt --csv \
   >"$results/nineteen-emulated.csv"
 run "the worksheet functions' answers on the emulated $cpu within the Windows builds' 1e-12" \
-  "$python" tests/windows/compare_results.py "$results/nineteen-native.csv" "$results/nineteen-emulated.csv"
+  "$python" tests/compare_answers.py --tolerance 1e-12 "$results/nineteen-native.csv" "$results/nineteen-emulated.csv"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "test-emulated [$((SECONDS - started)) s]: FAILED on the emulated $cpu:" >&2

@@ -33,7 +33,9 @@ echo "test-wasm: the native add-in evaluates tests/windows/calls.txt (the worksh
 "$native/dist/korva-host" "$native/dist/KORVA64.so" --file tests/windows/calls.txt --csv >"$results/native-worksheet.csv"
 
 echo "test-wasm: the module in Node and in headless Chromium"
-(cd webassembly && KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_NATIVE_REASONS="$results/native-companion.reasons" \
+# The tests read the calls through korva-host --parse.
+host=$(realpath "$native/dist/korva-host")
+(cd webassembly && KORVA_HOST="$host" KORVA_NATIVE_CSV="$results/native-companion.csv" KORVA_NATIVE_REASONS="$results/native-companion.reasons" \
   KORVA_NATIVE_WORKSHEET_CSV="$results/native-worksheet.csv" \
   KORVA_WASM_DIR="../$wasm_tree/webassembly" node --test tests/)
 

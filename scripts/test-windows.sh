@@ -160,25 +160,26 @@ echo "test-windows: the four add-ins are byte-identical when built again elsewhe
 echo "test-windows: the Windows add-ins against the native one"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits.csv"); done
-python3 tests/windows/compare_results.py "$results/native.csv" "${csvs[@]}"
+python3 tests/compare_answers.py --tolerance 1e-12 "$results/native.csv" "${csvs[@]}"
 # The property functions use our own elementary functions: the same bits
 # as the native companion, every one.
 echo "test-windows: the Windows companions against the native one, to the bit"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion.csv"); done
-python3 tests/windows/compare_results.py --exact "$results/native-companion.csv" "${csvs[@]}"
+python3 tests/compare_answers.py --exact "$results/native-companion.csv" "${csvs[@]}"
 # ReasonOf's texts and the arrays' cells (each released through xlAutoFree
 # by the host), every one the same.
 echo "test-windows: the Windows companions' texts and arrays against the native one"
 csvs=()
 for bits in "${bits_run[@]}"; do csvs+=("$results/win$bits-companion-texts.csv"); done
-python3 tests/windows/compare_results.py --exact "$results/native-companion-texts.csv" "${csvs[@]}"
+python3 tests/compare_answers.py --exact "$results/native-companion-texts.csv" "${csvs[@]}"
 
 # The companion's calls through korva.dll under each loader, one at a time
 # and as arrays on 1, 2 and 8 threads: every way the same bits, the Windows
 # companion's bits and the native ones, exactly (no C run-time enters them).
 echo "test-windows: the companion's calls through korva.dll"
-python3 tests/clib/companion_calls.py table tests/windows/companion_calls.txt "$results/calls.tsv"
+"$native/dist/korva-host" --parse --file tests/windows/companion_calls.txt >"$results/calls.jsonl"
+python3 tests/clib/companion_calls.py "$results/calls.jsonl" "$results/calls.tsv"
 for bits in "${bits_run[@]}"; do
   answers=$results/clib$bits
   program=$PWD/build/win$bits/tests/clib/calls/companion_calls.exe
@@ -192,9 +193,9 @@ for bits in "${bits_run[@]}"; do
     fi
   done
   echo "test-windows: korva.dll ($bits-bit): 8 ways, the same bits; against KORVAX$bits.xll under the same loader:"
-  python3 tests/clib/companion_calls.py compare "$results/win$bits-companion.csv" "$answers/c-single-names.txt"
+  python3 tests/compare_answers.py --derivatives-apart "$results/win$bits-companion.csv" "$answers/c-single-names.txt"
   echo "test-windows: korva.dll ($bits-bit) against the native companion:"
-  python3 tests/clib/companion_calls.py compare "$results/native-companion.csv" "$answers/c-single-names.txt"
+  python3 tests/compare_answers.py --derivatives-apart "$results/native-companion.csv" "$answers/c-single-names.txt"
 done
 
 # A thousand loads and unloads of each add-in in one process, under each

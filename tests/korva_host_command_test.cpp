@@ -236,6 +236,35 @@ TEST(KorvaHost, HelpShowsTheUsage) {
     }
 }
 
+// --parse: the calls as the parser reads them, for the other hosts' tests,
+// with no add-in: a text as a JSON string (a quote written twice in the call
+// is one quote, a backslash escaped), a number as the double read, to the bit.
+TEST(KorvaHost, ParseWritesTheCallsAsJsonLines) {
+    const std::string path = ::testing::TempDir() + "korva_host_parse_calls.txt";
+    std::ofstream(path) << "# a comment\n\nCpOf(\"P\"\"h\\\", -0, 0.1, 1)  # why\n=Psat(1e-310, 7)\n";
+    const HostRun run = korvaHost({"--parse", "PropertyOf(\"Cp\", \"T\", 300, \"P\", 5000, 7)", "--file", path});
+    std::remove(path.c_str());
+    // The file's path as a JSON string: a Windows path's backslashes escaped.
+    std::string where;
+    for (const char c : path) {
+        where += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"where\": \"command line\", \"call\": \"PropertyOf(\\\"Cp\\\", \\\"T\\\", 300, \\\"P\\\", 5000, 7)\", "
+              "\"name\": \"PropertyOf\", \"arguments\": [\"Cp\", \"T\", 300, \"P\", 5000, 7]}\n"
+              "{\"where\": \"" + where + ":3\", \"call\": \"CpOf(\\\"P\\\"\\\"h\\\\\\\", -0, 0.1, 1)\", "
+              "\"name\": \"CpOf\", \"arguments\": [\"P\\\"h\\\\\", -0, 0.10000000000000001, 1]}\n"
+              "{\"where\": \"" + where + ":4\", \"call\": \"=Psat(1e-310, 7)\", \"name\": \"Psat\", "
+              "\"arguments\": [9.9999999999999694e-311, 7]}\n");
+
+    const HostRun wrong = korvaHost({"--parse", "Psat(25, 1", "HofTP(1, 2, 3)"});
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_TRUE(contains(wrong.err, "command line: Psat(25, 1: missing ')'")) << wrong.err;
+    EXPECT_TRUE(contains(wrong.out, "\"name\": \"HofTP\"")) << "a good call is written beside a bad one";
+    EXPECT_EQ(korvaHost({"--parse", "--csv", "Psat(25, 1)"}).code, 2) << "--parse loads no add-in to write CSV for";
+}
+
 // A huge line is echoed by its opening only: every message stays a line.
 TEST(KorvaHost, ErrorsEchoALinesWorthOfAHugeInput) {
     const std::string digits(100000, '7');

@@ -12,7 +12,9 @@
  * shape, outcomes too (int32: 0 and 1 come with a number). The same bits as
  * the spreadsheet add-ins for every element and any thread count. A
  * derivative's reasons, a cell array of the same shape, say why each element
- * answers what it does ("ok" with a number), in the caller's units.
+ * answers what it does ("ok" with a number), in the caller's units. An
+ * unknown property, pair or derivative is an error (korva:unknownProperty,
+ * korva:unknownInputPair), its text the reason C's korva_reason gives.
  *
  * Octave:  mkoctfile --mex -o korva korva_mex.c -I<include> -L<lib> -lkorva
  * MATLAB:  mex -output korva korva_mex.c -I<include> -L<lib> -lkorva
@@ -78,6 +80,42 @@ static Operands operandsOf(const mxArray* first, const mxArray* second) {
     return o;
 }
 
+/* An unknown name is a mistake in the call rather than a state without a
+ * number: an error, with the sentence the C interface gives every language.
+ * `reason` writes that sentence as korva_reason does. */
+static void failOnUnknownName(int outcome, size_t (*reason)(const void* call, char* buffer, size_t size),
+                              const void* call) {
+    const char* id = outcome == KORVA_UNKNOWN_PROPERTY     ? "korva:unknownProperty"
+                     : outcome == KORVA_UNKNOWN_INPUT_PAIR ? "korva:unknownInputPair"
+                                                           : NULL;
+    char* text;
+    size_t length;
+    if (id == NULL) return;
+    length = reason(call, NULL, 0);
+    text = (char*)mxMalloc(length + 1);
+    reason(call, text, length + 1);
+    fail(id, text);
+}
+
+typedef struct {
+    const char* property;
+    const char* pair;
+    const char* letters;
+    int units;
+} NamedCall;
+
+static size_t propertyReason(const void* call, char* buffer, size_t size) {
+    const NamedCall* c = (const NamedCall*)call;
+    return korva_reason(c->property, KORVA_NUL_TERMINATED, c->pair, KORVA_NUL_TERMINATED, 0, 0, c->units, buffer,
+                        size);
+}
+
+static size_t derivativeReason(const void* call, char* buffer, size_t size) {
+    const NamedCall* c = (const NamedCall*)call;
+    return korva_derivative_reason(c->pair, KORVA_NUL_TERMINATED, 0, 0, c->letters, KORVA_NUL_TERMINATED, c->units,
+                                   buffer, size);
+}
+
 static mxArray* shapedLike(const mxArray* shape, mxClassID type) {
     return mxCreateNumericArray(mxGetNumberOfDimensions(shape), mxGetDimensions(shape), type, mxREAL);
 }
@@ -116,10 +154,14 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
     pair = mxArrayToString(prhs[1]);
     status = korva_property_array_by_name(property, KORVA_NUL_TERMINATED, pair, KORVA_NUL_TERMINATED, o.n, o.a, o.b,
                                           units, values, outcomes, threads);
+    {
+        const NamedCall call = {property, pair, NULL, units};
+        failOnUnknownName(status, propertyReason, &call);
+    }
     mxFree(property);
     mxFree(pair);
     if (o.spread != NULL) mxFree(o.spread);
-    /* An unknown name answers every element (NaN and why); a wrong call is an error. */
+    /* A count or pointer no call can serve is an error too. */
     if (status == KORVA_NULL_POINTER || status == KORVA_BAD_ARGUMENT) {
         mxFree(outcomes);
         mexErrMsgIdAndTxt("korva:call", "%s", korva_outcome_text(status));
@@ -134,8 +176,8 @@ static void propertyArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** p
 }
 
 /* korva('derivative', pair, a, b, derivative, units): korva_derivative for
- * each element, on the calling thread. An unknown pair or letter answers
- * every element (NaN and why), as an unknown property name does. */
+ * each element, on the calling thread. An unknown pair or letter is an
+ * error, as an unknown property name is. */
 static void derivativeArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) {
     char* pair;
     char* letters;
@@ -158,6 +200,14 @@ static void derivativeArrays(int nlhs, mxArray** plhs, int nrhs, const mxArray**
     outcomes = (int32_T*)mxGetData(plhs[1]);
     pair = mxArrayToString(prhs[1]);
     letters = mxArrayToString(prhs[4]);
+    {
+        /* The names are known or not whatever the inputs: asked once. */
+        const NamedCall call = {NULL, pair, letters, units};
+        double unused;
+        failOnUnknownName(korva_derivative(pair, KORVA_NUL_TERMINATED, 0, 0, letters, KORVA_NUL_TERMINATED, units,
+                                           &unused),
+                          derivativeReason, &call);
+    }
     for (i = 0; i < o.n; ++i) {
         outcomes[i] = (int32_T)korva_derivative(pair, KORVA_NUL_TERMINATED, o.a[i], o.b[i], letters,
                                                 KORVA_NUL_TERMINATED, units, &values[i]);

@@ -1,12 +1,14 @@
 ! The companion's checked calls through the Fortran module: one call at a
 ! time (korva_value), then as arrays (korva_values) on 1, 2 and 8 threads,
 ! the calls of one property, pair and unit code in one array. Each way writes
-! OUTDIR/fortran-WAY.txt, a line per call: the value's bits in hex, the outcome.
+! OUTDIR/fortran-WAY.txt, a line per call: the value's bits in hex, the outcome;
+! one at a time, then a tab and korva_reason's sentence.
 !
 ! With a third argument, the derivatives' table, korva_derivative answers
-! each of its calls in OUTDIR/fortran-derivatives.txt.
+! each of its calls in OUTDIR/fortran-derivatives.txt, with
+! korva_derivative_reason's sentence.
 !
-!   companion_calls_fortran TABLE OUTDIR [DERIVATIVE_TABLE]    (both: tests/clib/companion_calls.py table)
+!   companion_calls_fortran TABLE OUTDIR [DERIVATIVE_TABLE]    (both: tests/clib/companion_calls.py)
 program companion_calls
     use, intrinsic :: iso_c_binding, only: c_double, c_int, c_int64_t
     use korva
@@ -15,6 +17,8 @@ program companion_calls
     character(len=64) :: properties(max_calls), pairs(max_calls)
     integer :: property_lengths(max_calls), pair_lengths(max_calls), units(max_calls)
     real(c_double) :: a(max_calls), b(max_calls), values(max_calls)
+    character(len=512) :: reasons(max_calls)
+    integer :: reason_lengths(max_calls)
     integer(c_int) :: outcomes(max_calls)
     character(len=1024) :: table, outdir, derivative_table
     integer :: n, i, t, outcome
@@ -33,12 +37,14 @@ program companion_calls
         values(i) = korva_value(properties(i)(1:property_lengths(i)), pairs(i)(1:pair_lengths(i)), &
                                 a(i), b(i), units(i), outcome)
         outcomes(i) = outcome
+        call keep_reason(i, korva_reason(properties(i)(1:property_lengths(i)), pairs(i)(1:pair_lengths(i)), &
+                                         a(i), b(i), units(i)))
     end do
-    call write_answers('single')
+    call write_answers('single', .true.)
     do t = 1, size(thread_counts)
         call arrays(thread_counts(t))
         write (way, '(a, i0, a)') 'arrays-', thread_counts(t), '-threads'
-        call write_answers(trim(way))
+        call write_answers(trim(way), .false.)
     end do
     write (*, '(a, i0, a, a, a)') 'companion_calls_fortran: ', n, ' calls, 4 ways, answers in ', trim(outdir), &
         '/fortran-*.txt (libkorva ' // korva_version() // ')'
@@ -49,8 +55,10 @@ program companion_calls
             values(i) = korva_derivative(pairs(i)(1:pair_lengths(i)), a(i), b(i), &
                                          properties(i)(1:property_lengths(i)), units(i), outcome)
             outcomes(i) = outcome
+            call keep_reason(i, korva_derivative_reason(pairs(i)(1:pair_lengths(i)), a(i), b(i), &
+                                                        properties(i)(1:property_lengths(i)), units(i)))
         end do
-        call write_answers('derivatives')
+        call write_answers('derivatives', .true.)
         write (*, '(a, i0, a)') 'companion_calls_fortran: ', n, ' derivatives'
     end if
 
@@ -158,12 +166,29 @@ contains
         close (u)
     end subroutine
 
-    subroutine write_answers(way)
+    subroutine keep_reason(i, reason)
+        integer, intent(in) :: i
+        character(len=*), intent(in) :: reason
+        if (len(reason) > len(reasons(i))) then
+            write (*, '(a)') 'companion_calls_fortran: a reason longer than ' // 'the room kept for it: ' // reason
+            error stop 1
+        end if
+        reasons(i) = reason
+        reason_lengths(i) = len(reason)
+    end subroutine
+
+    subroutine write_answers(way, with_reasons)
         character(len=*), intent(in) :: way
+        logical, intent(in) :: with_reasons
         integer :: u, i
         open (newunit=u, file=trim(outdir) // '/fortran-' // way // '.txt', status='replace', action='write')
         do i = 1, n
-            write (u, '(z16.16, 1x, i0)') transfer(values(i), 0_c_int64_t), outcomes(i)
+            if (with_reasons) then
+                write (u, '(z16.16, 1x, i0, a, a)') transfer(values(i), 0_c_int64_t), outcomes(i), char(9), &
+                    reasons(i)(1:reason_lengths(i))
+            else
+                write (u, '(z16.16, 1x, i0)') transfer(values(i), 0_c_int64_t), outcomes(i)
+            end if
         end do
         close (u)
     end subroutine

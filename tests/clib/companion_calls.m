@@ -5,6 +5,10 @@
 % beside TABLE (TABLE-derivatives.tsv) is answered the same way, one call at
 % a time and as arrays of one pair, derivative and unit code.
 %
+% The MEX file refuses an unknown name with an error where C answers an
+% outcome; such a call is written with C's outcome, so that its error value
+% is compared with korva-host's like any other.
+%
 %   companion_calls(TABLE, OUTDIR)    (TABLE: tests/clib/companion_calls.py table)
 function companion_calls(table, outdir)
   text = fileread(table);
@@ -27,7 +31,7 @@ function companion_calls(table, outdir)
   values = zeros(n, 1);
   outcomes = zeros(n, 1, "int32");
   for i = 1:n
-    [values(i), outcomes(i)] = korva(properties{i}, pairs{i}, a(i), b(i), units(i));
+    [values(i), outcomes(i)] = answer_of(@korva, properties{i}, pairs{i}, a(i), b(i), units(i));
   end
   write_answers(outdir, "single", values, outcomes);
 
@@ -37,8 +41,8 @@ function companion_calls(table, outdir)
     for g = 1:max(group)
       members = find(group == g);
       first = members(1);
-      [values(members), outcomes(members)] = korva(properties{first}, pairs{first}, a(members), b(members), ...
-                                                   units(first), threads);
+      [values(members), outcomes(members)] = answer_of(@korva, properties{first}, pairs{first}, a(members), ...
+                                                       b(members), units(first), threads);
     end
     write_answers(outdir, sprintf("arrays-%d-threads", threads), values, outcomes);
   end
@@ -72,7 +76,7 @@ function derivative_calls(table, outdir)
   values = zeros(n, 1);
   outcomes = zeros(n, 1, "int32");
   for i = 1:n
-    [values(i), outcomes(i)] = korva("derivative", pairs{i}, a(i), b(i), letters{i}, units(i));
+    [values(i), outcomes(i)] = answer_of(@korva, "derivative", pairs{i}, a(i), b(i), letters{i}, units(i));
   end
   write_answers(outdir, "derivatives", values, outcomes);
 
@@ -82,8 +86,8 @@ function derivative_calls(table, outdir)
   for g = 1:max([group; 0])
     members = find(group == g);
     first = members(1);
-    [values(members), outcomes(members), reasons(members)] = korva("derivative", pairs{first}, a(members), ...
-                                                                   b(members), letters{first}, units(first));
+    [values(members), outcomes(members), reasons(members)] = answer_of(@korva, "derivative", pairs{first}, ...
+                                                                       a(members), b(members), letters{first}, units(first));
   end
   write_answers(outdir, "derivatives-arrays", values, outcomes);
   % Each element's reason: "ok" with a plain number, a sentence otherwise.
@@ -93,6 +97,24 @@ function derivative_calls(table, outdir)
     error("companion_calls.m: %d derivatives' reasons disagree with their outcomes", sum(plain != said_ok));
   end
   printf("companion_calls.m: %d derivatives, 2 ways, answers in %s/octave-derivatives*.txt\n", n, outdir);
+end
+
+% korva's answers, or for a call it refuses as naming an unknown property
+% or pair, NaN with C's outcome code for it, and the refusal as the reason.
+function varargout = answer_of(korva, varargin)
+  varargout = cell(1, max(nargout, 1));
+  try
+    [varargout{:}] = korva(varargin{:});
+  catch refusal
+    codes = containers.Map({"korva:unknownProperty", "korva:unknownInputPair"}, {6, 7});
+    if !isKey(codes, refusal.identifier)
+      rethrow(refusal);
+    end
+    % a and b are the third and fourth arguments of both kinds of call.
+    n = max(numel(varargin{3}), numel(varargin{4}));
+    varargout = {NaN(n, 1), repmat(int32(codes(refusal.identifier)), n, 1), repmat({refusal.message}, n, 1)};
+    varargout = varargout(1:max(nargout, 1));
+  end
 end
 
 function write_answers(outdir, way, values, outcomes)

@@ -1,5 +1,7 @@
 % The MEX file's refusals as Octave shows them: Octave puts the function's
-% name before the text, so each names korva once, and says what to pass.
+% name before the text, so each names korva once, and says what to pass. An
+% unknown name is refused with the sentence C's korva_reason gives, for an
+% array and an empty one too.
 function mex_messages()
   cases = {
     {'Cp', 'PH', 'x', 250, 1},        'korva: a must be a real double array (not char)';
@@ -13,6 +15,10 @@ function mex_messages()
     {'derivative', 'PH', 10, 250, 'DPH'},       'korva: use korva(''derivative'', pair, a, b, derivative, units)';
     {'derivative', 'PH', 10, 250, 3, 1},        'korva: the pair and the derivative are texts: korva(''derivative'', ''PH'', p, h, ''DPH'', units)';
     {'derivative', 'PH', 10, {250}, 'DPH', 1},  'korva: b must be a real double array (not cell)';
+    {'Cp', 'ZZ', 10, 250, 1},         'korva: unknown input pair ''ZZ'': use two of T, P, D, V, H, S, X, U as TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH or DS, in either order';
+    {'Foo', 'PH', [10 20], 250, 1, 2},  'korva: unknown property name ''Foo'': use a property function''s name without Of, such as T, H, Cp, Mu or Lambda (the function reference lists them all)';
+    {'derivative', 'ZZ', 10, 250, 'DPH', 1},    'korva: unknown input pair ''ZZ'': use two of T, P, D, V, H, S, X, U as TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH or DS, in either order';
+    {'derivative', 'PH', [], [], 'DQH', 1},     'korva: unknown derivative ''DQH'': three letters of T, P, D, V, H, S, U, G, X: of, with respect to, held constant; DPH is (dD/dP) at constant H';
   };
   failures = 0;
   for i = 1:rows(cases)

@@ -1,52 +1,33 @@
 // The companion add-in's checked calls (tests/windows/companion_calls.txt)
 // evaluated through the JavaScript API and compared, to the bit, with what
 // the native add-in answered (korva-host's --csv output). Shared by the Node
-// and the Chromium tests.
+// and the Chromium tests. The calls are read by korva-host and the answers
+// compared by tests/compare_answers.py, as for every other host
+// (docs/testing.md).
+import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 
-// One call as written in a cell: CpOf("PH", 10, 250, 1), a quote in a text
-// written twice, a trailing "# comment" ignored.
-export function parseCall(line) {
-  const match = /^\s*([A-Za-z]\w*)\((.*)\)\s*(#.*)?$/.exec(line);
-  if (!match) {
-    throw new Error(`cannot read the call ${JSON.stringify(line)}: write NameOf(arguments)`);
-  }
-  const [, name, inside] = match;
-  const args = [];
-  let k = 0;
-  while (k < inside.length) {
-    while (inside[k] === " ") ++k;
-    if (inside[k] === '"') {
-      let text = "";
-      for (++k; ; ++k) {
-        if (k >= inside.length) throw new Error(`unterminated text in ${JSON.stringify(line)}`);
-        if (inside[k] === '"') {
-          if (inside[k + 1] !== '"') break;
-          ++k;
-        }
-        text += inside[k];
-      }
-      args.push(text);
-      ++k;
-    } else {
-      const end = inside.indexOf(",", k) < 0 ? inside.length : inside.indexOf(",", k);
-      const number = Number(inside.slice(k, end).trim());
-      if (Number.isNaN(number)) throw new Error(`argument ${inside.slice(k, end)} of ${line} is not a number`);
-      args.push(number);
-      k = end;
-    }
-    while (inside[k] === " ") ++k;
-    if (k < inside.length && inside[k++] !== ",") throw new Error(`expected a comma in ${JSON.stringify(line)}`);
-  }
-  return { text: line.replace(/\s*#.*$/, "").trim(), name, args };
-}
+const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const korvaHost = () => process.env.KORVA_HOST ?? path.join(repository, "build/release/dist/korva-host");
+const python = () => process.env.KORVA_PYTHON ?? "python3";
 
-// The calls, each with its line number in the file.
-export function readCalls(path) {
-  return fs.readFileSync(path, "utf8").split("\n")
-    .map((text, k) => ({ text, line: k + 1 }))
-    .filter(({ text }) => text.trim() !== "" && !text.trimStart().startsWith("#"))
-    .map(({ text, line }) => ({ ...parseCall(text), line }));
+// The calls of a file as korva-host reads them (korva-host --parse, the one
+// parser of the call files), each with its line number in the file.
+export function readCalls(file) {
+  let parsed;
+  try {
+    parsed = execFileSync(korvaHost(), ["--parse", "--file", file], { encoding: "utf8", maxBuffer: 1 << 28 });
+  } catch (e) {
+    throw new Error(`korva-host --parse --file ${file} failed (${e.message.trim()}): set KORVA_HOST to a built ` +
+      "korva-host (scripts/test-wasm.sh and scripts/test-web.sh do)");
+  }
+  return parsed.split("\n").filter((line) => line !== "").map((line) => {
+    const { where, call, name, arguments: args } = JSON.parse(line);
+    return { text: call, name, args, where, line: Number(where.slice(where.lastIndexOf(":") + 1)) };
+  });
 }
 
 // korva-host --csv: "call",result per line after the header.
@@ -55,12 +36,13 @@ export function readNativeResults(path) {
   if (lines[0] !== "call,result") {
     throw new Error(`${path} is not korva-host --csv output (first line ${JSON.stringify(lines[0])})`);
   }
-  return lines.slice(1).map((line) => {
+  const rows = lines.slice(1).map((line) => {
     const comma = line.lastIndexOf(",");
     const call = line.slice(1, comma - 1).replace(/""/g, '"');
     const result = line.slice(comma + 1);
     return { call, result: result.startsWith("#") ? result : Number(result.replace(/^(-?)nan$/, "NaN").replace(/inf$/, "Infinity")) };
   });
+  return Object.defineProperty(rows, "file", { value: path });
 }
 
 // korva-host's reasons (its stderr with --csv), "korva-host: FILE:LINE:
@@ -72,7 +54,7 @@ export function readNativeReasons(path) {
     if (!match) throw new Error(`${path}: cannot read the reason line ${JSON.stringify(line)}`);
     reasons.set(Number(match[1]), match[3]);
   }
-  return reasons;
+  return Object.defineProperty(reasons, "file", { value: path });
 }
 
 // Runs where the module is: in Node, or in a page through Playwright, which
@@ -90,61 +72,71 @@ export function evaluateCalls(calls, korva = globalThis.korva) {
   });
 }
 
-// The calls whose error value comes with another reason than korva-host
-// printed for it.
-export function otherReasons(calls, answers, nativeReasons) {
-  const differ = [];
-  calls.forEach((call, k) => {
-    const [answer, reason] = answers[k];
-    if (answer.startsWith("#") && nativeReasons.get(call.line) !== reason) {
-      differ.push(`  line ${call.line}, ${call.text}: korva-host "${nativeReasons.get(call.line)}", here "${reason}"`);
+function csvField(text) {
+  return `"${text.replace(/"/g, '""')}"`;
+}
+
+// The answers here as an answer list of tests/compare_answers.py: the
+// double's bits or the error value, with the reason after a tab.
+const answerLine = ([answer, reason], withReason) => (withReason ? `${answer}\t${reason}` : answer);
+
+// Runs the comparer on the answers here against `native` (korva-host's
+// --csv file, or its lines; without it the answers' own values, when only
+// the reasons are to be judged); its verdict on the one file.
+function comparer(calls, answers, { native, reasons, withReasons }) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korva-compare-"));
+  try {
+    const file = (name, lines) => {
+      fs.writeFileSync(path.join(scratch, name), lines.map((line) => `${line}\n`).join(""));
+      return path.join(scratch, name);
+    };
+    const args = [path.join(repository, "tests/compare_answers.py"), "--json",
+      "--calls", file("calls.jsonl", calls.map(({ where, text }) => JSON.stringify({ where, call: text }))),
+      ...(reasons ? ["--reasons", reasons] : []),
+      typeof native === "string" ? native : file("native.csv", native ??
+        ["call,result", ...calls.map((call, k) => `${csvField(call.text)},${shownAnswer(answers[k][0])}`)]),
+      file("answers.txt", answers.map((answer) => answerLine(answer, withReasons)))];
+    const run = spawnSync(python(), args, { encoding: "utf8", maxBuffer: 1 << 28 });
+    if (run.error || (run.status !== 0 && run.status !== 1) || !run.stdout.startsWith("{")) {
+      throw new Error(`${python()} tests/compare_answers.py failed: ${run.error?.message ?? run.stderr.trim()}`);
     }
-  });
-  return differ;
+    return JSON.parse(run.stdout);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
 }
 
-function bitsOf(x) {
+// An answer here as korva-host writes one: the number or the error value.
+function shownAnswer(answer) {
+  if (answer.startsWith("#")) return answer;
   const view = new DataView(new ArrayBuffer(8));
-  view.setFloat64(0, x);
-  return view.getBigUint64(0);
+  view.setBigUint64(0, BigInt(`0x${answer}`));
+  return String(view.getFloat64(0));
 }
 
-// How the answers here compare with the native ones: counts, and every
-// call that differs with both answers and the distance in units of the last
-// place.
+// The calls whose error value comes with another reason than korva-host
+// printed for it (the bits are compareResults' to judge).
+export function otherReasons(calls, answers, nativeReasons) {
+  const verdict = comparer(calls, answers, { reasons: nativeReasons.file, withReasons: true });
+  const lineOf = new Map(calls.map((call) => [call.text, call.line]));
+  return verdict.differ.filter((d) => d.reason)
+    .map((d) => `  line ${lineOf.get(d.call)}, ${d.call}: korva-host "${d.native}", here "${d.here}"`);
+}
+
+// How the answers here compare with the native ones (korva-host --csv,
+// read by readNativeResults): counts, and every call that differs with
+// both answers and the distance in units of the last place.
 export function compareResults(calls, answers, native) {
   if (native.length !== calls.length) {
     throw new Error(`the native results hold ${native.length} calls, the calls file ${calls.length}: make them again`);
   }
-  const summary = { calls: calls.length, identical: 0, errorValues: 0, differ: [], largestUlps: 0n };
-  calls.forEach((call, k) => {
-    if (native[k].call !== call.text) {
-      throw new Error(`call ${k + 1} is ${call.text} here but ${native[k].call} in the native results: make them again`);
-    }
-    const expected = native[k].result;
-    const [here] = answers[k];
-    if (typeof expected === "string" || here.startsWith("#")) {
-      if (expected === here) {
-        ++summary.identical;
-        ++summary.errorValues;
-      } else {
-        summary.differ.push({ call: call.text, native: String(expected), here, ulps: null });
-      }
-      return;
-    }
-    const hereBits = BigInt(`0x${here}`);
-    const nativeBits = bitsOf(expected);
-    if (hereBits === nativeBits) {
-      ++summary.identical;
-      return;
-    }
-    const view = new DataView(new ArrayBuffer(8));
-    view.setBigUint64(0, hereBits);
-    const ulps = hereBits > nativeBits ? hereBits - nativeBits : nativeBits - hereBits;
-    if (ulps > summary.largestUlps) summary.largestUlps = ulps;
-    summary.differ.push({ call: call.text, native: expected.toPrecision(17), here: view.getFloat64(0).toPrecision(17), ulps });
-  });
-  return summary;
+  // Rows read from a file are compared as korva-host wrote them.
+  const rows = native.file ?? ["call,result", ...native.map(({ call, result }) => `${csvField(call)},${result}`)];
+  const verdict = comparer(calls, answers, { native: rows });
+  const differ = verdict.differ.map(({ call, native: there, here, ulps }) =>
+    ({ call, native: there, here, ulps: ulps === null ? null : BigInt(ulps) }));
+  const largestUlps = differ.reduce((largest, d) => (d.ulps !== null && d.ulps > largest ? d.ulps : largest), 0n);
+  return { calls: verdict.calls, identical: verdict.identical, errorValues: verdict.errorValues, differ, largestUlps };
 }
 
 export function describeSummary(where, s) {
