@@ -37,15 +37,6 @@ struct ModuleName {
     }
 };
 
-// A newly allocated length-prefixed copy of `text`, cut to 255 characters.
-std::unique_ptr<unsigned char[]> hostTextOf(std::string_view text) {
-    const std::size_t length = std::min(text.size(), maxHostTextLength);
-    auto buffer = std::make_unique<unsigned char[]>(length + 1);
-    buffer[0] = static_cast<unsigned char>(length);
-    std::memcpy(buffer.get() + 1, text.data(), length);
-    return buffer;
-}
-
 // Entries of the largest group before its empty entry.
 std::size_t largestGroup(const RegistrationStrings& strings) {
     std::size_t largest = 0;

@@ -41,16 +41,6 @@ Evaluation failedWith(std::string error) {
     return evaluation;
 }
 
-// A text argument as the host passes it: the count, then exactly that many
-// bytes. The caller has held the text to what a count byte can say.
-std::unique_ptr<unsigned char[]> hostTextOf(const std::string& text) {
-    const std::size_t length = std::min(text.size(), maxHostTextLength);
-    auto buffer = std::make_unique<unsigned char[]>(length + 1);
-    buffer[0] = static_cast<unsigned char>(length);
-    std::memcpy(buffer.get() + 1, text.data(), length);
-    return buffer;
-}
-
 // The name of argument k from the register call's argument text.
 std::string argumentName(const RegisteredFunction& function, std::size_t k) {
     std::size_t from = 0;

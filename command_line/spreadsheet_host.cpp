@@ -36,14 +36,6 @@ bool isCallableTypeText(const std::string& typeText) {
                        });
 }
 
-std::unique_ptr<unsigned char[]> hostTextOf(std::string_view text) {
-    const std::size_t length = std::min(text.size(), maxHostTextLength);
-    auto buffer = std::make_unique<unsigned char[]>(length + 1);
-    buffer[0] = static_cast<unsigned char>(length);
-    std::memcpy(buffer.get() + 1, text.data(), length);
-    return buffer;
-}
-
 int getName(XLOPER* result, int count) {
     if (count != 0) {
         return hostWrongArgumentCount;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
 
 // What the spreadsheet host fixes and every side of the add-in must agree on:
 // the value record, its type words, the type letters of registration, the
@@ -104,6 +108,15 @@ using HostText = const unsigned char*;
 
 // A text handed to the host carries its length in its first byte.
 inline constexpr std::size_t maxHostTextLength = 255;
+// A newly allocated host text: the count, then exactly that many bytes of
+// `text`, cut to what the count byte can say.
+inline std::unique_ptr<unsigned char[]> hostTextOf(std::string_view text) {
+    const std::size_t length = std::min(text.size(), maxHostTextLength);
+    auto buffer = std::make_unique<unsigned char[]>(length + 1);
+    buffer[0] = static_cast<unsigned char>(length);
+    std::memcpy(buffer.get() + 1, text.data(), length);
+    return buffer;
+}
 // The host reads a text's bytes in its 8-bit Western code page, which agrees
 // with Latin-1 on every character our texts use (the degree sign, the
 // superscripts, the middle dot); a character outside it is shown as this.

@@ -10,6 +10,7 @@
 
 #include "korva.h"
 #include "python/src/ufunc_arguments.h"
+#include "python/src/written_text.h"
 #include "python/src/worksheet_loops.h"
 #include "worksheet/function_table.h"
 #include "properties/property_functions.h"
@@ -172,12 +173,10 @@ PyObject* reasonOfDerivativeCallText(PyObject* /*module*/, PyObject* args) {
     if (!PyArg_ParseTuple(args, "s#dds#i", &pair, &pairLength, &a, &b, &code, &codeLength, &units)) {
         return nullptr;
     }
-    std::string text(korva_derivative_reason(pair, static_cast<std::size_t>(pairLength), a, b, code,
-                                             static_cast<std::size_t>(codeLength), units, nullptr, 0),
-                     '\0');
-    korva_derivative_reason(pair, static_cast<std::size_t>(pairLength), a, b, code,
-                            static_cast<std::size_t>(codeLength), units, text.data(), text.size() + 1);
-    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    return writtenText([&](char* buffer, std::size_t size) {
+        return korva_derivative_reason(pair, static_cast<std::size_t>(pairLength), a, b, code,
+                                       static_cast<std::size_t>(codeLength), units, buffer, size);
+    });
 }
 
 }  // namespace korva::python

@@ -7,6 +7,7 @@
 
 #include "korva.h"
 #include "python/src/property_docstrings.h"
+#include "python/src/written_text.h"
 #include "worksheet/function_table.h"
 #include "properties/property_functions.h"
 #include "worksheet/unit_systems.h"
@@ -152,11 +153,10 @@ PyObject* reasonOfCallText(PyObject* /*module*/, PyObject* args) {
     if (!PyArg_ParseTuple(args, "s#s#ddi", &output, &outputLength, &code, &codeLength, &a, &b, &units)) {
         return nullptr;
     }
-    const auto outputSize = static_cast<std::size_t>(outputLength);
-    const auto codeSize = static_cast<std::size_t>(codeLength);
-    std::string text(korva_reason(output, outputSize, code, codeSize, a, b, units, nullptr, 0), '\0');
-    korva_reason(output, outputSize, code, codeSize, a, b, units, text.data(), text.size() + 1);
-    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    return writtenText([&](char* buffer, std::size_t size) {
+        return korva_reason(output, static_cast<std::size_t>(outputLength), code, static_cast<std::size_t>(codeLength),
+                            a, b, units, buffer, size);
+    });
 }
 
 PyObject* phaseTable(PyObject* /*module*/, PyObject* /*unused*/) {
