@@ -271,17 +271,16 @@ def state(units, *, properties=None, denser=False, **inputs):
         korva.state(korva.DEGC_BAR_KJ, T=25.0, P=10.0)["Cp"]
         s = korva.state(7, P=p_array, H=h_array, properties=["T", "Cp", "Mu"])
 
-    Give exactly two of the inputs T, P, D, V, H, S, X, U (density, specific
+    Give exactly two of the inputs {inputs} (density, specific
     volume, ..., vapour mass fraction, internal energy) by keyword, as numbers
     or arrays that broadcast with each other and with `units`; together they
-    must make one of the input pairs TP, TD, TV, PH, PS, TX, PX, HS, TH, TS,
-    PD, DU, DH, DS, in either order. An isotherm may meet one enthalpy twice
+    must make one of the input pairs {pairs}, in either order.
+    An isotherm may meet one enthalpy twice
     (in a compressed liquid, or a dense fluid above Tc): (T, H) answers the
     less dense of the two states, and with denser=True the denser one
     (docs/states.md); denser=True with other inputs is a ValueError.
 
-    Returns a dict from each property's name (T, P, D, V, H, S, U, G, Cp,
-    Cv, W, Z, X, JT, Kappa, Beta, Gamma, Mu, Nu, Lambda, Alpha, Pr, Sigma; all
+    Returns a dict from each property's name ({properties}; all
     unless `properties` names some, as a list or one str, in any case) to a
     float for scalar inputs, otherwise an array of the broadcast shape, in
     the units of the unit code `units`. Each entry has the bits of the
@@ -337,6 +336,11 @@ def state(units, *, properties=None, denser=False, **inputs):
     answer["phase"] = _texts(_PHASE_TEXTS, phases)
     answer["status"] = _texts(_OUTCOME_TEXTS, statuses)
     return answer
+
+
+# The lists' names in the docstring, from the lists themselves (python -OO keeps no docstring).
+if state.__doc__:
+    state.__doc__ = state.__doc__.format(inputs=_INPUT_LETTERS, pairs=_PAIR_CODES, properties=_PROPERTY_NAMES)
 
 
 def _lazy_state(da, pair, a, b, units, indices, names, denser=False):
