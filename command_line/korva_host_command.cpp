@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "command_line/call_parser.h"
+#include "command_line/json_text.h"
 #include "command_line/loaded_addin.h"
 #include "command_line/number_text.h"
 #include "command_line/property_reason.h"
@@ -188,25 +189,6 @@ std::string cellText(const EvaluatedCell& cell) {
         return cell.text;
     }
     return cell.errorValue != 0 ? errorValueText(cell.errorValue) : numberText(cell.value);
-}
-
-// A text as a JSON string: the bytes as they are, but for the quote, the
-// backslash and the control characters, which are escaped.
-std::string jsonText(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            json += escaped;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
 }
 
 // The calls as the parser reads them, for the tests of every other host,

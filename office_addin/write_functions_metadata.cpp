@@ -15,30 +15,13 @@
 #include <string_view>
 
 #include "addin/companion_table.h"
+#include "command_line/json_text.h"
 #include "office_addin/spill_functions.h"
 #include "worksheet/function_table.h"
 
 namespace {
 
-std::string jsonText(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
+using korva::jsonText;
 
 // Excel's ids hold letters, digits and periods; the name keeps its case.
 std::string idOf(std::string_view name) {
