@@ -80,11 +80,13 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
     const size_t listed = count < korva::everyProperty.size() ? count : korva::everyProperty.size();
     const bool transport = std::any_of(korva::everyProperty.begin(), korva::everyProperty.begin() + listed,
                                        korva::needsTransport);
-    const korva::SolvedState solved = known ? korva::solveState(pair, a, b, units, transport) : korva::SolvedState{};
+    // Decoded once for the solve and every property's answer and reason.
+    const korva::Units decoded = units;
+    const korva::SolvedState solved = known ? korva::solveState(pair, a, b, decoded, transport) : korva::SolvedState{};
     const auto answerOf = [&](size_t k) {
         constexpr double none = std::numeric_limits<double>::quiet_NaN();
         return !known       ? korva::PropertyResult{none, korva::Outcome::unknownInputPair}
-               : k < listed ? korva::propertyOfState(solved, korva::everyProperty[k], units)
+               : k < listed ? korva::propertyOfState(solved, korva::everyProperty[k], decoded)
                             : korva::PropertyResult{none, korva::Outcome::unknownProperty};
     };
     for (size_t k = 0; k < count; ++k) {
@@ -100,7 +102,7 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
         for (size_t k = 0; k < count; ++k) {
             const korva::PropertyResult answer = answerOf(k);
             if (!korva::hasNumber(answer.outcome)) {
-                all += known && k < listed ? korva::reasonText(solved, korva::everyProperty[k], pair, a, b, units)
+                all += known && k < listed ? korva::reasonText(solved, korva::everyProperty[k], pair, a, b, decoded)
                                            : korva_outcome_text(korva::capi::outcomeCode(answer.outcome));
             }
             all += '\0';
@@ -112,7 +114,7 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
         *length = written;
     }
     // The state's outcome is its temperature's: every state with numbers has one.
-    const korva::Outcome outcome = known ? korva::propertyOfState(solved, korva::Property::T, units).outcome
+    const korva::Outcome outcome = known ? korva::propertyOfState(solved, korva::Property::T, decoded).outcome
                                          : korva::Outcome::unknownInputPair;
     if (phase != nullptr) {
         *phase = static_cast<int>(korva::hasNumber(outcome) ? solved.state.phase : korva::Phase::none);

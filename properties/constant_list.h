@@ -67,20 +67,20 @@ using constant_rows::constantList;
 
 // A constant in the caller's units; NaN for a unit code that is not one of
 // the eight.
-inline double constantInUnits(const ConstantInfo& constant, UnitSystem units) {
+inline double constantInUnits(const ConstantInfo& constant, Units units) {
     if (constant.fixedUnit != nullptr) {
         return constant.value;
     }
-    return isUnitSystem(units) ? inUnits(constant.quantity, constant.value * constant.toInternal, units)
+    return units.known ? inUnits(constant.quantity, constant.value * constant.toInternal, units)
                                : std::numeric_limits<double>::quiet_NaN();
 }
 
 // Its unit's symbol in the caller's system (UTF-8); nullptr for an unknown code.
-inline const char* constantUnitSymbol(const ConstantInfo& constant, UnitSystem units) {
+inline const char* constantUnitSymbol(const ConstantInfo& constant, Units units) {
     if (constant.fixedUnit != nullptr) {
         return constant.fixedUnit;
     }
-    return isUnitSystem(units) ? unitSymbolOf(constant.quantity, units) : nullptr;
+    return units.known ? unitSymbolOf(constant.quantity, units) : nullptr;
 }
 
 }  // namespace korva

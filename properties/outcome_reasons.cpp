@@ -122,13 +122,13 @@ std::string number(double x, int digits) {
 }
 
 // A value with its unit, as the caller would write it.
-std::string valueIn(Quantity quantity, double x, UnitSystem units, int digits = 10) {
+std::string valueIn(Quantity quantity, double x, Units units, int digits = 10) {
     const char* symbol = unitSymbolOf(quantity, units);
     return number(x, digits) + (*symbol != '\0' ? std::string(" ") + symbol : std::string());
 }
 
 // A limit held in the engine's units, said in the caller's.
-std::string limitIn(Quantity quantity, double internal, UnitSystem units) {
+std::string limitIn(Quantity quantity, double internal, Units units) {
     return valueIn(quantity, answerInUnits(quantity, internal, units), units, 6);
 }
 
@@ -138,7 +138,7 @@ std::string nameOf(const InputInfo& input) {
     return help.substr(0, help.find(" ("));
 }
 
-std::string inputText(const InputInfo& input, double value, UnitSystem units) {
+std::string inputText(const InputInfo& input, double value, Units units) {
     return "the " + nameOf(input) + " " + valueIn(input.quantity, value, units);
 }
 
@@ -175,7 +175,7 @@ std::string propertyName(Property property) {
 }
 
 std::string causeText(Cause cause, const SolvedState& solved, Property property, InputPair pair, double a,
-                      double b, UnitSystem units) {
+                      double b, Units units) {
     const InputPairInfo& info = infoOf(pair);
     const InputInfo* inputs[2] = {&info.first, &info.second};
     const double values[2] = {a, b};
@@ -249,7 +249,7 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
             const std::string text = outcomeText(Outcome::unknownUnitSystem);
             const std::size_t colon = text.find(':');
             char code[16];
-            std::snprintf(code, sizeof code, " %d", static_cast<int>(units));
+            std::snprintf(code, sizeof code, " %d", static_cast<int>(units.code));
             return text.substr(0, colon) + code + text.substr(colon);
         }
         case Cause::none:
@@ -263,7 +263,7 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
 
 // Why a state that exists has no finite value of a derivative.
 std::string derivativeReason(const DerivativeCode& code, const SolvedState& solved, InputPair pair, double a,
-                             double b, UnitSystem units) {
+                             double b, Units units) {
     using V = StateVariable;
     const InputPairInfo& info = infoOf(pair);
     const std::string both = inputText(info.first, a, units) + " and " + inputText(info.second, b, units);
@@ -331,7 +331,7 @@ Cause causeOfUndefined(Property property, const State& state) {
 }
 
 std::string reasonText(const SolvedState& solved, Property property, InputPair pair, double a, double b,
-                       UnitSystem units) {
+                       Units units) {
     const PropertyResult result = propertyOfState(solved, property, units);
     std::string text = causeText(result.cause, solved, property, pair, a, b, units);
     if (!text.empty()) {
@@ -341,7 +341,7 @@ std::string reasonText(const SolvedState& solved, Property property, InputPair p
 }
 
 std::string reasonOfCall(std::string_view output, std::string_view pairCode, double a, double b,
-                         UnitSystem units) {
+                         Units units) {
     const std::optional<Property> property = propertyNamed(output);
     if (!property) {
         return unknownPropertyText(output);
@@ -358,7 +358,7 @@ std::string reasonOfCall(std::string_view output, std::string_view pairCode, dou
 }
 
 std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b, std::string_view code,
-                                   UnitSystem units) {
+                                   Units units) {
     const std::optional<InputPairCode> pair = inputPairCoded(pairCode);
     if (!pair) {
         return unknownPairText(pairCode);
@@ -379,7 +379,7 @@ std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b
 }
 
 std::string reasonOfNamedCall(std::string_view output, std::string_view firstName, double first,
-                              std::string_view secondName, double second, UnitSystem units) {
+                              std::string_view secondName, double second, Units units) {
     const PropertyResult result = propertyByName(output, firstName, first, secondName, second, units);
     if (result.outcome == Outcome::unknownProperty) {
         return unknownPropertyText(output);

@@ -26,16 +26,16 @@ Cause causeOfUndefined(Property property, const State& state);
 // the limit at fault, with values in the caller's units; "ok" when a number
 // comes.
 std::string reasonText(const SolvedState& solved, Property property, InputPair pair, double a, double b,
-                       UnitSystem units);
+                       Units units);
 
 // The same for a call as the hosts receive it: a property function's call
 // (`output` is the property's name, e.g. "Cp" for CpOf), or PropertyOf's.
 std::string reasonOfCall(std::string_view output, std::string_view pairCode, double a, double b,
-                         UnitSystem units);
+                         Units units);
 // The same for DerivativeOf's call, `code` the derivative's three letters.
 std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b, std::string_view code,
-                                   UnitSystem units);
+                                   Units units);
 std::string reasonOfNamedCall(std::string_view output, std::string_view firstName, double first,
-                              std::string_view secondName, double second, UnitSystem units);
+                              std::string_view secondName, double second, Units units);
 
 }  // namespace korva

@@ -77,25 +77,25 @@ constexpr Transport noTransport{notANumber, notANumber, notANumber, notANumber, 
 
 }  // namespace
 
-double inputToInternal(const InputInfo& input, double x, UnitSystem units) {
+double inputToInternal(const InputInfo& input, double x, Units units) {
     switch (input.quantity) {
-        case Quantity::Volume: return specificVolumeToM3kg(x, units);
+        case Quantity::Volume: return specificVolumeToM3kg(x, units.row);
         case Quantity::Fraction: return x;
         default: return toInternal(input.quantity, x, units);
     }
 }
 
-double inputInUnits(const InputInfo& input, double internal, UnitSystem units) {
+double inputInUnits(const InputInfo& input, double internal, Units units) {
     switch (input.quantity) {
-        case Quantity::Volume: return specificVolumeInUnits(internal, units);
+        case Quantity::Volume: return specificVolumeInUnits(internal, units.row);
         case Quantity::Fraction: return internal;
         default: return inUnits(input.quantity, internal, units);
     }
 }
 
 // The worksheet functions' Volume is a density inside; the engine keeps v itself.
-double answerInUnits(Quantity quantity, double internal, UnitSystem units) {
-    return quantity == Quantity::Volume ? specificVolumeInUnits(internal, units)
+double answerInUnits(Quantity quantity, double internal, Units units) {
+    return quantity == Quantity::Volume ? specificVolumeInUnits(internal, units.row)
                                         : inUnits(quantity, internal, units);
 }
 
@@ -169,7 +169,7 @@ SolvedState solvedOf(InputPair pair, double first, double second, const State& s
 
 }  // namespace
 
-SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport) {
+SolvedState solveState(InputPair pair, double a, double b, Units units, bool withTransport) {
     const NearestRounding nearest;
     const InputPairInfo& info = infoOf(pair);
     const double first = inputToInternal(info.first, a, units);
@@ -177,11 +177,11 @@ SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, boo
     return solvedOf(pair, first, second, engineState(pair, first, second), withTransport);
 }
 
-SaturatedPhases solveSaturatedPhases(InputPair pair, double given, UnitSystem units, bool withTransport) {
+SaturatedPhases solveSaturatedPhases(InputPair pair, double given, Units units, bool withTransport) {
     const NearestRounding nearest;
     const double first = inputToInternal(infoOf(pair).first, given, units);
     // Nothing to solve for a refused unit code (each property says so) or a given value that is no number.
-    if (!isUnitSystem(units) || !std::isfinite(first) || (pair != InputPair::TX && pair != InputPair::PX)) {
+    if (!units.known || !std::isfinite(first) || (pair != InputPair::TX && pair != InputPair::PX)) {
         return {solvedOf(pair, first, 0.0, engineState(pair, first, 0.0), withTransport),
                 solvedOf(pair, first, 1.0, engineState(pair, first, 1.0), withTransport)};
     }
@@ -193,7 +193,7 @@ SaturatedPhases solveSaturatedPhases(InputPair pair, double given, UnitSystem un
     return {solvedOf(pair, first, 0.0, liquid, withTransport), solvedOf(pair, first, 1.0, vapour, withTransport)};
 }
 
-SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport) {
+SolvedState solveDenserStateOfTH(double T, double h, Units units, bool withTransport) {
     const NearestRounding nearest;
     const InputPairInfo& info = infoOf(InputPair::TH);
     const double first = inputToInternal(info.first, T, units);
@@ -205,8 +205,8 @@ namespace {
 
 // Why a solved state gives no number in the caller's units, if it gives none:
 // a unit code outside the eight, or a state without numbers.
-std::optional<PropertyResult> refusalOf(const SolvedState& solved, UnitSystem units) {
-    if (!isUnitSystem(units)) {
+std::optional<PropertyResult> refusalOf(const SolvedState& solved, Units units) {
+    if (!units.known) {
         return PropertyResult{notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
     }
     const Outcome outcome = outcomeOfStatus(solved.state.status);
@@ -218,7 +218,7 @@ std::optional<PropertyResult> refusalOf(const SolvedState& solved, UnitSystem un
 
 }  // namespace
 
-PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units) {
+PropertyResult propertyOfState(const SolvedState& solved, Property property, Units units) {
     if (const auto refusal = refusalOf(solved, units)) {
         return *refusal;
     }
@@ -231,15 +231,15 @@ PropertyResult propertyOfState(const SolvedState& solved, Property property, Uni
     return {answerInUnits(infoOf(property).quantity, value, units), outcome};
 }
 
-PropertyResult propertyOf(Property property, InputPair pair, double a, double b, UnitSystem units) {
-    if (!isUnitSystem(units)) {
+PropertyResult propertyOf(Property property, InputPair pair, double a, double b, Units units) {
+    if (!units.known) {
         return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
     }
     return propertyOfState(solveState(pair, a, b, units, needsTransport(property)), property, units);
 }
 
 PropertyResult propertyOf(Property property, std::string_view pairCode, double a, double b,
-                          UnitSystem units) {
+                          Units units) {
     const std::optional<InputPairCode> code = inputPairCoded(pairCode);
     if (!code) {
         return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
@@ -249,7 +249,7 @@ PropertyResult propertyOf(Property property, std::string_view pairCode, double a
 }
 
 PropertyResult propertyByName(std::string_view output, std::string_view firstName, double first,
-                              std::string_view secondName, double second, UnitSystem units) {
+                              std::string_view secondName, double second, Units units) {
     const std::optional<Property> property = propertyNamed(output);
     if (!property) {
         return {notANumber, Outcome::unknownProperty, Cause::unknownProperty};
@@ -289,16 +289,16 @@ std::string derivativeName(const DerivativeCode& code) {
 namespace {
 
 // How many of the engine's units one of the caller's is, for a difference.
-double internalPerUnit(StateVariable variable, UnitSystem units) {
+double internalPerUnit(StateVariable variable, Units units) {
     switch (variable) {
-        case StateVariable::T: return perTemperatureInUnits(1.0, units);
-        case StateVariable::p: return perPressureInUnits(1.0, units);
-        case StateVariable::rho: return densityToKgm3(1.0, units);
-        case StateVariable::v: return specificVolumeToM3kg(1.0, units);
+        case StateVariable::T: return perTemperatureInUnits(1.0, units.row);
+        case StateVariable::p: return perPressureInUnits(1.0, units.row);
+        case StateVariable::rho: return densityToKgm3(1.0, units.row);
+        case StateVariable::v: return specificVolumeToM3kg(1.0, units.row);
         case StateVariable::h:
         case StateVariable::u:
-        case StateVariable::g: return enthToKJkg(1.0, units);
-        case StateVariable::s: return entrToKJkgK(1.0, units);
+        case StateVariable::g: return enthToKJkg(1.0, units.row);
+        case StateVariable::s: return entrToKJkgK(1.0, units.row);
         case StateVariable::x: break;
     }
     return 1.0;
@@ -306,11 +306,11 @@ double internalPerUnit(StateVariable variable, UnitSystem units) {
 
 }  // namespace
 
-double derivativeInUnits(const DerivativeCode& code, double internal, UnitSystem units) {
+double derivativeInUnits(const DerivativeCode& code, double internal, Units units) {
     return internal * (internalPerUnit(code.withRespectTo, units) / internalPerUnit(code.of, units));
 }
 
-PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, UnitSystem units) {
+PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, Units units) {
     if (const auto refusal = refusalOf(solved, units)) {
         return *refusal;
     }
@@ -324,7 +324,7 @@ PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode
 }
 
 PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::string_view derivativeCode,
-                            UnitSystem units) {
+                            Units units) {
     const std::optional<InputPairCode> pair = inputPairCoded(pairCode);
     if (!pair) {
         return {notANumber, Outcome::unknownInputPair, Cause::unknownInputPair};
@@ -333,7 +333,7 @@ PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::
     if (!code) {
         return {notANumber, Outcome::unknownProperty, Cause::unknownDerivative};
     }
-    if (!isUnitSystem(units)) {
+    if (!units.known) {
         return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
     }
     const SolvedState solved =

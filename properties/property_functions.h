@@ -180,10 +180,10 @@ struct SolvedState {
     Transport transport;
     Cause cause = Cause::none;  // why the state has no numbers, if it has none
 };
-SolvedState solveState(InputPair pair, double a, double b, UnitSystem units, bool withTransport);
+SolvedState solveState(InputPair pair, double a, double b, Units units, bool withTransport);
 // An isotherm may meet one enthalpy twice; (T, h) answers the less dense
 // state, this the denser one (the same where there is only one).
-SolvedState solveDenserStateOfTH(double T, double h, UnitSystem units, bool withTransport);
+SolvedState solveDenserStateOfTH(double T, double h, Units units, bool withTransport);
 // Both saturated phases from one phase equilibrium at a temperature (pair TX)
 // or a pressure (PX), in the caller's units: each the same state as the pair
 // answers at x = 0 and x = 1, for the cost of one equilibrium.
@@ -191,16 +191,16 @@ struct SaturatedPhases {
     SolvedState liquid;
     SolvedState vapour;
 };
-SaturatedPhases solveSaturatedPhases(InputPair pair, double given, UnitSystem units, bool withTransport);
+SaturatedPhases solveSaturatedPhases(InputPair pair, double given, Units units, bool withTransport);
 
 // An input's value between the caller's units and the engine's (a volume as
 // specific volume in m3/kg, a fraction as it is): how a state's inputs are
 // read, and how a page converts what was typed when the unit system changes.
-double inputToInternal(const InputInfo& input, double x, UnitSystem units);
-double inputInUnits(const InputInfo& input, double internal, UnitSystem units);
+double inputToInternal(const InputInfo& input, double x, Units units);
+double inputInUnits(const InputInfo& input, double internal, Units units);
 
 // A value in the engine's units in the caller's, for a property's quantity.
-double answerInUnits(Quantity quantity, double internal, UnitSystem units);
+double answerInUnits(Quantity quantity, double internal, Units units);
 
 // Whether a property needs the transport correlations.
 bool needsTransport(Property property);
@@ -208,16 +208,16 @@ bool needsTransport(Property property);
 // One property of a solved state, in the caller's units; a unit code that is
 // not one of the eight answers unknownUnitSystem (the worksheet functions read
 // such a code as the fallback system instead, as they always have).
-PropertyResult propertyOfState(const SolvedState& solved, Property property, UnitSystem units);
+PropertyResult propertyOfState(const SolvedState& solved, Property property, Units units);
 
 // One property at two inputs: what the per-property functions answer.
-PropertyResult propertyOf(Property property, InputPair pair, double a, double b, UnitSystem units);
+PropertyResult propertyOf(Property property, InputPair pair, double a, double b, Units units);
 // The same with the pair as its text code, the arguments in the code's order.
 PropertyResult propertyOf(Property property, std::string_view pairCode, double a, double b,
-                          UnitSystem units);
+                          Units units);
 // The same with the output and both inputs by name: PropertyOf("Cp", "P", 10, "H", 250, 1).
 PropertyResult propertyByName(std::string_view output, std::string_view firstName, double first,
-                              std::string_view secondName, double second, UnitSystem units);
+                              std::string_view secondName, double second, Units units);
 
 // Partial derivatives, by three letters: of, with respect to, held constant
 // ("DPH" is (dD/dP) at constant H). The letters are the state's variables in
@@ -237,17 +237,17 @@ std::string derivativeName(const DerivativeCode& code);
 // A derivative's value in the engine's units in the caller's: the unit of
 // its numerator over that of its denominator, as differences (a temperature
 // difference has no offset, nor has a gauge pressure's).
-double derivativeInUnits(const DerivativeCode& code, double internal, UnitSystem units);
+double derivativeInUnits(const DerivativeCode& code, double internal, Units units);
 
 // One derivative of a solved state, in the caller's units: a single phase's
 // own, the mixture's along the saturation line in two phases (see
 // states/partial_derivatives.h); notDefined with derivativeNotDefined where
 // no finite one exists.
-PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, UnitSystem units);
+PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode& code, Units units);
 
 // DerivativeOf("PH", 10, 250, "DPH", 1): the pair as its text code, the
 // arguments in the code's order.
 PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::string_view derivativeCode,
-                            UnitSystem units);
+                            Units units);
 
 }  // namespace korva

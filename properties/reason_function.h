@@ -13,6 +13,6 @@ namespace korva {
 // is the equation's beyond its published range; else the sentence saying
 // which input or limit is at fault, in the caller's units.
 std::string reasonOfPropertyOf(std::string_view output, std::string_view input1, double value1,
-                               std::string_view input2, double value2, UnitSystem units);
+                               std::string_view input2, double value2, Units units);
 
 }  // namespace korva

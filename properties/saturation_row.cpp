@@ -32,14 +32,14 @@ std::optional<SaturationAlong> saturationAlongNamed(std::string_view letter) {
     return std::nullopt;
 }
 
-SaturationRow saturationRowOf(SaturationAlong along, double given, UnitSystem units, bool withTransport) {
+SaturationRow saturationRowOf(SaturationAlong along, double given, Units units, bool withTransport) {
     const SaturatedPhases phases = solveSaturatedPhases(
         along == SaturationAlong::temperature ? InputPair::TX : InputPair::PX, given, units, withTransport);
     const PropertyResult temperature = propertyOfState(phases.liquid, Property::T, units);
     return {phases.liquid, phases.vapour, temperature.outcome, temperature.cause};
 }
 
-PropertyResult latentHeatOf(const SaturationRow& row, UnitSystem units) {
+PropertyResult latentHeatOf(const SaturationRow& row, Units units) {
     const PropertyResult liquid = propertyOfState(row.liquid, Property::H, units);
     const PropertyResult vapour = propertyOfState(row.vapour, Property::H, units);
     if (!hasNumber(liquid.outcome)) {

@@ -27,10 +27,10 @@ struct SaturationRow {
 };
 
 // `given` in the caller's units. The transport correlations run when asked.
-SaturationRow saturationRowOf(SaturationAlong along, double given, UnitSystem units, bool withTransport);
+SaturationRow saturationRowOf(SaturationAlong along, double given, Units units, bool withTransport);
 
 // The latent heat, h'' - h' in the caller's units (the difference of the two
 // enthalpies as each host shows them).
-PropertyResult latentHeatOf(const SaturationRow& row, UnitSystem units);
+PropertyResult latentHeatOf(const SaturationRow& row, Units units);
 
 }  // namespace korva

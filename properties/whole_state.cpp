@@ -5,9 +5,9 @@
 
 namespace korva {
 
-StateSummary propertiesOfState(InputPair pair, double a, double b, UnitSystem units,
+StateSummary propertiesOfState(InputPair pair, double a, double b, Units units,
                                std::span<const Property> asked, PropertyResult* results, bool denser) {
-    if (!isUnitSystem(units)) {
+    if (!units.known) {
         // Refused before any solve: read as SI, the inputs would give another state.
         for (std::size_t k = 0; k < asked.size(); ++k) {
             results[k] = propertyOf(asked[k], pair, a, b, units);
@@ -24,13 +24,13 @@ StateSummary propertiesOfState(InputPair pair, double a, double b, UnitSystem un
     return {temperature.outcome, temperature.cause, solved.state.phase};
 }
 
-WholeState wholeStateOf(InputPair pair, double a, double b, UnitSystem units) {
+WholeState wholeStateOf(InputPair pair, double a, double b, Units units) {
     WholeState whole{};
     whole.summary = propertiesOfState(pair, a, b, units, everyProperty, whole.properties.data());
     return whole;
 }
 
-WholeState wholeStateOf(std::string_view pairCode, double a, double b, UnitSystem units) {
+WholeState wholeStateOf(std::string_view pairCode, double a, double b, Units units) {
     const std::optional<InputPairCode> code = inputPairCoded(pairCode);
     if (!code) {
         WholeState refused{};

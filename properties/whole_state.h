@@ -23,7 +23,7 @@ struct StateSummary {
 // the engine's order, into results[0 .. asked.size()). The transport
 // correlations run only when a property asked for needs them. `denser` takes
 // the denser of two (T, h) states (solveDenserStateOfTH).
-StateSummary propertiesOfState(InputPair pair, double a, double b, UnitSystem units,
+StateSummary propertiesOfState(InputPair pair, double a, double b, Units units,
                                std::span<const Property> asked, PropertyResult* results,
                                bool denser = false);
 
@@ -35,8 +35,8 @@ struct WholeState {
 
 // By the pair's text code, the arguments in the code's order ("hp": h
 // first); an unknown code answers unknownInputPair for every property.
-WholeState wholeStateOf(std::string_view pairCode, double a, double b, UnitSystem units);
-WholeState wholeStateOf(InputPair pair, double a, double b, UnitSystem units);
+WholeState wholeStateOf(std::string_view pairCode, double a, double b, Units units);
+WholeState wholeStateOf(InputPair pair, double a, double b, Units units);
 
 // Every property of the list, in its order, for callers that ask for all.
 inline constexpr std::array<Property, propertyList.size()> everyProperty = [] {

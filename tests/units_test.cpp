@@ -1,8 +1,10 @@
 #include "worksheet/unit_conversions.h"
 
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +105,45 @@ TEST(Units, EveryOutputSharesTheOneRecord) {
     // A non-finite result is still stored as a number; the host shows it as an error.
     setResultNumber(std::numeric_limits<double>::infinity());
     EXPECT_EQ(ResultRecord.xltype, xltypeNum);
+}
+
+// The property functions decode the code once (Units) and convert by its row;
+// the worksheet functions convert by the code. For every code, the eight and
+// those read as the fallback, both ways must give the same bits.
+TEST(Units, DecodedCodeConvertsAsTheCode) {
+    struct Conversion {
+        Quantity quantity;
+        double (*toInternalByCode)(double, UnitSystem);
+        double (*inUnitsByCode)(double, UnitSystem);
+    };
+    const Conversion conversions[] = {
+        {Quantity::Temperature, tempToK, tempInUnits},
+        {Quantity::Pressure, presToKPa, presInUnits},
+        {Quantity::Volume, volumeToDensity, volumeOfDensity},
+        {Quantity::Enthalpy, enthToKJkg, enthInUnits},
+        {Quantity::Entropy, entrToKJkgK, entrInUnits},
+    };
+    const std::int32_t codes[] = {std::numeric_limits<std::int32_t>::min(), -1, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+                                  100, std::numeric_limits<std::int32_t>::max()};
+    const double values[] = {-459.67, -1.0, 0.0, 1e-300, 0.3, 1.92, 14.696, 298.15, 1869.0, 1e300};
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    for (const std::int32_t code : codes) {
+        const Units units = code;
+        EXPECT_EQ(units.code, code);
+        EXPECT_EQ(units.known, code >= 0 && code <= 7) << "code " << code;
+        for (const Conversion& conversion : conversions) {
+            for (const double x : values) {
+                const double in = inUnits(conversion.quantity, x, units);
+                const double back = toInternal(conversion.quantity, x, units);
+                const auto where = [&] {
+                    return "code " + std::to_string(code) + ", quantity " +
+                           std::to_string(static_cast<int>(conversion.quantity)) + ", x " + show(x);
+                };
+                EXPECT_EQ(bits(in), bits(conversion.inUnitsByCode(x, code)))
+                    << where() << ", to the caller's units: " << show(in);
+                EXPECT_EQ(bits(back), bits(conversion.toInternalByCode(x, code)))
+                    << where() << ", to internal units: " << show(back);
+            }
+        }
+    }
 }

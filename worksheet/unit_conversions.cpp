@@ -44,8 +44,8 @@ constexpr double newtonPerMetrePerLbfFoot = kgPerPound * standardGravity / metre
 
 // kPa in one unit of each pressure system, as the worksheet functions' answers
 // divide by it: a pressure difference, so psig is the psi.
-double kPaPerPressureUnit(UnitSystem units) {
-    switch (unitSystemOf(units).pressure) {
+double kPaPerPressureUnit(const UnitSystemRow& row) {
+    switch (row.pressure) {
         case PressureUnit::Psia:
         case PressureUnit::Psig: return kPaPerPsi;
         case PressureUnit::Bar: return kPaPerBar;
@@ -57,15 +57,14 @@ double kPaPerPressureUnit(UnitSystem units) {
 }
 
 // Kelvins in one degree of the system's temperature scale.
-double kelvinPerDegree(UnitSystem units) {
-    return unitSystemOf(units).temperature == TemperatureUnit::Fahrenheit ? 1.0 / rankinePerKelvin
-                                                                          : 1.0;
+double kelvinPerDegree(const UnitSystemRow& row) {
+    return row.temperature == TemperatureUnit::Fahrenheit ? 1.0 / rankinePerKelvin : 1.0;
 }
 
 }  // namespace
 
-double tempToK(double x, UnitSystem units) {
-    switch (unitSystemOf(units).temperature) {
+double tempToK(double x, const UnitSystemRow& row) {
+    switch (row.temperature) {
         case TemperatureUnit::Fahrenheit: return (x + rankineOffset) / rankinePerKelvin;
         case TemperatureUnit::Celsius: return x + celsiusOffset;
         case TemperatureUnit::Kelvin: break;
@@ -73,9 +72,9 @@ double tempToK(double x, UnitSystem units) {
     return x;
 }
 
-double tempInUnits(double T, UnitSystem units) {
+double tempInUnits(double T, const UnitSystemRow& row) {
     double x = T;
-    switch (unitSystemOf(units).temperature) {
+    switch (row.temperature) {
         case TemperatureUnit::Fahrenheit: x = T * rankinePerKelvin - rankineOffset; break;
         case TemperatureUnit::Celsius: x = T - celsiusOffset; break;
         case TemperatureUnit::Kelvin: break;
@@ -83,8 +82,8 @@ double tempInUnits(double T, UnitSystem units) {
     return x;
 }
 
-double presToKPa(double x, UnitSystem units) {
-    switch (unitSystemOf(units).pressure) {
+double presToKPa(double x, const UnitSystemRow& row) {
+    switch (row.pressure) {
         case PressureUnit::Psia: return x * kPaPerBar / psiPerBar;
         case PressureUnit::Psig: return (x + atmospherePsi) * kPaPerBar / psiPerBar;
         case PressureUnit::Bar: return x * kPaPerBar;
@@ -95,9 +94,9 @@ double presToKPa(double x, UnitSystem units) {
     return x;
 }
 
-double presInUnits(double p, UnitSystem units) {
+double presInUnits(double p, const UnitSystemRow& row) {
     double x = p;
-    switch (unitSystemOf(units).pressure) {
+    switch (row.pressure) {
         case PressureUnit::Psia: x = p / kPaPerPsi; break;
         case PressureUnit::Psig: x = p / kPaPerPsi - atmospherePsi; break;
         case PressureUnit::Bar: x = p / kPaPerBar; break;
@@ -108,23 +107,23 @@ double presInUnits(double p, UnitSystem units) {
     return x;
 }
 
-double volumeToDensity(double v, UnitSystem units) {
-    if (unitSystemOf(units).volume == VolumeUnit::CubicFeetPerPound) {
+double volumeToDensity(double v, const UnitSystemRow& row) {
+    if (row.volume == VolumeUnit::CubicFeetPerPound) {
         return 1.0 / (FluidConstants::Mw * (v / ft3lbPerM3kg));
     }
     return 1.0 / (FluidConstants::Mw * v);
 }
 
-double volumeOfDensity(double rho, UnitSystem units) {
+double volumeOfDensity(double rho, const UnitSystemRow& row) {
     const double v = 1.0 / (FluidConstants::Mw * rho);
-    if (unitSystemOf(units).volume == VolumeUnit::CubicFeetPerPound) {
+    if (row.volume == VolumeUnit::CubicFeetPerPound) {
         return v * ft3lbPerM3kg;
     }
     return v;
 }
 
-double enthToKJkg(double x, UnitSystem units) {
-    switch (unitSystemOf(units).energy) {
+double enthToKJkg(double x, const UnitSystemRow& row) {
+    switch (row.energy) {
         case EnergyUnit::Btu: return x * kJkgPerBtulb;
         case EnergyUnit::Kcal: return x * kJPerKcal;
         case EnergyUnit::KJ: break;
@@ -132,9 +131,9 @@ double enthToKJkg(double x, UnitSystem units) {
     return x;
 }
 
-double enthInUnits(double h, UnitSystem units) {
+double enthInUnits(double h, const UnitSystemRow& row) {
     double x = h;
-    switch (unitSystemOf(units).energy) {
+    switch (row.energy) {
         case EnergyUnit::Btu: x = h / kJkgPerBtulb; break;
         case EnergyUnit::Kcal: x = h / kJPerKcal; break;
         case EnergyUnit::KJ: break;
@@ -143,36 +142,36 @@ double enthInUnits(double h, UnitSystem units) {
 }
 
 // Btu/(lb degF) and kcal/(kg K) are the same size: both convert by 4.1868.
-double entrToKJkgK(double x, UnitSystem units) {
-    return unitSystemOf(units).energy == EnergyUnit::KJ ? x : x * kJPerKcal;
+double entrToKJkgK(double x, const UnitSystemRow& row) {
+    return row.energy == EnergyUnit::KJ ? x : x * kJPerKcal;
 }
 
-double entrInUnits(double s, UnitSystem units) {
-    return unitSystemOf(units).energy == EnergyUnit::KJ ? s : s / kJPerKcal;
+double entrInUnits(double s, const UnitSystemRow& row) {
+    return row.energy == EnergyUnit::KJ ? s : s / kJPerKcal;
 }
 
-double specificVolumeToM3kg(double x, UnitSystem units) {
-    return unitSystemOf(units).volume == VolumeUnit::CubicFeetPerPound ? x / ft3lbPerM3kg : x;
+double specificVolumeToM3kg(double x, const UnitSystemRow& row) {
+    return row.volume == VolumeUnit::CubicFeetPerPound ? x / ft3lbPerM3kg : x;
 }
 
-double specificVolumeInUnits(double v, UnitSystem units) {
-    return unitSystemOf(units).volume == VolumeUnit::CubicFeetPerPound ? v * ft3lbPerM3kg : v;
+double specificVolumeInUnits(double v, const UnitSystemRow& row) {
+    return row.volume == VolumeUnit::CubicFeetPerPound ? v * ft3lbPerM3kg : v;
 }
 
-double densityToKgm3(double x, UnitSystem units) {
-    return unitSystemOf(units).energy == EnergyUnit::Btu ? x * kgm3PerLbft3 : x;
+double densityToKgm3(double x, const UnitSystemRow& row) {
+    return row.energy == EnergyUnit::Btu ? x * kgm3PerLbft3 : x;
 }
 
-double densityInUnits(double rho, UnitSystem units) {
-    return unitSystemOf(units).energy == EnergyUnit::Btu ? rho / kgm3PerLbft3 : rho;
+double densityInUnits(double rho, const UnitSystemRow& row) {
+    return row.energy == EnergyUnit::Btu ? rho / kgm3PerLbft3 : rho;
 }
 
-double speedInUnits(double w, UnitSystem units) {
-    return unitSystemOf(units).energy == EnergyUnit::Btu ? w / metrePerFoot : w;
+double speedInUnits(double w, const UnitSystemRow& row) {
+    return row.energy == EnergyUnit::Btu ? w / metrePerFoot : w;
 }
 
-double viscosityInUnits(double eta, UnitSystem units) {
-    switch (unitSystemOf(units).energy) {
+double viscosityInUnits(double eta, const UnitSystemRow& row) {
+    switch (row.energy) {
         case EnergyUnit::Btu: return eta / pascalSecondPerLbFtHour;
         case EnergyUnit::Kcal: return eta / pascalSecondPerKgMetreHour;
         case EnergyUnit::KJ: break;
@@ -180,8 +179,8 @@ double viscosityInUnits(double eta, UnitSystem units) {
     return eta;
 }
 
-double diffusivityInUnits(double a, UnitSystem units) {
-    switch (unitSystemOf(units).energy) {
+double diffusivityInUnits(double a, const UnitSystemRow& row) {
+    switch (row.energy) {
         case EnergyUnit::Btu: return a / m2sPerFt2h;
         case EnergyUnit::Kcal: return a / m2sPerM2h;
         case EnergyUnit::KJ: break;
@@ -189,8 +188,8 @@ double diffusivityInUnits(double a, UnitSystem units) {
     return a;
 }
 
-double conductivityInUnits(double lambda, UnitSystem units) {
-    switch (unitSystemOf(units).energy) {
+double conductivityInUnits(double lambda, const UnitSystemRow& row) {
+    switch (row.energy) {
         case EnergyUnit::Btu: return lambda / wattPerMetreKelvinPerBtuHourFootF;
         case EnergyUnit::Kcal: return lambda / wattPerMetreKelvinPerKcalHourMetreK;
         case EnergyUnit::KJ: break;
@@ -198,60 +197,79 @@ double conductivityInUnits(double lambda, UnitSystem units) {
     return lambda;
 }
 
-double surfaceTensionInUnits(double sigma, UnitSystem units) {
-    return unitSystemOf(units).energy == EnergyUnit::Btu ? sigma / newtonPerMetrePerLbfFoot : sigma;
+double surfaceTensionInUnits(double sigma, const UnitSystemRow& row) {
+    return row.energy == EnergyUnit::Btu ? sigma / newtonPerMetrePerLbfFoot : sigma;
 }
 
-double jouleThomsonInUnits(double mu, UnitSystem units) {
-    return mu * kPaPerPressureUnit(units) / kelvinPerDegree(units);
+double jouleThomsonInUnits(double mu, const UnitSystemRow& row) {
+    return mu * kPaPerPressureUnit(row) / kelvinPerDegree(row);
 }
 
-double perPressureInUnits(double kappa, UnitSystem units) { return kappa * kPaPerPressureUnit(units); }
-
-double perTemperatureInUnits(double beta, UnitSystem units) { return beta * kelvinPerDegree(units); }
-
-double pressurePerDensitySquaredInUnits(double curvature, UnitSystem units) {
-    const double kgm3PerDensityUnit = densityToKgm3(1.0, units);
-    return curvature * (kgm3PerDensityUnit * kgm3PerDensityUnit) / kPaPerPressureUnit(units);
+double perPressureInUnits(double kappa, const UnitSystemRow& row) {
+    return kappa * kPaPerPressureUnit(row);
 }
 
-double pressurePerTemperatureSquaredInUnits(double curvature, UnitSystem units) {
-    const double kelvinPerUnit = kelvinPerDegree(units);
-    return curvature * (kelvinPerUnit * kelvinPerUnit) / kPaPerPressureUnit(units);
+double perTemperatureInUnits(double beta, const UnitSystemRow& row) {
+    return beta * kelvinPerDegree(row);
 }
 
-double inUnits(Quantity quantity, double internal, UnitSystem units) {
+double pressurePerDensitySquaredInUnits(double curvature, const UnitSystemRow& row) {
+    const double kgm3PerDensityUnit = densityToKgm3(1.0, row);
+    return curvature * (kgm3PerDensityUnit * kgm3PerDensityUnit) / kPaPerPressureUnit(row);
+}
+
+double pressurePerTemperatureSquaredInUnits(double curvature, const UnitSystemRow& row) {
+    const double kelvinPerUnit = kelvinPerDegree(row);
+    return curvature * (kelvinPerUnit * kelvinPerUnit) / kPaPerPressureUnit(row);
+}
+
+// The worksheet functions' forms, by the code: each decodes it and converts
+// by the row above.
+double tempToK(double x, UnitSystem units) { return tempToK(x, unitSystemOf(units)); }
+double presToKPa(double x, UnitSystem units) { return presToKPa(x, unitSystemOf(units)); }
+double volumeToDensity(double v, UnitSystem units) { return volumeToDensity(v, unitSystemOf(units)); }
+double enthToKJkg(double x, UnitSystem units) { return enthToKJkg(x, unitSystemOf(units)); }
+double entrToKJkgK(double x, UnitSystem units) { return entrToKJkgK(x, unitSystemOf(units)); }
+double tempInUnits(double T, UnitSystem units) { return tempInUnits(T, unitSystemOf(units)); }
+double presInUnits(double p, UnitSystem units) { return presInUnits(p, unitSystemOf(units)); }
+double volumeOfDensity(double rho, UnitSystem units) { return volumeOfDensity(rho, unitSystemOf(units)); }
+double enthInUnits(double h, UnitSystem units) { return enthInUnits(h, unitSystemOf(units)); }
+double entrInUnits(double s, UnitSystem units) { return entrInUnits(s, unitSystemOf(units)); }
+
+double inUnits(Quantity quantity, double internal, Units units) {
+    const UnitSystemRow& row = units.row;
     switch (quantity) {
-        case Quantity::Temperature: return tempInUnits(internal, units);
-        case Quantity::Pressure: return presInUnits(internal, units);
-        case Quantity::Volume: return volumeOfDensity(internal, units);
-        case Quantity::Enthalpy: return enthInUnits(internal, units);
-        case Quantity::Entropy: return entrInUnits(internal, units);
+        case Quantity::Temperature: return tempInUnits(internal, row);
+        case Quantity::Pressure: return presInUnits(internal, row);
+        case Quantity::Volume: return volumeOfDensity(internal, row);
+        case Quantity::Enthalpy: return enthInUnits(internal, row);
+        case Quantity::Entropy: return entrInUnits(internal, row);
         case Quantity::Compressibility:
         case Quantity::Fraction: break;
-        case Quantity::Density: return densityInUnits(internal, units);
-        case Quantity::SpeedOfSound: return speedInUnits(internal, units);
-        case Quantity::Viscosity: return viscosityInUnits(internal, units);
-        case Quantity::Diffusivity: return diffusivityInUnits(internal, units);
-        case Quantity::Conductivity: return conductivityInUnits(internal, units);
-        case Quantity::SurfaceTension: return surfaceTensionInUnits(internal, units);
-        case Quantity::JouleThomson: return jouleThomsonInUnits(internal, units);
-        case Quantity::PerPressure: return perPressureInUnits(internal, units);
-        case Quantity::PerTemperature: return perTemperatureInUnits(internal, units);
-        case Quantity::PressurePerDensitySquared: return pressurePerDensitySquaredInUnits(internal, units);
-        case Quantity::PressurePerTemperatureSquared: return pressurePerTemperatureSquaredInUnits(internal, units);
+        case Quantity::Density: return densityInUnits(internal, row);
+        case Quantity::SpeedOfSound: return speedInUnits(internal, row);
+        case Quantity::Viscosity: return viscosityInUnits(internal, row);
+        case Quantity::Diffusivity: return diffusivityInUnits(internal, row);
+        case Quantity::Conductivity: return conductivityInUnits(internal, row);
+        case Quantity::SurfaceTension: return surfaceTensionInUnits(internal, row);
+        case Quantity::JouleThomson: return jouleThomsonInUnits(internal, row);
+        case Quantity::PerPressure: return perPressureInUnits(internal, row);
+        case Quantity::PerTemperature: return perTemperatureInUnits(internal, row);
+        case Quantity::PressurePerDensitySquared: return pressurePerDensitySquaredInUnits(internal, row);
+        case Quantity::PressurePerTemperatureSquared: return pressurePerTemperatureSquaredInUnits(internal, row);
     }
     return internal;
 }
 
-double toInternal(Quantity quantity, double x, UnitSystem units) {
+double toInternal(Quantity quantity, double x, Units units) {
+    const UnitSystemRow& row = units.row;
     switch (quantity) {
-        case Quantity::Temperature: return tempToK(x, units);
-        case Quantity::Pressure: return presToKPa(x, units);
-        case Quantity::Volume: return volumeToDensity(x, units);
-        case Quantity::Enthalpy: return enthToKJkg(x, units);
-        case Quantity::Entropy: return entrToKJkgK(x, units);
-        case Quantity::Density: return densityToKgm3(x, units);
+        case Quantity::Temperature: return tempToK(x, row);
+        case Quantity::Pressure: return presToKPa(x, row);
+        case Quantity::Volume: return volumeToDensity(x, row);
+        case Quantity::Enthalpy: return enthToKJkg(x, row);
+        case Quantity::Entropy: return entrToKJkgK(x, row);
+        case Quantity::Density: return densityToKgm3(x, row);
         // Only the quantities above are ever inputs.
         default: break;
     }

@@ -73,6 +73,20 @@ inline constexpr const UnitSystemRow& unitSystemOf(UnitSystem units) {
                                                    : unitSystemTable[fallbackUnitSystem];
 }
 
+// A unit code decoded once, where a call enters the property functions: they
+// and every conversion below them read this instead of the code. Made
+// implicitly from the code, so a caller holding a code passes it as it is.
+struct Units {
+    constexpr Units(UnitSystem units)
+        : code(units),
+          known(isUnitSystem(units)),
+          row(unitSystemTable[static_cast<unsigned>(known ? units : fallbackUnitSystem)]) {}
+
+    UnitSystem code;    // as the caller gave it, for the sentence that refuses it
+    bool known;         // one of the eight; the property functions refuse any other code
+    UnitSystemRow row;  // an unknown code's is the fallback's, as the worksheet functions read it
+};
+
 // How a unit is written in labels and listings (UTF-8).
 inline constexpr const char* symbolOf(TemperatureUnit unit) {
     constexpr const char* symbols[] = {"°F", "°C", "K"};
@@ -147,8 +161,8 @@ inline constexpr const char* pressurePerTemperatureSquaredSymbolOf(const UnitSys
 
 // The unit a quantity is given in under a unit system; "" for the
 // dimensionless ones.
-inline constexpr const char* unitSymbolOf(Quantity quantity, UnitSystem units) {
-    const UnitSystemRow& row = unitSystemOf(units);
+inline constexpr const char* unitSymbolOf(Quantity quantity, Units units) {
+    const UnitSystemRow& row = units.row;
     switch (quantity) {
         case Quantity::Temperature: return symbolOf(row.temperature);
         case Quantity::Pressure: return symbolOf(row.pressure);
