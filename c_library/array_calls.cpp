@@ -23,7 +23,7 @@ struct PropertyArray {
     const Request& request;
     const double* a;
     const double* b;
-    int units;
+    korva::Units units;  // decoded once for the whole array
     double* values;
     int* outcomes;
 };
@@ -43,7 +43,7 @@ struct StateArray {
     korva::InputPair pair;
     const double* a;
     const double* b;
-    int units;
+    korva::Units units;
     double* values;
     int* outcomes;
     size_t count;

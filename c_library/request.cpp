@@ -37,7 +37,7 @@ Request requestOfNames(const char* property, std::size_t propertyLength, const c
     return {*named, coded->pair, coded->reversed, Outcome::ok};
 }
 
-PropertyResult answerOf(const Request& request, double a, double b, int units) {
+PropertyResult answerOf(const Request& request, double a, double b, Units units) {
     if (request.refusal != Outcome::ok) {
         return {notANumber, request.refusal};
     }
@@ -45,7 +45,7 @@ PropertyResult answerOf(const Request& request, double a, double b, int units) {
                             : propertyOf(request.property, request.pair, a, b, units);
 }
 
-StateSummary stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
+StateSummary stateInto(InputPair pair, double a, double b, Units units, double* values, int* outcomes,
                        std::size_t count, bool denser) {
     std::array<PropertyResult, everyProperty.size()> properties;
     const StateSummary summary = propertiesOfState(pair, a, b, units, everyProperty, properties.data(), denser);

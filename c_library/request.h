@@ -22,14 +22,14 @@ Request requestOfNames(const char* property, std::size_t propertyLength, const c
                        std::size_t inputPairLength);
 
 // The property at (a, b) in the caller's order.
-PropertyResult answerOf(const Request& request, double a, double b, int units);
+PropertyResult answerOf(const Request& request, double a, double b, Units units);
 
 // Every property of one state into values[0 .. count) and, when given,
 // outcomes[0 .. count); codes past the list answer NaN and unknownProperty.
 // The state's summary (its own outcome and its phase) is answered. What
 // korva_state and korva_state_array answer, and korva.state, which also
 // gives the phase and may ask for the denser of two (T, h) states.
-StateSummary stateInto(InputPair pair, double a, double b, int units, double* values, int* outcomes,
+StateSummary stateInto(InputPair pair, double a, double b, Units units, double* values, int* outcomes,
                        std::size_t count, bool denser = false);
 
 }  // namespace korva::capi
