@@ -20,7 +20,11 @@ class Constant(float):
         return Constant, (float(self), self.unit, self.description)
 
 
-_NAMES = [name for name, *_ in _korva.fluid_constants(7)]
+# The unit codes the lists hold (0-7 today).
+UNIT_CODES = range(len(_korva.unit_systems()))
+_LAST_CODE = UNIT_CODES[-1]
+
+_NAMES = [name for name, *_ in _korva.fluid_constants(UNIT_CODES[0])]
 FluidConstants = collections.namedtuple("FluidConstants", _NAMES)
 FluidConstants.__doc__ = """The fluid's constants in one unit system, each a `Constant` (a float with
 `.unit` and `.description`): the molar mass, the critical point as
@@ -39,7 +43,7 @@ def constants(units=7):
     (gauge pressures in the psig system); the molar mass in g/mol in every
     system. The values are read from the engine's headers, not copied.
     """
-    if isinstance(units, bool) or not isinstance(units, int) or not 0 <= units <= 7:
-        raise ValueError(f"constants(): units must be a unit code 0-7, not {units!r}; see korva.UnitSystem")
+    if isinstance(units, bool) or not isinstance(units, int) or units not in UNIT_CODES:
+        raise ValueError(f"constants(): units must be a unit code 0-{_LAST_CODE}, not {units!r}; see korva.UnitSystem")
     return FluidConstants(*(Constant(value, unit, description)
                        for _, value, unit, description in _korva.fluid_constants(units)))

@@ -7,7 +7,7 @@ figure in any unit system without a second table of conversion factors.
 import numpy as np
 
 from . import _korva
-from ._constants import constants
+from ._constants import UNIT_CODES, constants
 
 # The engine's own units: K, kPa, kJ/kg.
 _KELVIN_KPA = next(code for code, name, _ in _korva.unit_systems() if name == "K_KPA_KJ")
@@ -25,8 +25,8 @@ P_MAX_KPA = float(_IN_KELVIN_KPA.P_max)
 
 def check_units(units):
     """The unit code as an int, or a ValueError saying what is accepted."""
-    if isinstance(units, bool) or not isinstance(units, (int, np.integer)) or not 0 <= units <= 7:
-        raise ValueError(f"units must be one of the unit codes 0-7, got {units!r}; see korva.UnitSystem")
+    if isinstance(units, bool) or not isinstance(units, (int, np.integer)) or units not in UNIT_CODES:
+        raise ValueError(f"units must be one of the unit codes 0-{UNIT_CODES[-1]}, got {units!r}; see korva.UnitSystem")
     return int(units)
 
 

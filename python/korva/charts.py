@@ -30,6 +30,7 @@ from matplotlib.backends.backend_agg import FigureCanvasAgg
 from matplotlib.figure import Figure
 from matplotlib.ticker import MaxNLocator
 
+from ._constants import UNIT_CODES
 from ._properties import PropertyOf, properties
 from ._scales import T_MAX_K, Scales
 
@@ -793,8 +794,8 @@ def main(argv=None):
                         help="ph: pressure-enthalpy, ts: temperature-entropy, property: a property along isobars")
     parser.add_argument("--property", metavar="NAME",
                         help="the property of a property chart: Cp, Mu, Lambda, ... (default Cp)")
-    parser.add_argument("--units", type=int, default=1, choices=range(8), metavar="N",
-                        help="unit code 0-7, as in the workbook (default 1: degC, bar, kJ/kg)")
+    parser.add_argument("--units", type=int, default=1, choices=UNIT_CODES, metavar="N",
+                        help=f"unit code 0-{UNIT_CODES[-1]}, as in the workbook (default 1: degC, bar, kJ/kg)")
     parser.add_argument("-o", "--output", required=True, help="file to write; .png or .svg")
     parser.add_argument("--t-range", nargs=2, type=float, metavar=("LOW", "HIGH"),
                         help="temperatures (default: triple point to 500 K)")

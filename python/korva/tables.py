@@ -19,6 +19,7 @@ import sys
 import numpy as np
 
 from . import _korva
+from ._constants import UNIT_CODES
 from ._scales import Scales
 
 # (field, heading, quantity for the unit, what it is)
@@ -124,8 +125,8 @@ def main(argv=None):
                                                  "correlations (korva.saturation in Python solves the "
                                                  "equation's own equilibrium).")
     parser.add_argument("table", choices=("saturation",), help="saturation: T, P, Vf, Vg, Hf, Hg, Hg-Hf, Sf, Sg")
-    parser.add_argument("--units", type=int, default=1, choices=range(8), metavar="N",
-                        help="unit code 0-7, as in the workbook (default 1: degC, bar, kJ/kg)")
+    parser.add_argument("--units", type=int, default=1, choices=UNIT_CODES, metavar="N",
+                        help=f"unit code 0-{UNIT_CODES[-1]}, as in the workbook (default 1: degC, bar, kJ/kg)")
     parser.add_argument("--from", dest="start", type=float, help="first temperature (default: first round one)")
     parser.add_argument("--to", dest="stop", type=float, help="last temperature (default: last round one)")
     parser.add_argument("--step", type=float, help="temperature step (default: about twenty rows)")
