@@ -5,7 +5,8 @@
 //
 // Input bytes: [0] the call (modulo 10: korva_property, korva_property_by_name,
 // korva_state, korva_property_array, korva_property_array_by_name,
-// korva_state_array, the lists and the reasons, korva_state_reasons,
+// korva_state_array, the lists and the reasons (korva_derivative named by
+// the third name), korva_state_reasons,
 // korva_saturation, korva_property_by_inputs), [1..4] the property code,
 // [5..8] the pair code, [9..12] the unit code, [13..20] a, [21..28] b
 // (machine byte order), [29] flags: bit k passes pointer k as NULL (values,
@@ -494,6 +495,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 },
                 n, (flags & 0x01) != 0);
             checkLists(property, pair, units, a);
+            // A derivative named by the third text, and why it answers what it does.
+            const char* letters = (flags & 0x08) != 0 ? nullptr : thirdName.block.get();
+            double derivative = 0;
+            const int derived =
+                korva_derivative(code, pairName.length, a, b, letters, thirdName.length, units, &derivative);
+            expect(isOutcome(derived), "korva_derivative answered no outcome code", derived);
+            expect((code != nullptr && letters != nullptr) || derived == KORVA_NULL_POINTER,
+                   "a NULL pointer was not refused", derived);
+            expect(hasNumber(derived) != std::isnan(derivative), "a number without its outcome", derived);
+            checkSentence(
+                [&](char* buffer, std::size_t room) {
+                    return korva_derivative_reason(code, pairName.length, a, b, letters, thirdName.length, units,
+                                                   buffer, room);
+                },
+                n, (flags & 0x01) != 0);
             int reversed = 0;
             const int found = korva_property_code(name, propertyName.length);
             const int coded = korva_input_pair_code(code, pairName.length, &reversed);

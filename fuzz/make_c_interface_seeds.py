@@ -44,6 +44,8 @@ def main():
         "state-array-two-phase": seed("state-array", code=b"TX", a=25.0, b=0.5),
         "state-longer-list": seed("state", count=len(property_list.properties()) + 2),
         "lists-reason-cut": seed("lists", name=b"Foo", n=5),
+        "lists-derivative": seed("lists", third=b"DPH", n=8),
+        "lists-derivative-unknown": seed("lists", third=b"DQH", n=3),
         "state-reasons-whole": seed("state-reasons", code=b"TX", a=25.0, b=0.5, size=4000),
         "state-reasons-cut": seed("state-reasons", a=1e6, size=7),
         "state-reasons-no-room": seed("state-reasons", a=1e6, size=0),
