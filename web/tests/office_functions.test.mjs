@@ -2,13 +2,17 @@
 // Excel's custom-functions registry: every function of the metadata is bound,
 // every comparison call answers the native companion's bits or its error
 // value, and the two spilling functions answer ranges of the right shape.
+// The answers are compared with the native ones by tests/compare_answers.py,
+// as every cross-host test's (docs/testing.md).
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { readCalls as readCallFile, readNativeResults } from "../../webassembly/tests/companion_calls.mjs";
-import { dist, launch, readCalls, readNative, sameBits, watchedPage } from "./browser.mjs";
+import {
+  compareCells, compareResults, describeSummary, readCalls as readCallFile, readNativeResults,
+} from "../../webassembly/tests/companion_calls.mjs";
+import { dist, launch, nativeCsv, readCalls, sameBits, watchedPage } from "./browser.mjs";
 
 // Excel's registry as far as functions.js uses it: associate, Error and the
 // two error codes, spelled as Excel shows them.
@@ -61,27 +65,41 @@ test("every function of the metadata is bound, and nothing else", async () => {
   }
 });
 
+// A cell as an answer of the comparer's list: the double's bits in hex or
+// the error value; anything else is marked so that it differs.
+function answerOf(cell) {
+  if (typeof cell === "number") {
+    const bits = new DataView(new ArrayBuffer(8));
+    bits.setFloat64(0, cell);
+    return [bits.getBigUint64(0).toString(16).padStart(16, "0"), ""];
+  }
+  if (typeof cell?.error === "string") return [cell.error, cell.message];
+  return [`#not-a-cell:${encodeURIComponent(JSON.stringify(cell))}`, ""];
+}
+
+// Each call of the list through its Office function, by its name in capitals.
+async function officeCells(list) {
+  return page.evaluate(async (calls) => {
+    const out = [];
+    for (const c of calls) out.push(await window.call(c.id, c.args));
+    return out;
+  }, list);
+}
+
 test("the comparison calls give the native companion's bits and error values", async () => {
   const calls = readCalls();
-  const native = readNative();
-  assert.equal(calls.length, native.length, "one native answer per call");
-  const answers = await page.evaluate(async (list) => {
-    const out = [];
-    for (const c of list) out.push(await window.call(c.name.toUpperCase(), c.args));
-    return out;
-  }, calls.map(({ name, args }) => ({ name, args })));
-  const differing = [];
-  answers.forEach((got, k) => {
-    const want = native[k];
-    const same = typeof want === "string" ? got?.error === want && got.message.length > 0 : sameBits(got, want);
-    if (!same) differing.push(`${calls[k].line}: native ${want}, Office ${JSON.stringify(got)}`);
-  });
-  assert.deepEqual(differing.slice(0, 20), [], `${differing.length} of ${calls.length} calls differ`);
+  const cells = await officeCells(calls.map(({ name, args }) => ({ id: name.toUpperCase(), args })));
+  const summary = compareResults(calls, cells.map(answerOf), readNativeResults(nativeCsv()));
+  console.log(describeSummary("Office", summary));
+  assert.equal(summary.calls, calls.length, "every call compared");
+  assert.equal(summary.differ.length, 0, `${summary.differ.length} of ${calls.length} calls differ`);
+  const silent = calls.filter((call, k) => typeof cells[k]?.error === "string" && cells[k].message.length === 0);
+  assert.deepEqual(silent.map((call) => call.line), [], "every error value says why in its message");
 });
 
 test("the worksheet functions answer the native add-in's numbers, within 1e-12", async () => {
   const calls = readCallFile(process.env.KORVA_WEB_WORKSHEET_CALLS);
-  const native = readNativeResults(process.env.KORVA_WEB_WORKSHEET_NATIVE).map((row) => row.result);
+  const native = readNativeResults(process.env.KORVA_WEB_WORKSHEET_NATIVE);
   assert.equal(calls.length, native.length, "one native answer per call");
   // Vf, Hg and the other two-letter names are VFSAT, HGSAT, ... here.
   const ids = metadata().functions.map((f) => f.id);
@@ -89,24 +107,18 @@ test("the worksheet functions answer the native add-in's numbers, within 1e-12",
   const names = [...new Set(calls.map((c) => c.name))];
   assert.equal(names.length, 19, "the calls reach every one of the worksheet functions");
   assert.deepEqual(names.filter((name) => idOf(name) === undefined), [], "each is in the metadata");
-  const answers = await page.evaluate(async (list) => {
-    const out = [];
-    for (const c of list) out.push(await window.call(c.id, c.args));
-    return out;
-  }, calls.map(({ name, args }) => ({ id: idOf(name), args })));
-  let identical = 0;
-  const beyond = [];
-  answers.forEach((got, k) => {
-    const want = native[k];
-    if (sameBits(got, want)) {
-      ++identical;
-    } else if (!(Number.isFinite(got) && Number.isFinite(want) &&
-                 Math.abs(got - want) <= 1e-12 * Math.max(Math.abs(got), Math.abs(want)))) {
-      beyond.push(`${calls[k].text}: native ${want}, Office ${JSON.stringify(got)}`);
-    }
+  const cells = await officeCells(calls.map(({ name, args }) => ({ id: idOf(name), args })));
+  const summary = compareResults(calls, cells.map(answerOf), native);
+  // The comparer's answers as it shows them: a number or a text.
+  const beyond = summary.differ.filter((d) => {
+    const [want, got] = [Number(d.native), Number(d.here)];
+    return !(Number.isFinite(want) && Number.isFinite(got) &&
+             Math.abs(got - want) <= 1e-12 * Math.max(Math.abs(got), Math.abs(want)));
   });
-  console.log(`the worksheet functions in the Office add-in: ${calls.length} calls, ${identical} identical to the bit`);
-  assert.deepEqual(beyond.slice(0, 20), [], `${beyond.length} of ${calls.length} calls beyond 1e-12`);
+  console.log(`the worksheet functions in the Office add-in: ${summary.calls} calls, ${summary.identical} identical to the bit`);
+  assert.equal(summary.calls, calls.length, "every call compared");
+  assert.deepEqual(beyond.slice(0, 20).map((d) => `${d.call}: native ${d.native}, Office ${d.here}`), [],
+                   `${beyond.length} of ${calls.length} calls beyond 1e-12`);
   const halfUnit = await page.evaluate(() => window.call("HOFTP", [25, 10, 1.5]));
   assert.equal(halfUnit.error, "#VALUE!", "a unit code that is not a whole number");
 });
@@ -188,38 +200,16 @@ test("SaturationTable spills a heading row and a row a step, the native numbers 
   }
 });
 
-// korva-host's --csv answers of the native companion, one value per call
-// or per array cell ("call[row,column]"): a number, an error value or a text.
-function nativeCells(calls) {
+// korva-host's --csv answers of the native companion to these calls, a file
+// of the comparer's: one value per call or per array cell ("call[row,column]").
+function nativeCellsFile(calls) {
   const file = join(process.env.KORVA_WEB_SCRATCH, "office-native-calls.txt");
   writeFileSync(file, calls.join("\n") + "\n");
   const csv = execFileSync(process.env.KORVA_HOST, [process.env.KORVA_COMPANION, "--csv", "--file", file],
                            { encoding: "utf8", maxBuffer: 1 << 26, stdio: ["ignore", "pipe", "ignore"] });
-  const cells = new Map();
-  for (const line of csv.trim().split("\n").slice(1)) {
-    const [call, result] = splitCsvLine(line);
-    cells.set(call, result.quoted ? result.text : result.text.startsWith("#") ? { error: result.text } : Number(result.text));
-  }
-  return cells;
-}
-
-function splitCsvLine(line) {
-  const fields = [];
-  for (let k = 0; k <= line.length;) {
-    if (line[k] === '"') {
-      let text = "";
-      for (++k; k < line.length; ++k) {
-        if (line[k] === '"' && line[k + 1] === '"') { text += '"'; ++k; } else if (line[k] === '"') { break; } else { text += line[k]; }
-      }
-      fields.push({ text, quoted: true });
-      k += 2;
-    } else {
-      const end = line.indexOf(",", k) === -1 ? line.length : line.indexOf(",", k);
-      fields.push({ text: line.slice(k, end), quoted: false });
-      k = end + 1;
-    }
-  }
-  return [fields[0].text, fields[1]];
+  const native = join(process.env.KORVA_WEB_SCRATCH, "office-native-cells.csv");
+  writeFileSync(native, csv);
+  return native;
 }
 
 test("StateOf, SaturationTable and ReasonOf answer the native companion's cells", async () => {
@@ -234,34 +224,21 @@ test("StateOf, SaturationTable and ReasonOf answer the native companion's cells"
     ["REASONOF", 'ReasonOf("Cp", "T", 300, "P", 5000, 7)', ["Cp", "T", 300, "P", 5000, 7]],
     ["REASONOF", 'ReasonOf("T", "T", 800, "P", 1000, 7)', ["T", "T", 800, "P", 1000, 7]],
   ];
-  const native = nativeCells(calls.map(([, text]) => text));
-  for (const [id, text, args] of calls) {
-    const office = await page.evaluate(([i, a]) => window.call(i, a), [id, args]);
-    if (!Array.isArray(office)) {
-      const want = native.get(text);
-      assert.ok(want !== undefined, `${text}: the native companion answered one value`);
-      if (typeof want === "object") {
-        assert.equal(office.error, want.error, text);
-      } else {
-        assert.equal(office, want, text);
-      }
-      continue;
+  const office = await officeCells(calls.map(([id, , args]) => ({ id, args })));
+  // A cell a value, as korva-host names them: an array's by row and column.
+  const cells = [];
+  office.forEach((value, k) => {
+    const text = calls[k][1];
+    if (!Array.isArray(value)) {
+      cells.push({ text, where: `office:${k}`, value });
+      return;
     }
-    office.forEach((row, r) => row.forEach((cell, c) => {
-      const at = `${text}[${r + 1},${c + 1}]`;
-      const want = native.get(at);
-      assert.ok(native.has(at), `${at}: the native array has that cell`);
-      if (typeof want === "object") {
-        assert.equal(cell?.error, want.error, at);
-      } else if (typeof want === "number") {
-        assert.ok(sameBits(cell, want), `${at}: Office ${cell}, native ${want}`);
-      } else {
-        assert.equal(cell, want, at);
-      }
-    }));
-    assert.ok(!native.has(`${text}[${office.length + 1},1]`) && !native.has(`${text}[1,${office[0].length + 1}]`),
-              `${text}: the native array is no larger than the spilled one`);
-  }
+    value.forEach((row, r) => row.forEach((cell, c) =>
+      cells.push({ text: `${text}[${r + 1},${c + 1}]`, where: `office:${k}`, value: cell })));
+  });
+  const summary = compareCells(cells, cells.map((cell) => cell.value), nativeCellsFile(calls.map(([, text]) => text)));
+  assert.ok(summary.calls > calls.length, "the arrays are compared cell by cell");
+  assert.deepEqual(summary.differ, [], `${summary.differ.length} of ${summary.calls} cells differ`);
 });
 
 test("no console errors while loading and calling", () => {

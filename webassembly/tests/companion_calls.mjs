@@ -83,7 +83,7 @@ const answerLine = ([answer, reason], withReason) => (withReason ? `${answer}\t$
 // Runs the comparer on the answers here against `native` (korva-host's
 // --csv file, or its lines; without it the answers' own values, when only
 // the reasons are to be judged); its verdict on the one file.
-function comparer(calls, answers, { native, reasons, withReasons }) {
+function comparer(calls, answers, { native, reasons, withReasons, answersCsv }) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korva-compare-"));
   try {
     const file = (name, lines) => {
@@ -95,7 +95,7 @@ function comparer(calls, answers, { native, reasons, withReasons }) {
       ...(reasons ? ["--reasons", reasons] : []),
       typeof native === "string" ? native : file("native.csv", native ??
         ["call,result", ...calls.map((call, k) => `${csvField(call.text)},${shownAnswer(answers[k][0])}`)]),
-      file("answers.txt", answers.map((answer) => answerLine(answer, withReasons)))];
+      file("answers.txt", answersCsv ?? answers.map((answer) => answerLine(answer, withReasons)))];
     const run = spawnSync(python(), args, { encoding: "utf8", maxBuffer: 1 << 28 });
     if (run.error || (run.status !== 0 && run.status !== 1) || !run.stdout.startsWith("{")) {
       throw new Error(`${python()} tests/compare_answers.py failed: ${run.error?.message ?? run.stderr.trim()}`);
@@ -137,6 +137,18 @@ export function compareResults(calls, answers, native) {
     ({ call, native: there, here, ulps: ulps === null ? null : BigInt(ulps) }));
   const largestUlps = differ.reduce((largest, d) => (d.ulps !== null && d.ulps > largest ? d.ulps : largest), 0n);
   return { calls: verdict.calls, identical: verdict.identical, errorValues: verdict.errorValues, differ, largestUlps };
+}
+
+// How cells here (numbers, texts, error values as { error }) compare with
+// korva-host's --csv answers in nativeFile, a cell a call ("call" or an
+// array's "call[row,column]"): written as korva-host writes them, so texts
+// are compared too; -0 keeps its sign.
+export function compareCells(calls, cells, nativeFile) {
+  const field = (cell) => typeof cell === "number" ? (Object.is(cell, -0) ? "-0" : String(cell))
+    : typeof cell === "string" ? csvField(cell)
+      : typeof cell?.error === "string" ? cell.error : csvField(`not a cell: ${JSON.stringify(cell)}`);
+  const rows = ["call,result", ...calls.map((call, k) => `${csvField(call.text)},${field(cells[k])}`)];
+  return comparer(calls, [], { native: nativeFile, answersCsv: rows });
 }
 
 export function describeSummary(where, s) {
