@@ -10,14 +10,14 @@
 
 namespace {
 
-using korva::capi::Request;
+using korva::c_interface::Request;
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // No array of doubles can hold more elements than this.
 constexpr size_t largestArray = SIZE_MAX / sizeof(double);
 
-int threadsFor(int threads) { return threads == 0 ? korva::capi::coreCount() : threads; }
+int threadsFor(int threads) { return threads == 0 ? korva::c_interface::coreCount() : threads; }
 
 struct PropertyArray {
     const Request& request;
@@ -31,10 +31,10 @@ struct PropertyArray {
 void propertyBlock(size_t begin, size_t end, void* context) {
     const auto& call = *static_cast<const PropertyArray*>(context);
     for (size_t i = begin; i < end; ++i) {
-        const korva::PropertyResult answer = korva::capi::answerOf(call.request, call.a[i], call.b[i], call.units);
+        const korva::PropertyResult answer = korva::c_interface::answerOf(call.request, call.a[i], call.b[i], call.units);
         call.values[i] = answer.value;
         if (call.outcomes != nullptr) {
-            call.outcomes[i] = korva::capi::outcomeCode(answer.outcome);
+            call.outcomes[i] = korva::c_interface::outcomeCode(answer.outcome);
         }
     }
 }
@@ -52,7 +52,7 @@ struct StateArray {
 void stateBlock(size_t begin, size_t end, void* context) {
     const auto& call = *static_cast<const StateArray*>(context);
     for (size_t i = begin; i < end; ++i) {
-        korva::capi::stateInto(call.pair, call.a[i], call.b[i], call.units, call.values + i * call.count,
+        korva::c_interface::stateInto(call.pair, call.a[i], call.b[i], call.units, call.values + i * call.count,
                                call.outcomes == nullptr ? nullptr : call.outcomes + i * call.count, call.count);
     }
 }
@@ -77,9 +77,9 @@ int propertyArray(const Request& request, size_t n, const double* a, const doubl
     }
     // Unknown codes still answer every element, as n single calls would.
     PropertyArray call{request, a, b, units, values, outcomes};
-    korva::capi::forEachBlock(n, request.refusal == korva::Outcome::ok ? threadsFor(threads) : 1, propertyBlock,
+    korva::c_interface::forEachBlock(n, request.refusal == korva::Outcome::ok ? threadsFor(threads) : 1, propertyBlock,
                               &call);
-    return korva::capi::outcomeCode(request.refusal);
+    return korva::c_interface::outcomeCode(request.refusal);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ extern "C" {
 
 int korva_property_array(int property, int input_pair, size_t n, const double* a, const double* b, int units,
                          double* values, int* outcomes, int threads) {
-    return propertyArray(korva::capi::requestOfCodes(property, input_pair), n, a, b, units, values, outcomes,
+    return propertyArray(korva::c_interface::requestOfCodes(property, input_pair), n, a, b, units, values, outcomes,
                          threads);
 }
 
@@ -98,7 +98,7 @@ int korva_property_array_by_name(const char* property, size_t property_length, c
     if (property == nullptr || input_pair == nullptr) {
         return KORVA_NULL_POINTER;
     }
-    return propertyArray(korva::capi::requestOfNames(property, property_length, input_pair, input_pair_length), n,
+    return propertyArray(korva::c_interface::requestOfNames(property, property_length, input_pair, input_pair_length), n,
                          a, b, units, values, outcomes, threads);
 }
 
@@ -107,21 +107,21 @@ int korva_state_array(int input_pair, size_t n, const double* a, const double* b
     if (const int refusal = refusalOf(n, count, a, b, values, threads); refusal != KORVA_OK) {
         return refusal;
     }
-    const Request request = korva::capi::requestOfCodes(KORVA_PROPERTY_T, input_pair);
+    const Request request = korva::c_interface::requestOfCodes(KORVA_PROPERTY_T, input_pair);
     if (request.refusal != korva::Outcome::ok) {
         for (size_t k = 0; k < n * count; ++k) {
             values[k] = notANumber;
             if (outcomes != nullptr) {
-                outcomes[k] = korva::capi::outcomeCode(request.refusal);
+                outcomes[k] = korva::c_interface::outcomeCode(request.refusal);
             }
         }
-        return korva::capi::outcomeCode(request.refusal);
+        return korva::c_interface::outcomeCode(request.refusal);
     }
     if (count == 0) {
         return KORVA_OK;
     }
     StateArray call{request.pair, a, b, units, values, outcomes, count};
-    korva::capi::forEachBlock(n, threadsFor(threads), stateBlock, &call);
+    korva::c_interface::forEachBlock(n, threadsFor(threads), stateBlock, &call);
     return KORVA_OK;
 }
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace korva::capi {
+namespace korva::c_interface {
 
 // A caller's text: it ends at its first NUL byte or after `length` bytes,
 // whichever comes first, so a Fortran CHARACTER (no NUL, its length given)
@@ -17,4 +17,4 @@ inline std::string_view boundedText(const char* text, std::size_t length) {
     return {text, size};
 }
 
-}  // namespace korva::capi
+}  // namespace korva::c_interface

@@ -56,7 +56,7 @@ int korva_constant_code(const char* name, size_t length) {
     if (name == nullptr) {
         return -1;
     }
-    const std::string_view text = korva::capi::boundedText(name, length);
+    const std::string_view text = korva::c_interface::boundedText(name, length);
     for (int k = 0; k < constantCount; ++k) {
         if (text == korva::constantList[static_cast<std::size_t>(k)].cName) {
             return k;

@@ -127,7 +127,7 @@ int korva_property_code(const char* name, size_t length) {
     if (name == nullptr) {
         return -1;
     }
-    const std::optional<korva::Property> property = korva::propertyNamed(korva::capi::boundedText(name, length));
+    const std::optional<korva::Property> property = korva::propertyNamed(korva::c_interface::boundedText(name, length));
     return property ? static_cast<int>(*property) : -1;
 }
 
@@ -153,7 +153,7 @@ int korva_input_pair_code(const char* text, size_t length, int* reversed) {
     if (text == nullptr) {
         return -1;
     }
-    const std::optional<korva::InputPairCode> code = korva::inputPairCoded(korva::capi::boundedText(text, length));
+    const std::optional<korva::InputPairCode> code = korva::inputPairCoded(korva::c_interface::boundedText(text, length));
     if (!code) {
         return -1;
     }

@@ -3,7 +3,7 @@
 #include "korva.h"
 #include "properties/property_functions.h"
 
-namespace korva::capi {
+namespace korva::c_interface {
 
 // The C outcome codes are the core's outcomes: one list (properties/outcome_list.h).
 inline int outcomeCode(Outcome outcome) { return static_cast<int>(outcome); }
@@ -26,4 +26,4 @@ static_assert(KORVA_PROPERTY_COUNT == propertyList.size());
 static_assert(KORVA_PAIR_COUNT == inputPairList.size());
 static_assert(sizeof(int) == 4, "the unit code is the core's 32-bit UnitSystem");
 
-}  // namespace korva::capi
+}  // namespace korva::c_interface

@@ -7,8 +7,8 @@
 #include "c_library/request.h"
 #include "korva.h"
 
-using korva::capi::answerOf;
-using korva::capi::outcomeCode;
+using korva::c_interface::answerOf;
+using korva::c_interface::outcomeCode;
 
 extern "C" {
 
@@ -16,7 +16,7 @@ int korva_property(int property, int input_pair, double a, double b, int units, 
     if (value == nullptr) {
         return KORVA_NULL_POINTER;
     }
-    const korva::PropertyResult answer = answerOf(korva::capi::requestOfCodes(property, input_pair), a, b, units);
+    const korva::PropertyResult answer = answerOf(korva::c_interface::requestOfCodes(property, input_pair), a, b, units);
     *value = answer.value;
     return outcomeCode(answer.outcome);
 }
@@ -32,7 +32,7 @@ int korva_property_by_name(const char* property, size_t property_length, const c
         return KORVA_NULL_POINTER;
     }
     const korva::PropertyResult answer = answerOf(
-        korva::capi::requestOfNames(property, property_length, input_pair, input_pair_length), a, b, units);
+        korva::c_interface::requestOfNames(property, property_length, input_pair, input_pair_length), a, b, units);
     *value = answer.value;
     return outcomeCode(answer.outcome);
 }
@@ -48,8 +48,8 @@ int korva_property_by_inputs(const char* property, size_t property_length, const
         return KORVA_NULL_POINTER;
     }
     const korva::PropertyResult answer = korva::propertyByName(
-        korva::capi::boundedText(property, property_length), korva::capi::boundedText(input1, input1_length), value1,
-        korva::capi::boundedText(input2, input2_length), value2, units);
+        korva::c_interface::boundedText(property, property_length), korva::c_interface::boundedText(input1, input1_length), value1,
+        korva::c_interface::boundedText(input2, input2_length), value2, units);
     *value = answer.value;
     return outcomeCode(answer.outcome);
 }
@@ -64,8 +64,8 @@ int korva_derivative(const char* input_pair, size_t input_pair_length, double a,
         return KORVA_NULL_POINTER;
     }
     const korva::PropertyResult answer =
-        korva::derivativeOf(korva::capi::boundedText(input_pair, input_pair_length), a, b,
-                            korva::capi::boundedText(derivative, derivative_length), units);
+        korva::derivativeOf(korva::c_interface::boundedText(input_pair, input_pair_length), a, b,
+                            korva::c_interface::boundedText(derivative, derivative_length), units);
     *value = answer.value;
     return outcomeCode(answer.outcome);
 }
@@ -76,7 +76,7 @@ int korva_state(int input_pair, double a, double b, int units, double* values, i
     } else if (values == nullptr) {
         return KORVA_NULL_POINTER;
     }
-    const korva::capi::Request request = korva::capi::requestOfCodes(KORVA_PROPERTY_T, input_pair);
+    const korva::c_interface::Request request = korva::c_interface::requestOfCodes(KORVA_PROPERTY_T, input_pair);
     if (request.refusal != korva::Outcome::ok) {
         for (size_t k = 0; k < count; ++k) {
             values[k] = std::numeric_limits<double>::quiet_NaN();
@@ -86,7 +86,7 @@ int korva_state(int input_pair, double a, double b, int units, double* values, i
         }
         return outcomeCode(request.refusal);
     }
-    return outcomeCode(korva::capi::stateInto(request.pair, a, b, units, values, outcomes, count).outcome);
+    return outcomeCode(korva::c_interface::stateInto(request.pair, a, b, units, values, outcomes, count).outcome);
 }
 
 }  // extern "C"

@@ -41,8 +41,8 @@ extern "C" size_t korva_reason(const char* property, size_t property_length, con
                                size_t input_pair_length, double a, double b, int units, char* buffer, size_t size) {
     return reasonInto(
         [&] {
-            return korva::reasonOfCall(korva::capi::boundedText(property, property_length),
-                                       korva::capi::boundedText(input_pair, input_pair_length), a, b, units);
+            return korva::reasonOfCall(korva::c_interface::boundedText(property, property_length),
+                                       korva::c_interface::boundedText(input_pair, input_pair_length), a, b, units);
         },
         property != nullptr && input_pair != nullptr, buffer, size);
 }
@@ -52,8 +52,8 @@ extern "C" size_t korva_derivative_reason(const char* input_pair, size_t input_p
                                           size_t size) {
     return reasonInto(
         [&] {
-            return korva::reasonOfDerivativeCall(korva::capi::boundedText(input_pair, input_pair_length), a, b,
-                                                 korva::capi::boundedText(derivative, derivative_length), units);
+            return korva::reasonOfDerivativeCall(korva::c_interface::boundedText(input_pair, input_pair_length), a, b,
+                                                 korva::c_interface::boundedText(derivative, derivative_length), units);
         },
         input_pair != nullptr && derivative != nullptr, buffer, size);
 }
@@ -63,9 +63,9 @@ extern "C" size_t korva_reason_by_inputs(const char* property, size_t property_l
                                          double value2, int units, char* buffer, size_t size) {
     return reasonInto(
         [&] {
-            return korva::reasonOfNamedCall(korva::capi::boundedText(property, property_length),
-                                            korva::capi::boundedText(input1, input1_length), value1,
-                                            korva::capi::boundedText(input2, input2_length), value2, units);
+            return korva::reasonOfNamedCall(korva::c_interface::boundedText(property, property_length),
+                                            korva::c_interface::boundedText(input1, input1_length), value1,
+                                            korva::c_interface::boundedText(input2, input2_length), value2, units);
         },
         property != nullptr && input1 != nullptr && input2 != nullptr, buffer, size);
 }
@@ -93,7 +93,7 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
         const korva::PropertyResult answer = answerOf(k);
         values[k] = answer.value;
         if (outcomes != nullptr) {
-            outcomes[k] = korva::capi::outcomeCode(answer.outcome);
+            outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
         }
     }
     // The texts one after another, each ended by its NUL: the last one's NUL is the buffer's own.
@@ -103,7 +103,7 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
             const korva::PropertyResult answer = answerOf(k);
             if (!korva::hasNumber(answer.outcome)) {
                 all += known && k < listed ? korva::reasonText(solved, korva::everyProperty[k], pair, a, b, decoded)
-                                           : korva_outcome_text(korva::capi::outcomeCode(answer.outcome));
+                                           : korva_outcome_text(korva::c_interface::outcomeCode(answer.outcome));
             }
             all += '\0';
         }
@@ -119,5 +119,5 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
     if (phase != nullptr) {
         *phase = static_cast<int>(korva::hasNumber(outcome) ? solved.state.phase : korva::Phase::none);
     }
-    return korva::capi::outcomeCode(outcome);
+    return korva::c_interface::outcomeCode(outcome);
 }

@@ -6,7 +6,7 @@
 
 #include "c_library/bounded_text.h"
 
-namespace korva::capi {
+namespace korva::c_interface {
 
 namespace {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -60,4 +60,4 @@ StateSummary stateInto(InputPair pair, double a, double b, Units units, double* 
     return summary;
 }
 
-}  // namespace korva::capi
+}  // namespace korva::c_interface

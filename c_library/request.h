@@ -5,7 +5,7 @@
 #include "properties/property_functions.h"
 #include "properties/whole_state.h"
 
-namespace korva::capi {
+namespace korva::c_interface {
 
 // What a property call asks for once its codes or names are read: the
 // property, the pair, and whether the caller's a and b come in the reverse
@@ -32,4 +32,4 @@ PropertyResult answerOf(const Request& request, double a, double b, Units units)
 StateSummary stateInto(InputPair pair, double a, double b, Units units, double* values, int* outcomes,
                        std::size_t count, bool denser = false);
 
-}  // namespace korva::capi
+}  // namespace korva::c_interface

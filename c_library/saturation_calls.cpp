@@ -20,7 +20,7 @@ void phaseInto(const korva::SolvedState& phase, int units, double* values, int* 
                 : korva::PropertyResult{notANumber, korva::Outcome::unknownProperty};
         values[k] = answer.value;
         if (outcomes != nullptr) {
-            outcomes[k] = korva::capi::outcomeCode(answer.outcome);
+            outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
         }
     }
 }
@@ -29,7 +29,7 @@ void refuseInto(korva::Outcome why, double* values, int* outcomes, std::size_t c
     for (std::size_t k = 0; k < count; ++k) {
         values[k] = notANumber;
         if (outcomes != nullptr) {
-            outcomes[k] = korva::capi::outcomeCode(why);
+            outcomes[k] = korva::c_interface::outcomeCode(why);
         }
     }
 }
@@ -44,11 +44,11 @@ int korva_saturation(const char* along, size_t along_length, double value, int u
         return KORVA_NULL_POINTER;
     }
     const std::optional<korva::SaturationAlong> by =
-        korva::saturationAlongNamed(korva::capi::boundedText(along, along_length));
+        korva::saturationAlongNamed(korva::c_interface::boundedText(along, along_length));
     if (!by) {
         refuseInto(korva::Outcome::unknownInputPair, liquid, liquid_outcomes, count);
         refuseInto(korva::Outcome::unknownInputPair, vapour, vapour_outcomes, count);
-        return korva::capi::outcomeCode(korva::Outcome::unknownInputPair);
+        return korva::c_interface::outcomeCode(korva::Outcome::unknownInputPair);
     }
     bool transport = false;
     for (std::size_t k = 0; k < count && k < korva::everyProperty.size(); ++k) {
@@ -57,7 +57,7 @@ int korva_saturation(const char* along, size_t along_length, double value, int u
     const korva::SaturationRow row = korva::saturationRowOf(*by, value, units, transport);
     phaseInto(row.liquid, units, liquid, liquid_outcomes, count);
     phaseInto(row.vapour, units, vapour, vapour_outcomes, count);
-    return korva::capi::outcomeCode(row.outcome);
+    return korva::c_interface::outcomeCode(row.outcome);
 }
 
 }  // extern "C"

@@ -15,7 +15,7 @@
 #include <thread>
 #endif
 
-namespace korva::capi {
+namespace korva::c_interface {
 
 namespace {
 
@@ -117,4 +117,4 @@ void forEachBlock(std::size_t n, int threads, BlockWork work, void* context) {
 #endif
 }
 
-}  // namespace korva::capi
+}  // namespace korva::c_interface

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace korva::capi {
+namespace korva::c_interface {
 
 // The cores this machine offers, at least 1.
 int coreCount();
@@ -21,4 +21,4 @@ inline constexpr std::size_t maximumBlock = 64;
 using BlockWork = void (*)(std::size_t begin, std::size_t end, void* context);
 void forEachBlock(std::size_t n, int threads, BlockWork work, void* context);
 
-}  // namespace korva::capi
+}  // namespace korva::c_interface

@@ -40,7 +40,7 @@ void solveAll(InputPair pair, bool denser, const std::vector<int>& properties, c
         std::array<double, KORVA_PROPERTY_COUNT> values{};
         std::array<int, KORVA_PROPERTY_COUNT> outcomes{};
         for (std::size_t i = begin; i < end; ++i) {
-            const StateSummary summary = capi::stateInto(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
+            const StateSummary summary = c_interface::stateInto(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
                                                          values.data(), outcomes.data(), values.size(), denser);
             for (std::size_t j = 0; j < properties.size(); ++j) {
                 const auto k = static_cast<std::size_t>(properties[j]);

@@ -66,7 +66,7 @@ class FloatingPointFlagsKept {
 template <class Body>
 void forEachBlockOf(std::size_t n, const Body& body) {
     FloatingPointFlagsKept kept;
-    capi::forEachBlock(
+    c_interface::forEachBlock(
         n, threadSetting(),
         [](std::size_t begin, std::size_t end, void* context) { (*static_cast<const Body*>(context))(begin, end); },
         const_cast<Body*>(&body));
