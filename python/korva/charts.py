@@ -310,6 +310,16 @@ def _first_number(*values):
     return next((float(v) for v in values if np.isfinite(v)), np.nan)
 
 
+def _axis_range(letter, name, given, t_lo, t_hi, p_lo, p_hi, u):
+    """The enthalpy or entropy axis: from the saturated liquid at the lowest temperature (or the
+    state at the highest pressure there) to the state at the highest temperature and lowest
+    pressure, with a margin of 4 % each side, unless the caller gave it."""
+    low = _first_number(_of(letter, "T", t_lo, "X", 0.0, u), _of(letter, "T", t_lo, "P", p_hi, u))
+    high = float(_of(letter, "T", t_hi, "P", p_lo, u))
+    margin = 0.04 * (high - low)
+    return _check_range(name, given, (low - margin, high + margin))
+
+
 def ph_chart(units=1, *, enthalpy_range=None, pressure_range=None, temperature_range=None,
              isotherms=None, isentropes=None, qualities=DEFAULT_QUALITIES, figsize=(10, 7.5)):
     """Draws the pressure-enthalpy chart in unit system `units`; returns a `Chart`.
@@ -327,10 +337,7 @@ def ph_chart(units=1, *, enthalpy_range=None, pressure_range=None, temperature_r
     u = drawing.units
     offset = drawing.offset = scales.absolute_offset
     (t_lo, t_hi), (p_lo, p_hi) = _state_ranges(scales, temperature_range, pressure_range)
-    h_default_lo = _first_number(_of("H", "T", t_lo, "X", 0.0, u), _of("H", "T", t_lo, "P", p_hi, u))
-    h_default_hi = float(_of("H", "T", t_hi, "P", p_lo, u))
-    margin = 0.04 * (h_default_hi - h_default_lo)
-    h_lo, h_hi = _check_range("enthalpy", enthalpy_range, (h_default_lo - margin, h_default_hi + margin))
+    h_lo, h_hi = _axis_range("H", "enthalpy", enthalpy_range, t_lo, t_hi, p_lo, p_hi, u)
     named = {kind for kind, given in (("isotherm", isotherms), ("isentrope", isentropes)) if given is not None}
     if isotherms is None:
         isotherms = _nice(t_lo, t_hi, 9)
@@ -395,10 +402,7 @@ def ts_chart(units=1, *, entropy_range=None, temperature_range=None, pressure_ra
     u = drawing.units
     offset = scales.absolute_offset
     (t_lo, t_hi), (p_lo, p_hi) = _state_ranges(scales, temperature_range, pressure_range)
-    s_default_lo = _first_number(_of("S", "T", t_lo, "X", 0.0, u), _of("S", "T", t_lo, "P", p_hi, u))
-    s_default_hi = float(_of("S", "T", t_hi, "P", p_lo, u))
-    margin = 0.04 * (s_default_hi - s_default_lo)
-    s_lo, s_hi = _check_range("entropy", entropy_range, (s_default_lo - margin, s_default_hi + margin))
+    s_lo, s_hi = _axis_range("S", "entropy", entropy_range, t_lo, t_hi, p_lo, p_hi, u)
     named = {kind for kind, given in (("isobar", isobars), ("isenthalp", isenthalps)) if given is not None}
     if isobars is None:
         isobars = _decades(p_lo, p_hi, offset, per_decade=(1,))
