@@ -1,6 +1,7 @@
 // Why a call answers what it answers, in the sentence every host shows; a
 // state's every property with the reasons beside those without a number.
-#include <algorithm>
+#include <array>
+#include <span>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -75,25 +76,27 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
     if ((count != 0 && values == nullptr) || (buffer == nullptr && size != 0)) {
         return KORVA_NULL_POINTER;
     }
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
     const bool known = input_pair >= 0 && static_cast<size_t>(input_pair) < korva::inputPairList.size();
     const auto pair = static_cast<korva::InputPair>(known ? input_pair : 0);
-    const size_t listed = count < korva::everyProperty.size() ? count : korva::everyProperty.size();
-    const bool transport = std::any_of(korva::everyProperty.begin(), korva::everyProperty.begin() + listed,
-                                       korva::needsTransport);
+    const std::span<const korva::Property> asked(korva::everyProperty.data(),
+                                                 count < korva::everyProperty.size() ? count : korva::everyProperty.size());
     // Decoded once for the solve and every property's answer and reason.
     const korva::Units decoded = units;
-    const korva::SolvedState solved = known ? korva::solveState(pair, a, b, decoded, transport) : korva::SolvedState{};
+    const korva::SolvedState solved = known ? korva::solveStateFor(pair, a, b, decoded, asked) : korva::SolvedState{};
+    std::array<korva::PropertyResult, korva::everyProperty.size()> listed{};
+    const korva::StateSummary summary =
+        known ? korva::propertiesOfSolvedState(solved, decoded, asked, listed.data())
+              : korva::StateSummary{korva::Outcome::unknownInputPair, korva::Cause::unknownInputPair, korva::Phase::none};
     const auto answerOf = [&](size_t k) {
-        constexpr double none = std::numeric_limits<double>::quiet_NaN();
-        return !known       ? korva::PropertyResult{none, korva::Outcome::unknownInputPair}
-               : k < listed ? korva::propertyOfState(solved, korva::everyProperty[k], decoded)
-                            : korva::PropertyResult{none, korva::Outcome::unknownProperty};
+        return !known           ? korva::PropertyResult{none, korva::Outcome::unknownInputPair}
+               : k < asked.size() ? listed[k]
+                                  : korva::PropertyResult{none, korva::Outcome::unknownProperty};
     };
     for (size_t k = 0; k < count; ++k) {
-        const korva::PropertyResult answer = answerOf(k);
-        values[k] = answer.value;
+        values[k] = answerOf(k).value;
         if (outcomes != nullptr) {
-            outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
+            outcomes[k] = korva::c_interface::outcomeCode(answerOf(k).outcome);
         }
     }
     // The texts one after another, each ended by its NUL: the last one's NUL is the buffer's own.
@@ -102,8 +105,9 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
         for (size_t k = 0; k < count; ++k) {
             const korva::PropertyResult answer = answerOf(k);
             if (!korva::hasNumber(answer.outcome)) {
-                all += known && k < listed ? korva::reasonText(solved, korva::everyProperty[k], pair, a, b, decoded)
-                                           : korva_outcome_text(korva::c_interface::outcomeCode(answer.outcome));
+                all += known && k < asked.size()
+                           ? korva::reasonText(solved, asked[k], pair, a, b, decoded)
+                           : korva_outcome_text(korva::c_interface::outcomeCode(answer.outcome));
             }
             all += '\0';
         }
@@ -113,11 +117,8 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
     if (length != nullptr) {
         *length = written;
     }
-    // The state's outcome is its temperature's: every state with numbers has one.
-    const korva::Outcome outcome = known ? korva::propertyOfState(solved, korva::Property::T, decoded).outcome
-                                         : korva::Outcome::unknownInputPair;
     if (phase != nullptr) {
-        *phase = static_cast<int>(korva::hasNumber(outcome) ? solved.state.phase : korva::Phase::none);
+        *phase = static_cast<int>(korva::hasNumber(summary.outcome) ? summary.phase : korva::Phase::none);
     }
-    return korva::c_interface::outcomeCode(outcome);
+    return korva::c_interface::outcomeCode(summary.outcome);
 }

@@ -5,23 +5,28 @@
 
 namespace korva {
 
-StateSummary propertiesOfState(InputPair pair, double a, double b, Units units,
-                               std::span<const Property> asked, PropertyResult* results, bool denser) {
+SolvedState solveStateFor(InputPair pair, double a, double b, Units units, std::span<const Property> asked,
+                          bool denser) {
     if (!units.known) {
         // Refused before any solve: read as SI, the inputs would give another state.
-        for (std::size_t k = 0; k < asked.size(); ++k) {
-            results[k] = propertyOf(asked[k], pair, a, b, units);
-        }
-        return {Outcome::unknownUnitSystem, Cause::unknownUnitSystem, Phase::none};
+        return SolvedState{};
     }
     const bool withTransport = std::any_of(asked.begin(), asked.end(), needsTransport);
-    const SolvedState solved = denser ? solveDenserStateOfTH(a, b, units, withTransport)
-                                      : solveState(pair, a, b, units, withTransport);
+    return denser ? solveDenserStateOfTH(a, b, units, withTransport) : solveState(pair, a, b, units, withTransport);
+}
+
+StateSummary propertiesOfSolvedState(const SolvedState& solved, Units units, std::span<const Property> asked,
+                                     PropertyResult* results) {
     for (std::size_t k = 0; k < asked.size(); ++k) {
         results[k] = propertyOfState(solved, asked[k], units);
     }
     const PropertyResult temperature = propertyOfState(solved, Property::T, units);
     return {temperature.outcome, temperature.cause, solved.state.phase};
+}
+
+StateSummary propertiesOfState(InputPair pair, double a, double b, Units units,
+                               std::span<const Property> asked, PropertyResult* results, bool denser) {
+    return propertiesOfSolvedState(solveStateFor(pair, a, b, units, asked, denser), units, asked, results);
 }
 
 WholeState wholeStateOf(InputPair pair, double a, double b, Units units) {

@@ -27,6 +27,16 @@ StateSummary propertiesOfState(InputPair pair, double a, double b, Units units,
                                std::span<const Property> asked, PropertyResult* results,
                                bool denser = false);
 
+// The two steps of propertiesOfState, for a caller that also needs the solved
+// state (its reasons): the solve, with the transport correlations only when a
+// property asked for needs them (nothing is solved for a refused unit code:
+// every property then answers unknownUnitSystem); and the properties read
+// from it, with the state's own outcome.
+SolvedState solveStateFor(InputPair pair, double a, double b, Units units, std::span<const Property> asked,
+                          bool denser = false);
+StateSummary propertiesOfSolvedState(const SolvedState& solved, Units units, std::span<const Property> asked,
+                                     PropertyResult* results);
+
 // Every property of the list, in its order.
 struct WholeState {
     StateSummary summary;
