@@ -46,9 +46,9 @@ PropertyResult answerOf(const Request& request, double a, double b, Units units)
 }
 
 StateSummary stateInto(InputPair pair, double a, double b, Units units, double* values, int* outcomes,
-                       std::size_t count, bool denser) {
+                       std::size_t count) {
     std::array<PropertyResult, everyProperty.size()> properties;
-    const StateSummary summary = propertiesOfState(pair, a, b, units, everyProperty, properties.data(), denser);
+    const StateSummary summary = propertiesOfState(pair, a, b, units, everyProperty, properties.data());
     for (std::size_t k = 0; k < count; ++k) {
         const PropertyResult answer =
             k < properties.size() ? properties[k] : PropertyResult{notANumber, Outcome::unknownProperty};

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "c_library/request.h"
 #include "korva.h"
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
 #include "properties/property_functions.h"
+#include "properties/whole_state.h"
 
 namespace korva::python {
 
@@ -29,23 +29,27 @@ struct Arrays {
     std::size_t n;
 };
 
-// Each state as korva_state solves it (the same function, which also says
-// the phase and may take the denser (T, h) state), the asked properties of it
-// into their rows.
+// Each state as korva_state solves it (the same whole-state function, which
+// also says the phase and may take the denser (T, h) state): solved once, the
+// transport correlations only when an asked property needs them, the asked
+// properties into their rows.
 template <class Code>
 void solveAll(InputPair pair, bool denser, const std::vector<int>& properties, const Arrays& arrays) {
     const auto* codes = static_cast<const Code*>(arrays.codes);
     const std::size_t n = arrays.n;
+    std::vector<Property> asked;
+    asked.reserve(properties.size());
+    for (const int k : properties) {
+        asked.push_back(everyProperty[static_cast<std::size_t>(k)]);
+    }
     forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
-        std::array<double, KORVA_PROPERTY_COUNT> values{};
-        std::array<int, KORVA_PROPERTY_COUNT> outcomes{};
+        std::array<PropertyResult, KORVA_PROPERTY_COUNT> results{};
         for (std::size_t i = begin; i < end; ++i) {
-            const StateSummary summary = c_interface::stateInto(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
-                                                         values.data(), outcomes.data(), values.size(), denser);
-            for (std::size_t j = 0; j < properties.size(); ++j) {
-                const auto k = static_cast<std::size_t>(properties[j]);
-                arrays.values[j * n + i] = values[k];
-                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(outcomes[k]);
+            const StateSummary summary = propertiesOfState(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
+                                                           asked, results.data(), denser);
+            for (std::size_t j = 0; j < asked.size(); ++j) {
+                arrays.values[j * n + i] = results[j].value;
+                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(results[j].outcome);
             }
             arrays.phases[i] = static_cast<std::uint8_t>(summary.phase);
             arrays.statuses[i] = static_cast<std::uint8_t>(summary.outcome);
