@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "c_library/bounded_text.h"
 #include "c_library/outcome_codes.h"
@@ -34,6 +35,41 @@ size_t reasonInto(Sentence sentence, bool readable, char* buffer, size_t size) {
         buffer[copied] = '\0';
     }
     return reason.size();
+}
+
+// The head's texts, then `repeats` copies of one text each ended by its NUL,
+// as far as the buffer holds them; answers the bytes all of them take (at most
+// SIZE_MAX).
+template <class Head>
+size_t repeatedTextsInto(Head head, std::string_view text, size_t repeats, char* buffer, size_t size) {
+    std::string made;
+    try {
+        made = head();
+    } catch (...) {
+        made = "no reason could be made: out of memory";
+        made += '\0';
+    }
+    const size_t each = text.size() + 1;
+    const size_t most = std::numeric_limits<size_t>::max();
+    const size_t total =
+        repeats > (most - made.size()) / each ? most : made.size() + repeats * each;
+    if (size == 0) {
+        return total;
+    }
+    size_t at = 0;
+    const auto put = [&](const char* bytes, size_t n) {
+        const size_t room = size - 1 - at;
+        const size_t copied = n < room ? n : room;
+        std::memcpy(buffer + at, bytes, copied);
+        at += copied;
+    };
+    put(made.data(), made.size());
+    const std::string entry = std::string(text) + '\0';
+    for (size_t k = 0; k < repeats && at < size - 1; ++k) {
+        put(entry.data(), entry.size());
+    }
+    buffer[at] = '\0';
+    return total;
 }
 
 }  // namespace
@@ -100,20 +136,21 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
         }
     }
     // The texts one after another, each ended by its NUL: the last one's NUL is the buffer's own.
-    const auto texts = [&] {
+    // Past the listed properties (or for every entry, with no pair) each text is the same one,
+    // so a long count costs its length in arithmetic, not a text of that length.
+    const size_t listedCount = known ? (count < asked.size() ? count : asked.size()) : 0;
+    const auto head = [&] {
         std::string all;
-        for (size_t k = 0; k < count; ++k) {
-            const korva::PropertyResult answer = answerOf(k);
-            if (!korva::hasNumber(answer.outcome)) {
-                all += known && k < asked.size()
-                           ? korva::reasonText(solved, asked[k], pair, a, b, decoded)
-                           : korva_outcome_text(korva::c_interface::outcomeCode(answer.outcome));
+        for (size_t k = 0; k < listedCount; ++k) {
+            if (!korva::hasNumber(listed[k].outcome)) {
+                all += korva::reasonText(solved, asked[k], pair, a, b, decoded);
             }
             all += '\0';
         }
         return all;
     };
-    const size_t written = buffer == nullptr ? 0 : reasonInto(texts, true, buffer, size);
+    const std::string_view tail = korva_outcome_text(korva::c_interface::outcomeCode(answerOf(listedCount).outcome));
+    const size_t written = buffer == nullptr ? 0 : repeatedTextsInto(head, tail, count - listedCount, buffer, size);
     if (length != nullptr) {
         *length = written;
     }

@@ -3,11 +3,17 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/heap_count.h"
 
 #include "korva.h"
 #include "tests/same_double.h"
@@ -476,6 +482,63 @@ TEST(CInterface, StateReasonsAreEachPropertysOwn) {
     size_t none = 1;
     EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values, nullptr, 2, nullptr, nullptr, 0, &none), KORVA_OK);
     EXPECT_EQ(none, 0U) << "no buffer, no sentence";
+}
+
+// A count past the list asks only for the same "unknown property" text again
+// and again: its length is told, and what fits is written, without the
+// library making a text of that length (10^7 entries would be over a GB).
+TEST(CInterface, StateReasonsOfALongCountCostNoTextOfThatLength) {
+    const size_t extra = 3;
+    const size_t count = KORVA_PROPERTY_COUNT + extra;
+    std::vector<double> values(count);
+    std::vector<char> buffer(16384, 'x');
+    size_t shortLength = 0;
+    korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values.data(), nullptr, count, nullptr, buffer.data(),
+                        buffer.size(), &shortLength);
+    const std::string unknown = korva_outcome_text(KORVA_UNKNOWN_PROPERTY);
+    const char* last = buffer.data() + shortLength - (unknown.size() + 1);
+    EXPECT_EQ(std::string(last), unknown);
+    const size_t huge = 10'000'000;
+    values.resize(huge);
+    const size_t expected = shortLength + (huge - count) * (unknown.size() + 1);
+    char one[1] = {'x'};
+    size_t length = 0;
+    EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values.data(), nullptr, huge, nullptr, one, sizeof one,
+                                  &length),
+              KORVA_OK);
+    EXPECT_EQ(one[0], '\0');
+    EXPECT_EQ(length, expected);
+#if !defined(KORVA_ASAN)
+    // The same with the address space held to 256 MB more than the process has: a text of the
+    // whole length would not fit, and its length would come back as that of an out-of-memory note.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) {
+                pages = 0;
+            }
+            std::fclose(statm);
+        }
+        const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256L << 20);
+        const rlimit limit{room, room};
+        size_t bounded = 0;
+        const bool limited = pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+        korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values.data(), nullptr, huge, nullptr, one, sizeof one,
+                            &bounded);
+        _exit(!limited ? 2 : bounded == expected ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
+    // A small buffer is filled with whole and cut entries alike, NUL-terminated.
+    std::vector<char> some(shortLength + 10, 'x');
+    korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values.data(), nullptr, huge, nullptr, some.data(), some.size(),
+                        &length);
+    EXPECT_EQ(std::memcmp(some.data(), buffer.data(), shortLength), 0);
+    EXPECT_EQ(std::string(some.data() + shortLength), unknown.substr(0, 9));
 }
 
 // PropertyOf: both inputs by name, in any case, order and padding, answer
