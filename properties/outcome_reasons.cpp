@@ -1,5 +1,7 @@
 #include "properties/outcome_reasons.h"
 
+#include <cctype>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -7,6 +9,8 @@
 
 #include "fluid/constants.h"
 #include "states/range.h"
+#include "worksheet/nearest_rounding.h"
+#include "states/two_phase_derivatives.h"
 
 namespace korva {
 
@@ -245,6 +249,9 @@ std::string causeText(Cause cause, const SolvedState& solved, Property property,
         case Cause::notOnSaturation:
             return propertyName(property) + " is defined on the saturation line and in the two-phase region only; " +
                    both + " give a " + phaseText(solved.state.phase) + " state";
+        case Cause::criticalPoint:
+            return propertyName(property) + " has no finite value at " + both +
+                   ": at the critical point (dp/drho) at constant T vanishes and it diverges";
         case Cause::unknownUnitSystem: {
             const std::string text = outcomeText(Outcome::unknownUnitSystem);
             const std::size_t colon = text.find(':');
@@ -268,17 +275,25 @@ std::string derivativeReason(const DerivativeCode& code, const SolvedState& solv
     const InputPairInfo& info = infoOf(pair);
     const std::string both = inputText(info.first, a, units) + " and " + inputText(info.second, b, units);
     const std::string name = derivativeName(code);
-    const auto densities = [](V one, V other) {
-        return (one == V::rho && other == V::v) || (one == V::v && other == V::rho);
-    };
-    if (code.withRespectTo == code.heldConstant || densities(code.withRespectTo, code.heldConstant)) {
-        return name + " varies what it holds constant (D and V fix each other): choose another variable to hold";
+    if (code.withRespectTo == code.heldConstant) {
+        return name + " varies what it holds constant: choose another variable to hold";
+    }
+    if (fixEachOther(code.withRespectTo, code.heldConstant)) {
+        return name + " varies what it holds constant, as D and V fix each other (D = 1/V): choose another "
+                      "variable to hold";
     }
     const bool withFraction = code.of == V::x || code.withRespectTo == V::x || code.heldConstant == V::x;
     const State& state = solved.state;
     if (withFraction && !(state.x >= 0.0 && state.x <= 1.0)) {
         return name + " needs the vapour mass fraction X, defined on the saturation line and in the two-phase "
                       "region only; " + both + " give a " + phaseText(state.phase) + " state";
+    }
+    const bool mixtureOrLine = state.phase == Phase::twoPhase || (withFraction && state.x >= 0.0 && state.x <= 1.0);
+    if (mixtureOrLine && lineUnresolvedAt(state.T)) {
+        return name + " has no reliable value at " + both + ", within " +
+               number(lineUnresolvedBelowCritical_K * 1e6, 3) +
+               " µK of the critical temperature: there the saturated phases' (dp/drho) at constant T vanish "
+               "and the slopes along the saturation line are lost in rounding";
     }
     if (state.phase == Phase::twoPhase) {
         return name + " has no finite value in the two-phase region (x = " + number(state.x, 6) +
@@ -301,6 +316,26 @@ std::string withGiven(Outcome outcome, std::string_view given) {
 std::string unknownPropertyText(std::string_view name) { return withGiven(Outcome::unknownProperty, name); }
 
 std::string unknownPairText(std::string_view code) { return withGiven(Outcome::unknownInputPair, code); }
+
+#define KORVA_INPUT_LETTER(letter, help, quantity) #letter
+#define KORVA_INPUT_NAME_TEXT(letter, help, quantity) #letter " (" help "), "
+
+// PropertyOf names each input by its letter, spaces around it aside.
+bool isInputName(std::string_view name) {
+    const std::size_t first = name.find_first_not_of(' ');
+    const std::size_t last = name.find_last_not_of(' ');
+    if (first == std::string_view::npos || first != last) {
+        return false;
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[first])));
+    return std::string_view(KORVA_INPUTS(KORVA_INPUT_LETTER)).find(letter) != std::string_view::npos;
+}
+
+std::string unknownInputText(std::string_view name) {
+    std::string inputs = KORVA_INPUTS(KORVA_INPUT_NAME_TEXT);
+    inputs.resize(inputs.size() - 2);
+    return "unknown input '" + std::string(name) + "': name each input by its letter, in any case: " + inputs;
+}
 
 }  // namespace
 
@@ -327,11 +362,43 @@ Cause causeOfUndefined(Property property, const State& state) {
     if (state.phase == Phase::twoPhase) {
         return Cause::twoPhaseMixture;
     }
-    return property == Property::X || property == Property::Sigma ? Cause::notOnSaturation : Cause::none;
+    if (property == Property::X || property == Property::Sigma) {
+        return Cause::notOnSaturation;
+    }
+    return state.phase != Phase::none && !(state.dRhoDp > 0.0) ? Cause::criticalPoint : Cause::none;
 }
+
+namespace {
+
+// A sentence is the same whatever rounding the caller left set: its numbers
+// are converted, and printed, rounding to nearest. The printing follows the
+// C library's rounding mode, which NearestRounding's control register alone
+// does not set on every target.
+class NearestRoundingForText {
+public:
+    NearestRoundingForText() : saved_(std::fegetround()) {
+        if (saved_ != FE_TONEAREST) {
+            std::fesetround(FE_TONEAREST);
+        }
+    }
+    ~NearestRoundingForText() {
+        if (saved_ != FE_TONEAREST) {
+            std::fesetround(saved_);
+        }
+    }
+    NearestRoundingForText(const NearestRoundingForText&) = delete;
+    NearestRoundingForText& operator=(const NearestRoundingForText&) = delete;
+
+private:
+    int saved_;
+    NearestRounding nearest_;
+};
+
+}  // namespace
 
 std::string reasonText(const SolvedState& solved, Property property, InputPair pair, double a, double b,
                        Units units) {
+    const NearestRoundingForText nearest;
     const PropertyResult result = propertyOfState(solved, property, units);
     std::string text = causeText(result.cause, solved, property, pair, a, b, units);
     if (!text.empty()) {
@@ -342,6 +409,7 @@ std::string reasonText(const SolvedState& solved, Property property, InputPair p
 
 std::string reasonOfCall(std::string_view output, std::string_view pairCode, double a, double b,
                          Units units) {
+    const NearestRoundingForText nearest;
     const std::optional<Property> property = propertyNamed(output);
     if (!property) {
         return unknownPropertyText(output);
@@ -359,6 +427,7 @@ std::string reasonOfCall(std::string_view output, std::string_view pairCode, dou
 
 std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b, std::string_view code,
                                    Units units) {
+    const NearestRoundingForText nearest;
     const std::optional<InputPairCode> pair = inputPairCoded(pairCode);
     if (!pair) {
         return unknownPairText(pairCode);
@@ -380,11 +449,17 @@ std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b
 
 std::string reasonOfNamedCall(std::string_view output, std::string_view firstName, double first,
                               std::string_view secondName, double second, Units units) {
+    const NearestRoundingForText nearest;
     const PropertyResult result = propertyByName(output, firstName, first, secondName, second, units);
     if (result.outcome == Outcome::unknownProperty) {
         return unknownPropertyText(output);
     }
     if (result.outcome == Outcome::unknownInputPair) {
+        for (const std::string_view name : {firstName, secondName}) {
+            if (!isInputName(name)) {
+                return unknownInputText(name);
+            }
+        }
         return unknownPairText(std::string(firstName) + std::string(secondName));
     }
     // propertyByName took both names as one letter each, spaces aside.

@@ -145,6 +145,7 @@ enum class Cause : std::uint8_t {
     noStableState,                // no stable state of the equation has the inputs
     twoPhaseMixture,              // a one-phase property asked of a mixture (cp at x = 0.5)
     notOnSaturation,              // x or the surface tension asked of a single phase
+    criticalPoint,                // cp and its kin where (dp/drho)_T vanishes: at the critical point
     unknownProperty,
     unknownInputPair,
     unknownUnitSystem,  // a unit code that is not one of the eight

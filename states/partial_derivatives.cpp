@@ -59,15 +59,28 @@ StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, do
     return slopes;
 }
 
+bool fixEachOther(StateVariable one, StateVariable other) {
+    const auto densities = [](StateVariable first, StateVariable second) {
+        return first == StateVariable::rho && second == StateVariable::v;
+    };
+    return one == other || densities(one, other) || densities(other, one);
+}
+
 double partialDerivative(const StateSlopes& slopes, StateVariable of, StateVariable withRespectTo,
                          StateVariable heldConstant) {
-    if (withRespectTo == heldConstant) {
+    if (fixEachOther(withRespectTo, heldConstant)) {
         return notANumber;
     }
     const auto& dT = slopes.alongT;
     const auto& dSecond = slopes.alongSecond;
     const std::size_t a = at(of), b = at(withRespectTo), c = at(heldConstant);
-    const double numerator = dT[a] * dSecond[c] - dSecond[a] * dT[c];
+    double numerator = dT[a] * dSecond[c] - dSecond[a] * dT[c];
+    // rho = 1/v: what holds one holds the other. In one phase the slopes in
+    // (T, rho) make this Jacobian exactly zero; in two phases rho's slopes are
+    // v's through a rounded quotient, and its residue is no derivative.
+    if (fixEachOther(of, heldConstant) && numerator != 0.0) {
+        numerator = 0.0;
+    }
     const double denominator = dT[b] * dSecond[c] - dSecond[b] * dT[c];
     const double derivative = numerator / denominator;
     return std::isfinite(derivative) ? derivative : notANumber;
@@ -86,14 +99,27 @@ StateSlopes withoutNumbers() {
     return slopes;
 }
 
+StateSlopes lineSlopesOf(const State& state) {
+    return lineUnresolvedAt(state.T) ? withoutNumbers() : mixtureSlopesOf(saturationPointOfT(state.T), state.x);
+}
+
 }  // namespace
 
 StateSlopes slopesOf(const State& state) {
     if (!hasNumbers(state)) {
         return withoutNumbers();
     }
-    return state.phase == Phase::twoPhase ? mixtureSlopesOf(saturationPointOfT(state.T), state.x)
-                                          : stateSlopesOf(state.T, state.rho);
+    if (state.phase == Phase::twoPhase) {
+        return lineSlopesOf(state);
+    }
+    StateSlopes slopes = stateSlopesOf(state.T, state.rho);
+    // At the critical point the engine's (dp/drho)_T is a rounding residue
+    // of either sign (the state leaves cp and its kin without a number): it
+    // is 0 there, and what divides by it has no finite value.
+    if (!(state.dRhoDp > 0.0)) {
+        slopes.alongSecond[at(StateVariable::p)] = 0.0;
+    }
+    return slopes;
 }
 
 double partialDerivativeOf(const State& state, StateVariable of, StateVariable withRespectTo,
@@ -101,9 +127,7 @@ double partialDerivativeOf(const State& state, StateVariable of, StateVariable w
     const bool alongTheLine = of == StateVariable::x || withRespectTo == StateVariable::x ||
                               heldConstant == StateVariable::x;
     const bool onTheLine = state.x >= 0.0 && state.x <= 1.0;
-    const StateSlopes slopes = hasNumbers(state) && alongTheLine && onTheLine
-                                   ? mixtureSlopesOf(saturationPointOfT(state.T), state.x)
-                                   : slopesOf(state);
+    const StateSlopes slopes = hasNumbers(state) && alongTheLine && onTheLine ? lineSlopesOf(state) : slopesOf(state);
     return partialDerivative(slopes, of, withRespectTo, heldConstant);
 }
 

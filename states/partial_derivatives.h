@@ -34,8 +34,13 @@ struct StateSlopes {
 StateSlopes stateSlopesOf(double T, double rho);
 StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, double rho);
 
+// Whether holding one of the two holds the other: the same variable, or rho
+// and v.
+bool fixEachOther(StateVariable one, StateVariable other);
+
 // (d of / d withRespectTo) at constant heldConstant; NaN where it is not
-// defined (withRespectTo and heldConstant the same, or fixing each other) or
+// defined (withRespectTo and heldConstant the same, or fixing each other),
+// exactly 0 where `of` is fixed by heldConstant, and NaN where it is
 // not finite (at the critical point, where (dp/drho)_T vanishes, some
 // diverge; in two phases, where T and p are one).
 double partialDerivative(const StateSlopes& slopes, StateVariable of, StateVariable withRespectTo,

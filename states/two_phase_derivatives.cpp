@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "fluid/constants.h"
+#include "states/near_critical.h"
 
 namespace korva {
 
@@ -44,6 +45,8 @@ bool hasNumbers(const Saturation& saturation) {
 }
 
 }  // namespace
+
+bool lineUnresolvedAt(double T) { return belowCriticalPoint(T) < lineUnresolvedBelowCritical_K; }
 
 SaturationSlopes saturationSlopesOf(const Saturation& saturation) {
     if (!hasNumbers(saturation)) {

@@ -14,6 +14,17 @@ namespace korva {
 // are the lever rule's of the phases' slopes along the line, and along x the
 // differences v'' - v', h'' - h', s'' - s'.
 
+// Within this below the critical temperature the mixture's and the line's
+// derivatives are not answered. Both saturated phases' (dp/drho)_T vanish
+// there, and the rounding of their densities reaches the slopes along the
+// line amplified by about 5e-12 K / (Tc - T) in the worst of them ((d rho/d
+// p) at constant h of a mixture): 5e-7 at this distance, 4e-3 at 1e-9 K.
+// Their limits at the critical point differ from the single phase's above.
+inline constexpr double lineUnresolvedBelowCritical_K = 1e-5;
+
+// Whether a state at T (K) on the line or in two phases is that close.
+bool lineUnresolvedAt(double T);
+
 // Each saturated phase's slopes along the line with T (x, p and T included:
 // 0 for x, dp/dT for p, 1 for T) and the line's dp/dT.
 struct SaturationSlopes {

@@ -6,6 +6,8 @@
 
 #include "properties/outcome_reasons.h"
 #include "properties/property_functions.h"
+#include "states/critical_point.h"
+#include "tests/check_values.h"
 #include "worksheet/unit_systems.h"
 
 using namespace korva;
@@ -110,8 +112,21 @@ TEST(DerivativeFunctions, AnswerAnErrorWithItsReasonWhereNoDerivativeExists) {
     const Row rows[] = {
         {"unknown letter", "TP", 300.0, 1000.0, "DQH", Outcome::unknownProperty, "unknown derivative 'DQH'"},
         {"unknown pair", "QP", 300.0, 1000.0, "DPH", Outcome::unknownInputPair, "unknown input pair"},
-        {"holds what it varies", "TP", 300.0, 1000.0, "HPP", Outcome::notDefined, "varies what it holds"},
-        {"D at constant V", "TP", 300.0, 1000.0, "HDV", Outcome::notDefined, "varies what it holds"},
+        {"holds what it varies", "TP", 300.0, 1000.0, "HPP", Outcome::notDefined,
+         "(dH/dP) at constant P varies what it holds constant: choose"},
+        {"the same letter thrice", "TX", 300.0, 0.5, "DDD", Outcome::notDefined, "varies what it holds constant: choose"},
+        {"D at constant V", "TP", 300.0, 1000.0, "HDV", Outcome::notDefined, "D and V fix each other"},
+        // In two phases D's slopes are V's through a rounded quotient: no residue may pass as a number.
+        {"D at constant V in two phases", "TX", 201.0, 0.5, "TDV", Outcome::notDefined, "D and V fix each other"},
+        {"D at constant V from (p, h)", "PH", 500.0, 320.0, "TDV", Outcome::notDefined, "D and V fix each other"},
+        {"X by V at constant D on the line", "TX", 300.0, 1.0, "XVD", Outcome::notDefined, "D and V fix each other"},
+        // The equation's critical temperature as a double lies 1.4e-14 K below its own: two-phase, x = 0.5.
+        {"a mixture at the critical point", "TD", EquationCriticalPoint::T_K, EquationCriticalPoint::rho_kgPerM3, "DPH",
+         Outcome::notDefined, "of the critical temperature"},
+        {"a mixture 1e-9 K below it", "TX", EquationCriticalPoint::T_K - 1e-9, 0.5, "DPH", Outcome::notDefined,
+         "of the critical temperature"},
+        {"cp one ulp above it", "TD", std::nextafter(EquationCriticalPoint::T_K, 500.0),
+         EquationCriticalPoint::rho_kgPerM3, "HTP", Outcome::notDefined, "critical point"},
         {"cp of a mixture", "TX", 300.0, 0.5, "HTP", Outcome::notDefined, "two-phase region"},
         {"x of a liquid", "TP", 300.0, 5000.0, "XHP", Outcome::notDefined, "saturation line"},
         {"no state", "TP", 100.0, 1000.0, "DPH", Outcome::outsideRange, "below"},
@@ -124,6 +139,41 @@ TEST(DerivativeFunctions, AnswerAnErrorWithItsReasonWhereNoDerivativeExists) {
         EXPECT_NE(reason.find(row.reasonHas), std::string::npos) << row.what << ": " << reason;
     }
     EXPECT_EQ(reasonOfDerivativeCall("PH", 1000.0, 250.0, "DPH", kelvinKPa), "ok");
+}
+
+// A derivative that holds its denominator's variable exactly is 0, not a
+// residue of the mixture's slopes.
+TEST(DerivativeFunctions, AnswerExactZerosWhereTheVariableIsHeld) {
+    for (const char* code : {"DSV", "VHD", "DXV", "VTD"}) {
+        for (const double x : {0.1, 0.5, 0.9}) {
+            const PropertyResult result = derivativeOf("TX", 350.0, x, code, kelvinKPa);
+            EXPECT_EQ(result.outcome, Outcome::ok) << code << " at x " << x;
+            EXPECT_EQ(result.value, 0.0) << code << " at x " << x;
+        }
+    }
+}
+
+// Where the state has cp, (dh/dT) at constant p has it too, and where the
+// critical point leaves cp without a number, the derivative is not answered
+// either: one ulp above the equation's critical temperature and beyond.
+TEST(DerivativeFunctions, AgreeWithThePropertiesAtTheCriticalPoint) {
+    double T = EquationCriticalPoint::T_K;
+    const double resolved =
+        derivativeOf("TD", T + 1e-6, EquationCriticalPoint::rho_kgPerM3, "DPH", kelvinKPa).value;
+    for (int step = 0; step < 40; ++step) {
+        T = std::nextafter(T, 500.0);
+        const double rho = EquationCriticalPoint::rho_kgPerM3;
+        const PropertyResult cp = propertyOf(Property::Cp, "TD", T, rho, kelvinKPa);
+        const PropertyResult derivative = derivativeOf("TD", T, rho, "HTP", kelvinKPa);
+        EXPECT_EQ(std::isnan(cp.value), std::isnan(derivative.value)) << show(T) << " K: " << cp.value << ", "
+                                                                      << derivative.value;
+        if (!std::isnan(derivative.value)) {
+            EXPECT_GT(derivative.value, 0.0) << show(T) << " K";
+        }
+        // The supercritical state's own (d rho/d p) at constant h stays finite and continuous
+        // down to Tc: as at 1 uK above it, where (dp/drho)_T is well resolved.
+        EXPECT_NEAR(derivativeOf("TD", T, rho, "DPH", kelvinKPa).value, resolved, 1e-6 * resolved) << show(T) << " K";
+    }
 }
 
 }  // namespace

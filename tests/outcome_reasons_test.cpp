@@ -1,5 +1,6 @@
 #include "properties/outcome_reasons.h"
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "properties/property_functions.h"
+#include "states/critical_point.h"
 
 using namespace korva;
 
@@ -85,6 +87,9 @@ TEST(OutcomeReasons, EachCauseIsNamedInTheCallersUnits) {
          "X (vapour mass fraction) is defined on the saturation line and in the two-phase region only; the "
          "temperature 300 K and the pressure 1000 kPa give a liquid state"},
         {"Sigma", "TP", 480, 1000, 7, Outcome::notDefined, Cause::notOnSaturation, "give a supercritical state"},
+        // One ulp above the equation's critical temperature its (dp/drho)_T is a rounding residue.
+        {"Cp", "TD", std::nextafter(EquationCriticalPoint::T_K, 500.0), EquationCriticalPoint::rho_kgPerM3, 7,
+         Outcome::notDefined, Cause::criticalPoint, "at the critical point (dp/drho) at constant T vanishes"},
         {"H", "TP", 300, 1000, 7, Outcome::ok, Cause::none, "ok"},
     };
     for (const ReasonRow& row : rows) {
@@ -96,6 +101,33 @@ TEST(OutcomeReasons, EachCauseIsNamedInTheCallersUnits) {
         const std::string reason = reasonOfCall(row.output, row.pair, row.a, row.b, row.units);
         EXPECT_TRUE(contains(reason, row.says)) << call << " said: " << reason;
     }
+}
+
+// The sentences are the same whatever rounding the caller left set, as the
+// numbers are: -108.15 °C does not become -108.149, nor 77.4 77.40000001.
+TEST(OutcomeReasons, DoNotDependOnTheCallersRounding) {
+    const ReasonRow rows[] = {
+        {"H", "TP", -120, 10, 1, Outcome::outsideRange, Cause::temperatureBelowRange, ""},
+        {"H", "TP", -300, 10, 0, Outcome::outsideRange, Cause::temperatureBelowRange, ""},
+        {"T", "PH", 1, 77.4, 1, Outcome::outsideRange, Cause::none, ""},
+        {"X", "PX", 18.7, 0.5, 2, Outcome::outsideRange, Cause::pressureNotBelowCritical, ""},
+        {"Cp", "TX", 25.3, 0.3, 4, Outcome::notDefined, Cause::twoPhaseMixture, ""},
+    };
+    for (const ReasonRow& row : rows) {
+        const std::string nearest = reasonOfCall(row.output, row.pair, row.a, row.b, row.units);
+        for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+            std::fesetround(mode);
+            const std::string other = reasonOfCall(row.output, row.pair, row.a, row.b, row.units);
+            const std::string derivative = reasonOfDerivativeCall(row.pair, row.a, row.b, "HTP", row.units);
+            const int left = std::fegetround();
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(left, mode) << "the caller's rounding given back";
+            EXPECT_EQ(other, nearest) << "rounding mode " << mode;
+            EXPECT_EQ(derivative, reasonOfDerivativeCall(row.pair, row.a, row.b, "HTP", row.units))
+                << "rounding mode " << mode;
+        }
+    }
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
 // A limit in a unit system with an offset: 1869 kPa is 18.69 bar times
@@ -111,6 +143,10 @@ TEST(OutcomeReasons, NamesAndCodesTheCallerGot) {
     EXPECT_EQ(reasonOfCall("H", "QP", 300, 1000, 7).rfind("unknown input pair 'QP': ", 0), 0u);
     EXPECT_EQ(reasonOfCall("Cp", "PH", 10, 250, 9).rfind("unknown unit system 9: ", 0), 0u);
     EXPECT_EQ(reasonOfNamedCall("H", "T", 300, "T", 1000, 7).rfind("unknown input pair 'TT': ", 0), 0u);
+    // An input that is no input is named as such, not hidden in a pair's code.
+    EXPECT_EQ(reasonOfNamedCall("Mu", "T", 25, "Q", 10, 1).rfind("unknown input 'Q': name each input by its letter", 0),
+              0u);
+    EXPECT_EQ(reasonOfNamedCall("Mu", "Temp", 25, "P", 10, 1).rfind("unknown input 'Temp': ", 0), 0u);
     // By name, in either order, with the typist's spaces: the same sentence.
     EXPECT_EQ(reasonOfNamedCall("x", " P", 18.7, "X ", 0.5, 1), reasonOfCall("X", "PX", 18.7, 0.5, 1));
     EXPECT_EQ(reasonOfNamedCall("x", "X", 0.5, "P", 18.7, 1), reasonOfCall("X", "PX", 18.7, 0.5, 1));

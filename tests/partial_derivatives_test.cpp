@@ -187,6 +187,49 @@ TEST(PartialDerivatives, AreUndefinedWhereNoDerivativeExists) {
     EXPECT_TRUE(std::isnan(fundamentalDerivativeOf(mixture)));
 }
 
+// In two phases rho = 1/v as everywhere: a derivative that holds one and
+// varies the other does not exist, and one of either at the other's constant
+// is exactly 0, whatever the rounding of the mixture's slopes. Over the whole
+// dome (200 temperatures x 50 fractions, the line's ends with X a letter).
+TEST(TwoPhaseDerivatives, DensityAndVolumeFixEachOther) {
+    constexpr V all[] = {V::T, V::p, V::rho, V::v, V::h, V::s, V::u, V::g, V::x};
+    const auto pair = [](V one, V other) {
+        return (one == V::rho && other == V::v) || (one == V::v && other == V::rho);
+    };
+    int undefined = 0, zeros = 0;
+    for (int i = 0; i < 200; ++i) {
+        const double T = 166.0 + (441.7 - 166.0) * i / 199.0;
+        for (int k = 0; k < 50; ++k) {
+            const double x = k / 49.0;
+            const State s = stateOfTX(T, x);
+            ASSERT_EQ(s.status, Status::ok) << "T " << show(T) << " K, x " << show(x);
+            for (const V a : all) {
+                for (const V b : all) {
+                    for (const V c : all) {
+                        // On the line's ends only what holds or varies X is the mixture's.
+                        const bool throughX = a == V::x || b == V::x || c == V::x;
+                        if (b == c || (!pair(b, c) && !pair(a, c)) || (!throughX && (x == 0.0 || x == 1.0))) {
+                            continue;
+                        }
+                        const double value = d(s, a, b, c);
+                        if (pair(b, c)) {
+                            ++undefined;
+                            EXPECT_TRUE(std::isnan(value))
+                                << value << " for d" << static_cast<int>(a) << "/d" << static_cast<int>(b)
+                                << " at " << where(s) << ", x " << show(x);
+                        } else if (pair(a, c)) {
+                            ++zeros;
+                            EXPECT_EQ(value, 0.0) << "at " << where(s) << ", x " << show(x);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(undefined, 0);
+    EXPECT_GT(zeros, 0);
+}
+
 // In a dilute gas Gamma is the ideal gas's 1 + (gamma - 1)(1 + d ln gamma / d ln T) / 2,
 // gamma = cp/cv a function of T (here by a central difference of the engine's
 // cp/cv); in a liquid it lies well above 1.
