@@ -157,6 +157,11 @@ COMPANION_ERRORS = [
     ("a derivative holding what it varies", 'DerivativeOf("PH", 10, 250, "DPP", 1)'),
     ("cp as a derivative of a mixture", 'DerivativeOf("TX", 300, 0.4, "HTP", 7)'),
     ("x as a derivative of a liquid", 'DerivativeOf("TP", 300, 1000, "XHP", 7)'),
+    ("D at constant V in two phases", 'DerivativeOf("TX", 201, 0.5, "TDV", 7)'),
+    ("V at constant D in two phases from (p, h)", 'DerivativeOf("PH", 5, 320, "TVD", 1)'),
+    ("x by V at constant D on the line", 'DerivativeOf("TX", 300, 1, "XVD", 7)'),
+    ("a mixture at the critical point", 'DerivativeOf("TD", 441.81001489490217, 606.8024811847506, "DPH", 7)'),
+    ("cp one ulp above the critical point", 'DerivativeOf("TD", 441.81001489490222, 606.8024811847506, "HTP", 7)'),
 ]
 
 # Derivatives asked at every pair's states, taken in turn: a finite-volume
