@@ -150,6 +150,10 @@ const char* rangeText = "165-1000 K and 1e-20 kPa to 50 MPa";
 
 // Why a mixture has no value of a one-phase property.
 const char* mixtureReason(Property property) {
+    if (needsTransport(property)) {
+        return "transport properties belong to one phase; ask at x = 0 or x = 1 for the saturated "
+               "liquid or vapour";
+    }
     switch (property) {
         case Property::Cp:
             return "at constant pressure a mixture takes heat without warming (it evaporates), so its "
@@ -160,13 +164,6 @@ const char* mixtureReason(Property property) {
         case Property::Beta:
             return "at constant pressure a mixture expands without warming (it evaporates), so its "
                    "expansivity is infinite";
-        case Property::Mu:
-        case Property::Nu:
-        case Property::Lambda:
-        case Property::Alpha:
-        case Property::Pr:
-            return "transport properties belong to one phase; ask at x = 0 or x = 1 for the saturated "
-                   "liquid or vapour";
         default:
             return "it is a property of one phase, given for a single phase or a saturated phase "
                    "(x = 0 or 1) only";

@@ -138,17 +138,7 @@ std::optional<InputPairCode> inputPairCoded(std::string_view code) {
     return std::nullopt;
 }
 
-bool needsTransport(Property property) {
-    switch (property) {
-        case Property::Mu:
-        case Property::Nu:
-        case Property::Lambda:
-        case Property::Alpha:
-        case Property::Pr:
-        case Property::Sigma: return true;
-        default: return false;
-    }
-}
+bool needsTransport(Property property) { return propertyList[static_cast<std::size_t>(property)].transport; }
 
 namespace {
 

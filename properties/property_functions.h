@@ -37,10 +37,12 @@ struct PropertyInfo {
     const char* help;         // as the function wizard shows it
     const char* description;  // a sentence for the reference
     Quantity quantity;
+    bool transport;           // read from the transport correlations: they run only when it is asked
 };
 
 #define KORVA_PROPERTY_ROW(name, help, description, quantity, source) \
-    PropertyInfo{Property::name, #name, help, description, Quantity::quantity},
+    PropertyInfo{Property::name, #name, help, description, Quantity::quantity,    \
+                 std::string_view(#source).starts_with("transport.")},
 inline constexpr std::array propertyList = {KORVA_PROPERTIES(KORVA_PROPERTY_ROW)};
 #undef KORVA_PROPERTY_ROW
 

@@ -17,6 +17,16 @@
 //
 //   PROPERTY(name, help, description, quantity, source)
 //
+// The grammar, as scripts/property_list.py reads it too: name and quantity
+// are bare words (quantity an enumerator of Quantity); help and description
+// are texts in quotes, adjacent texts joined; source is one of
+//   state.FIELD            a field of the engine's State
+//   transport.FIELD        a field of Transport: the transport correlations
+//                          run only for a property whose source starts so
+//   function(state)        a function of the State, one name, one argument
+// and nothing else: an expression (state.h - state.p * state.v) is not read;
+// write it as a function of the state in states/.
+//
 // Each input row gives the letter, the help and the quantity of one input.
 //
 //   INPUT(letter, help, quantity)

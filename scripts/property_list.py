@@ -61,8 +61,11 @@ def _rows(path, macro, kind, count):
     for inside in re.findall(rf"\b{kind}\((.*?)\)\s*(?=\b{kind}\(|$)", body, re.S):
         fields = [quoted if quoted or not bare else bare for quoted, bare in FIELD.findall(inside)]
         if len(fields) != count:
-            raise SystemExit(f"{path}: cannot read the row {kind}({inside.strip()[:60]}...) of {macro}; "
-                             f"each row has {count} fields")
+            raise SystemExit(f"{path}: cannot read the row {kind}({inside.strip()[:60]}...) of {macro}: "
+                             f"each row has {count} fields, each a text in quotes or a bare word; a PROPERTY's "
+                             "source is a field of the engine's State or Transport (state.h, transport.eta) or "
+                             "one function called with one of them (fundamentalDerivativeOf(state)), not an "
+                             "expression: write the expression as such a function (see the list's comment)")
         rows.append(fields)
     if not rows:
         raise SystemExit(f"{path}: {macro} has no {kind}(...) rows")

@@ -128,7 +128,7 @@ TEST(BothAddins, OpenTogetherAnswerApartAndCloseAlone) {
     const AddinUnderTest first = worksheetAddin();
     const AddinUnderTest second = companion();
     ASSERT_EQ(first.functions.size(), 19U);
-    ASSERT_EQ(second.functions.size(), 31U);
+    ASSERT_EQ(second.functions.size(), propertyList.size() + 5);
     for (const bool companionFirst : {false, true}) {
         SCOPED_TRACE(companionFirst ? "the companion opened first" : "the companion opened second");
         const AddinUnderTest& a = companionFirst ? second : first;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -76,14 +77,16 @@ TEST_F(CompanionRegistration, OpenRegistersEveryPropertyFunctionThenPropertyOf) 
         ASSERT_EQ(addinEntry<CountEntry>("xlAutoOpen")(), 1);
         const HostLog& log = hostLog();
         const std::vector<ExpectedFunction> expected = expectedFunctions();
-        ASSERT_EQ(expected.size(), 31U);
+        // One function a property of the list, then the five that take names, codes or ranges.
+        ASSERT_EQ(expected.size(), propertyList.size() + 5);
         EXPECT_EQ(expected.front().name, "TOf");
-        EXPECT_EQ(expected[8].name, "CpOf");
-        EXPECT_EQ(expected[22].name, "SigmaOf");
-        EXPECT_EQ(expected[23].name, "FundamentalDerivativeOf");
-        EXPECT_EQ(expected[24].name, "PressureDensityCurvatureOf");
-        EXPECT_EQ(expected[25].name, "PressureTemperatureCurvatureOf");
-        EXPECT_EQ(log.registerCalls, 31);
+        for (const char* name : {"CpOf", "SigmaOf", "FundamentalDerivativeOf", "PressureDensityCurvatureOf",
+                                 "PressureTemperatureCurvatureOf", "SaturationTable"}) {
+            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                    [name](const ExpectedFunction& f) { return f.name == name; }))
+                << name;
+        }
+        EXPECT_EQ(log.registerCalls, static_cast<int>(expected.size()));
         ASSERT_EQ(log.functions.size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const RegisteredFunction& got = log.functions[k];
