@@ -16,7 +16,10 @@ library's archive, the WebAssembly module, the Office add-in, the page, the
 charts and worked workbooks) are named in RUN_SH_ONLY: a command that needs
 one is skipped with a message unless --full says the dist/ is run.sh's,
 where every file must be there. --korva gives the folder of a built Python
-package, which stands in for the installed wheel. A command that cannot run
+package, which stands in for the installed wheel (whose install fetches NumPy
+from the network). Run as root, the commands run as the user nobody: the
+README's user is a desktop user, and root installs some things only for
+every user, as the README says apart. A command that cannot run
 here as written (it needs root, Windows, Excel, a browser, the network, a
 source file of the user's own or a placeholder filled in) is skipped with
 its reason.
@@ -136,12 +139,13 @@ def main():
         env = {key: value for key, value in os.environ.items() if not key.startswith(("XDG_", "PYTHON"))}
         as_user = []
         if os.geteuid() == 0 and shutil.which("runuser") and nobody_exists():
-            # The README's user is a desktop user: root installs some things
-            # only for every user (unopkg, pip), as the README says apart.
             os.chmod(root, 0o755)
             subprocess.run(["chown", "-R", "nobody", root], check=True)
             as_user = ["runuser", "-u", "nobody", "--"]
             print("readme commands: running as nobody, a user of the machine that is not root")
+        elif os.geteuid() == 0:
+            CANNOT_RUN.append((re.compile(r"korva-calc-install\.sh"),
+                               "installs for one user, and there is no user but root to run it as"))
         as_user += ["env"] + [f"{key}={value}" for key, value in settings.items()]
 
         for path in table_paths(text):
