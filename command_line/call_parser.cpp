@@ -65,8 +65,6 @@ std::size_t numberLength(std::string_view text) {
     return at;
 }
 
-std::size_t commentStart(std::string_view line);
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
@@ -82,19 +80,6 @@ std::optional<double> booleanValue(std::string_view piece) {
         return 0.0;
     }
     return std::nullopt;
-}
-
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// One line of a call file, added to `lines` unless it is blank or a comment.
-void addCallLine(std::vector<CallLine>& lines, int lineNumber, std::string_view line) {
-    if (lineNumber == 1 && line.starts_with(byteOrderMark)) {
-        line.remove_prefix(byteOrderMark.size());
-    }
-    line = trimmed(line.substr(0, commentStart(line)));
-    if (!line.empty()) {
-        lines.push_back({lineNumber, std::string(line)});
-    }
 }
 
 CallParse failed(std::string error) {
@@ -114,6 +99,19 @@ std::size_t commentStart(std::string_view line) {
         }
     }
     return std::string_view::npos;
+}
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// One line of a call file, added to `lines` unless it is blank or a comment.
+void addCallLine(std::vector<CallLine>& lines, int lineNumber, std::string_view line) {
+    if (lineNumber == 1 && line.starts_with(byteOrderMark)) {
+        line.remove_prefix(byteOrderMark.size());
+    }
+    line = trimmed(line.substr(0, commentStart(line)));
+    if (!line.empty()) {
+        lines.push_back({lineNumber, std::string(line)});
+    }
 }
 
 // The text in double quotes at the start of `text` (which begins with the
@@ -274,12 +272,10 @@ CallParse parseCall(std::string_view text) {
             if (piece.empty()) {
                 return failed(joined({"argument ", position, " of ", name, " is empty"}));
             }
-            const std::optional<double> boolean = booleanValue(piece);
-            const std::size_t length = numberLength(piece);
-            if (boolean) {
+            if (const std::optional<double> boolean = booleanValue(piece)) {
                 parse.call.arguments.push_back(*boolean);
             } else {
-                if (length != piece.size()) {
+                if (numberLength(piece) != piece.size()) {
                     // Whether it should have been a text in quotes is for the
                     // caller to say, who knows the argument's type.
                     CallParse notNumber = failed(
