@@ -135,7 +135,10 @@ def main():
         os.mkdir(home)
         settings = {"HOME": home, "SAL_USE_VCLPLUGIN": "svp"}
         if args.korva:
-            settings["PYTHONPATH"] = os.path.abspath(args.korva)
+            # A copy, which the user the commands run as can read wherever the build tree lies.
+            shutil.copytree(os.path.join(args.korva, "korva"), os.path.join(root, "package", "korva"),
+                            ignore=shutil.ignore_patterns("__pycache__"))
+            settings["PYTHONPATH"] = os.path.join(root, "package")
         env = {key: value for key, value in os.environ.items() if not key.startswith(("XDG_", "PYTHON"))}
         as_user = []
         if os.geteuid() == 0 and shutil.which("runuser") and nobody_exists():
