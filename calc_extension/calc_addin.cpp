@@ -12,6 +12,7 @@
 #include <string>
 
 #include "calc_extension/table_functions.h"
+#include "companion/array_functions.h"
 #include "calc_extension/uno_names.h"
 #include "addin/registration_table.h"
 #include "worksheet/core_functions.h"
@@ -54,6 +55,55 @@ double cellValue(const korva::PropertyResult& result) {
 // A reason (UTF-8: units such as °C and m³/kg) as Calc's string.
 rtl::OUString cellText(const std::string& text) {
     return rtl::OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
+}
+
+// An array function's cells as Calc's rows: a number, a text, or for a cell
+// without a number NaN, which Calc shows as #NUM! as it does a single
+// answer's. A call that has no table at all is one such cell, or #VALUE!
+// (the exception) where the call cannot be read.
+css::uno::Sequence<css::uno::Sequence<css::uno::Any>> cellRows(const korva::ArrayAnswer& answer) {
+    constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
+    if (answer.error != 0 || answer.rows == 0 || answer.columns == 0) {
+        if (answer.error == xlerrValue) {
+            throw css::uno::RuntimeException(textOf("the call cannot be read: check the input pair or the "
+                                                    "letter T or P, and that the numbers are finite"));
+        }
+        css::uno::Sequence<css::uno::Any> row(1);
+        row.getArray()[0] <<= noNumber;
+        return css::uno::Sequence<css::uno::Sequence<css::uno::Any>>(&row, 1);
+    }
+    css::uno::Sequence<css::uno::Sequence<css::uno::Any>> rows(static_cast<sal_Int32>(answer.rows));
+    for (std::size_t r = 0; r < answer.rows; ++r) {
+        css::uno::Sequence<css::uno::Any>& row = rows.getArray()[r];
+        row.realloc(static_cast<sal_Int32>(answer.columns));
+        for (std::size_t c = 0; c < answer.columns; ++c) {
+            const korva::ArrayCell& cell = answer.cells[r * answer.columns + c];
+            css::uno::Any& any = row.getArray()[c];
+            switch (cell.kind) {
+                case korva::ArrayCell::Kind::number: any <<= cell.number; break;
+                case korva::ArrayCell::Kind::text: any <<= cellText(cell.text); break;
+                case korva::ArrayCell::Kind::error: any <<= noNumber; break;
+            }
+        }
+    }
+    return rows;
+}
+
+// A number that may be left out, read as a flag: left out or 0 is false,
+// any other number (TRUE is 1 in Calc) true; a text is refused.
+bool flagOf(const css::uno::Any& value) {
+    if (!value.hasValue()) {
+        return false;
+    }
+    double number = 0;
+    if (value >>= number) {
+        return number != 0;
+    }
+    bool flag = false;
+    if (value >>= flag) {
+        return flag;
+    }
+    throw css::uno::RuntimeException(textOf("a flag is TRUE, FALSE, a number or left out"));
 }
 
 class CalcAddIn

@@ -21,6 +21,7 @@ import importlib
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -217,6 +218,10 @@ class Office:
                                  + self.env_args, "unopkg list", 60)
         if "org.korva.calc" not in output or "is registered: yes" not in output.lower():
             fail(f"the extension is not registered after unopkg add:\n{output}")
+        # Its own entry (up to the next extension's, if any) says what it is.
+        entry = output[output.index("Identifier: org.korva.calc"):].split("\nIdentifier:")[0]
+        if not re.search(r"Description: \S", entry):
+            fail(f"unopkg list shows no description of the extension:\n{entry}")
 
     def start(self):
         """Starts the office listening on a pipe of its own and connects to it."""
@@ -665,6 +670,72 @@ def check_published_values(document):
     progress(f"{len(CHECK_VALUES)} published check values hold, typed as =NAME(...) formulas")
 
 
+def cell_of(cell):
+    """A formula cell's result as (kind, value): ("error", code), ("text", string) or ("number", double)."""
+    from com.sun.star.sheet.FormulaResult import STRING  # pylint: disable=import-error,import-outside-toplevel
+    if cell.getError() != 0:
+        return ("error", cell.getError())
+    if cell.getPropertyValue("FormulaResultType2") == STRING:
+        return ("text", cell.getString())
+    return ("number", cell.getValue())
+
+
+def check_array_functions(document, table):
+    """STATEOF and SATURATIONTABLE fill a range entered as an array formula: each number the one the
+    single-property functions give, an error where they give one, a bad call #VALUE!."""
+    sheet = document.Sheets.getByIndex(0)
+    problems = []
+    # Every property (the one-property functions, not PropertyOf and DerivativeOf), then the phase.
+    rows = sum(1 for f in table["properties"] if f["name"] not in ("PropertyOf", "DerivativeOf")) + 1
+    sheet.getCellRangeByName(f"A1:C{rows}").setArrayFormula('=STATEOF("TX";350;0.4;7)')
+    across = sheet.getCellRangeByName(f"A{rows + 2}:{column_name(rows - 1)}{rows + 4}")
+    across.setArrayFormula('=STATEOF("TX";350;0.4;7;TRUE())')
+    for row in range(rows - 1):
+        name = sheet.getCellByPosition(0, row).getString()
+        sheet.getCellByPosition(4, row).setFormula(f'=PROPERTYOF("{name}";"T";350;"X";0.4;7)')
+    sheet.getCellByPosition(0, 2 * rows + 6).setFormula('=STATEOF("ZZ";350;0.4;7)')
+    sheet.getCellRangeByName(f"A{2 * rows + 10}:T{2 * rows + 12}").setArrayFormula(
+        '=SATURATIONTABLE("T";300;450;150;7)')
+    start = 2 * rows + 9
+    for column, formula in ((1, '=POF("TX";300;0;7)'), (2, '=DOF("TX";300;0;7)'), (3, '=DOF("TX";300;1;7)')):
+        sheet.getCellByPosition(column, start + 4).setFormula(formula)
+    document.calculateAll()
+    errors_seen = 0
+    for row in range(rows):
+        for column in range(3):
+            down = cell_of(sheet.getCellByPosition(column, row))
+            side = cell_of(sheet.getCellByPosition(row, rows + 1 + column))
+            if down != side and not (down[0] == side[0] == "number" and same_double(down[1], side[1])):
+                problems.append(f"STATEOF down {column_name(column)}{row + 1} {down}, across {side}")
+        if row < rows - 1:
+            got = cell_of(sheet.getCellByPosition(1, row))
+            want = cell_of(sheet.getCellByPosition(4, row))
+            errors_seen += got[0] == "error"
+            same = got == want or (got[0] == want[0] == "number" and same_double(got[1], want[1]))
+            if not same:
+                problems.append(f"STATEOF {sheet.getCellByPosition(0, row).getString()}: {got}, PROPERTYOF {want}")
+    if cell_of(sheet.getCellByPosition(0, rows - 1)) != ("text", "phase"):
+        problems.append(f"STATEOF's last row is {cell_of(sheet.getCellByPosition(0, rows - 1))}, not the phase")
+    if errors_seen == 0:
+        problems.append("STATEOF of a mixture shows no error cell (it has no cp, w, ...)")
+    bad = cell_of(sheet.getCellByPosition(0, 2 * rows + 6))
+    if bad != ("error", VALUE_ERROR):
+        problems.append(f'STATEOF("ZZ";...) shows {bad}, not #VALUE!')
+    if cell_of(sheet.getCellByPosition(0, start)) != ("text", "T (K)"):
+        problems.append(f"SATURATIONTABLE's heading is {cell_of(sheet.getCellByPosition(0, start))}")
+    for column in (1, 2, 3):
+        got = cell_of(sheet.getCellByPosition(column, start + 1))
+        want = cell_of(sheet.getCellByPosition(column, start + 4))
+        if got[0] != "number" or not same_double(got[1], want[1]):
+            problems.append(f"SATURATIONTABLE at 300 K, column {column + 1}: {got}, the property function {want}")
+    above = [cell_of(sheet.getCellByPosition(column, start + 2)) for column in range(1, 20)]
+    if any(cell != ("error", NOT_FINITE_ERROR) for cell in above):
+        problems.append(f"SATURATIONTABLE above the critical point: {above[:3]}..., not #NUM!")
+    if problems:
+        fail("the array functions:\n" + "\n".join(problems[:40]))
+    progress(f"STATEOF ({rows} rows, down and across) and SATURATIONTABLE give the property functions' cells")
+
+
 def demo_call(sheet, formula, prefix, names):
     """(name, units, state) of a cell that is one call of ours, its arguments cells or numbers; else None."""
     if not formula.upper().startswith("=" + prefix) or formula.count("(") != 1:
@@ -819,6 +890,9 @@ def main():
 
         scratch = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, ())
         check_published_values(scratch)
+        scratch.close(True)
+        scratch = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, ())
+        check_array_functions(scratch, table)
         scratch.close(True)
 
         if args.demo:

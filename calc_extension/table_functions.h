@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "companion/array_functions.h"
 #include "worksheet/function_table.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
@@ -12,12 +13,13 @@ namespace korva {
 
 // Every function the Calc component offers, as data made from the two lists:
 // the worksheet functions (worksheet/function_list.h), then one function per property,
-// PropertyOf, ReasonOf and DerivativeOf (properties/property_list.h). The interface, the methods that
-// answer it and the texts of the function wizard are all made from here.
+// PropertyOf, ReasonOf and DerivativeOf (properties/property_list.h), then the
+// companion's two array functions (companion/array_functions.h). The interface,
+// the methods that answer it and the texts of the function wizard are all made from here.
 
-// How Calc hands one argument over: a text, a double, or the unit code as a
-// 32-bit integer.
-enum class CalcArgumentType { text, number, units };
+// How Calc hands one argument over: a text, a double, the unit code as a
+// 32-bit integer, or a number that may be left out (an any, empty when it is).
+enum class CalcArgumentType { text, number, units, optionalNumber };
 
 struct CalcArgument {
     const char* name;
@@ -32,6 +34,8 @@ enum class CalcAnswer {
     propertyByName,     // propertyByName(output, input1, value1, input2, value2, units)
     derivative,         // derivativeOf(inputs, a, b, derivative, units)
     reason,             // a text: reasonOfPropertyOf with PropertyOf's arguments
+    stateArray,         // a range: stateCells(inputs, a, b, units, across)
+    saturationArray,    // a range: saturationCells(along, from, to, step, units)
 };
 
 struct CalcFunction {
@@ -80,7 +84,21 @@ inline constexpr std::array<const char*, propertyList.size()> propertyFunctionNa
 #undef KORVA_PROPERTY_FUNCTION_NAME
 
 inline constexpr std::size_t calcFunctionCount =
-    worksheetFunctions.size() + propertyList.size() + 3;
+    worksheetFunctions.size() + propertyList.size() + 3 + std::size(arrayFunctions);
+
+// An array function's arguments as Calc hands them over.
+inline constexpr std::array<CalcArgument, 6> arrayArgumentsOf(const ArrayFunction& f) {
+    std::array<CalcArgument, 6> arguments{};
+    for (int k = 0; k < arrayArgumentCount(f); ++k) {
+        const ArrayArgument& a = f.arguments[k];
+        const CalcArgumentType type = a.type == typeLetterText      ? CalcArgumentType::text
+                                      : a.type == typeLetterInteger ? CalcArgumentType::units
+                                      : a.optional                  ? CalcArgumentType::optionalNumber
+                                                                    : CalcArgumentType::number;
+        arguments[static_cast<std::size_t>(k)] = {a.name, a.help, type};
+    }
+    return arguments;
+}
 
 inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
     std::array<CalcFunction, calcFunctionCount> functions{};
@@ -103,8 +121,13 @@ inline constexpr std::array<CalcFunction, calcFunctionCount> calcFunctionsOf() {
                       CalcAnswer::propertyByName, Property{}, 6, propertyByNameArguments};
     functions[n++] = {KORVA_REASON_FUNCTION_NAME, KORVA_REASON_FUNCTION_HELP, CalcAnswer::reason, Property{}, 6,
                       propertyByNameArguments};
-    functions[n] = {KORVA_DERIVATIVE_FUNCTION_NAME, KORVA_DERIVATIVE_FUNCTION_HELP, CalcAnswer::derivative,
-                    Property{}, 5, derivativeArguments};
+    functions[n++] = {KORVA_DERIVATIVE_FUNCTION_NAME, KORVA_DERIVATIVE_FUNCTION_HELP, CalcAnswer::derivative,
+                      Property{}, 5, derivativeArguments};
+    for (const ArrayFunction& f : arrayFunctions) {
+        const bool state = std::string_view(f.name) == "StateOf";
+        functions[n++] = {f.name, f.help, state ? CalcAnswer::stateArray : CalcAnswer::saturationArray, Property{},
+                          arrayArgumentCount(f), arrayArgumentsOf(f)};
+    }
     return functions;
 }
 

@@ -26,12 +26,28 @@ const char* typeOf(CalcArgumentType type, bool idl) {
     switch (type) {
         case CalcArgumentType::text: return idl ? "[in] string" : "const rtl::OUString&";
         case CalcArgumentType::number: return idl ? "[in] double" : "double";
+        case CalcArgumentType::optionalNumber: return idl ? "[in] any" : "const css::uno::Any&";
         case CalcArgumentType::units: break;
     }
     return idl ? "[in] long" : "sal_Int32";
 }
 
-// Calc is handed every result as a double, but ReasonOf's as a string.
+// Calc is handed every result as a double, but ReasonOf's as a string and
+// the array functions' as rows of cells.
+const char* resultTypeOf(const CalcFunction& f, bool idl) {
+    switch (f.answer) {
+        case CalcAnswer::reason: return idl ? "string" : "rtl::OUString";
+        case CalcAnswer::stateArray:
+        case CalcAnswer::saturationArray:
+            return idl ? "sequence< sequence< any > >" : "css::uno::Sequence<css::uno::Sequence<css::uno::Any>>";
+        case CalcAnswer::worksheetFunction:
+        case CalcAnswer::property:
+        case CalcAnswer::propertyByName:
+        case CalcAnswer::derivative: break;
+    }
+    return "double";
+}
+
 std::string parameterList(const CalcFunction& f, bool idl) {
     std::string list;
     for (int i = 0; i < f.argumentCount; ++i) {
@@ -45,15 +61,16 @@ std::string parameterList(const CalcFunction& f, bool idl) {
 }
 
 // The arguments as the core function takes them: texts as the ASCII code
-// the component's codeText makes of them.
+// the component's codeText makes of them, a number that may be left out as
+// the flag flagOf makes of it.
 std::string argumentList(const CalcFunction& f) {
     std::string list;
     for (int i = 0; i < f.argumentCount; ++i) {
         const CalcArgument& argument = f.arguments[static_cast<std::size_t>(i)];
         list += i > 0 ? ", " : "";
-        list += argument.type == CalcArgumentType::text
-                    ? std::string("codeText(") + argument.name + ')'
-                    : std::string(argument.name);
+        list += argument.type == CalcArgumentType::text             ? std::string("codeText(") + argument.name + ')'
+                : argument.type == CalcArgumentType::optionalNumber ? std::string("flagOf(") + argument.name + ')'
+                                                                    : std::string(argument.name);
     }
     return list;
 }
@@ -71,6 +88,8 @@ std::string answerOf(const CalcFunction& f) {
         case CalcAnswer::derivative:
             return "cellValue(korva::derivativeOf(" + argumentList(f) + "))";
         case CalcAnswer::reason: return "cellText(korva::reasonOfPropertyOf(" + argumentList(f) + "))";
+        case CalcAnswer::stateArray: return "cellRows(korva::stateCells(" + argumentList(f) + "))";
+        case CalcAnswer::saturationArray: return "cellRows(korva::saturationCells(" + argumentList(f) + "))";
         case CalcAnswer::propertyByName: break;
     }
     return "cellValue(korva::propertyByName(" + argumentList(f) + "))";
@@ -101,8 +120,7 @@ void writeIdl(const std::string& path) {
         if (std::string_view(f.help).find("*/") != std::string_view::npos) {
             fail(std::string("the help of ") + f.name + " contains \"*/\"");
         }
-        out << "    /** " << f.help << " */\n    " << (f.answer == CalcAnswer::reason ? "string" : "double") << ' '
-            << f.name << '('
+        out << "    /** " << f.help << " */\n    " << resultTypeOf(f, true) << ' ' << f.name << '('
             << parameterList(f, true) << ");\n";
     }
     out << "};\n\n" << closing << "\n";
@@ -113,7 +131,7 @@ void writeMethods(const std::string& path) {
     out << "// Written by write-uno-bindings from the function lists; edit the lists "
            "instead.\n";
     for (const CalcFunction& f : calcFunctions) {
-        out << (f.answer == CalcAnswer::reason ? "rtl::OUString" : "double") << " SAL_CALL " << f.name << '('
+        out << resultTypeOf(f, false) << " SAL_CALL " << f.name << '('
             << parameterList(f, false)
             << ") override { return " << answerOf(f) << "; }\n";
     }

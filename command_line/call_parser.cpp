@@ -1,9 +1,11 @@
 #include "command_line/call_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -63,6 +65,23 @@ std::size_t numberLength(std::string_view text) {
     return at;
 }
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// TRUE and FALSE as a spreadsheet hands them to a number argument.
+std::optional<double> booleanValue(std::string_view piece) {
+    if (equalIgnoringCase(piece, "TRUE")) {
+        return 1.0;
+    }
+    if (equalIgnoringCase(piece, "FALSE")) {
+        return 0.0;
+    }
+    return std::nullopt;
+}
+
 CallParse failed(std::string error) {
     CallParse parse;
     parse.error = std::move(error);
@@ -80,6 +99,19 @@ std::size_t commentStart(std::string_view line) {
         }
     }
     return std::string_view::npos;
+}
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// One line of a call file, added to `lines` unless it is blank or a comment.
+void addCallLine(std::vector<CallLine>& lines, int lineNumber, std::string_view line) {
+    if (lineNumber == 1 && line.starts_with(byteOrderMark)) {
+        line.remove_prefix(byteOrderMark.size());
+    }
+    line = trimmed(line.substr(0, commentStart(line)));
+    if (!line.empty()) {
+        lines.push_back({lineNumber, std::string(line)});
+    }
 }
 
 // The text in double quotes at the start of `text` (which begins with the
@@ -240,26 +272,29 @@ CallParse parseCall(std::string_view text) {
             if (piece.empty()) {
                 return failed(joined({"argument ", position, " of ", name, " is empty"}));
             }
-            const std::size_t length = numberLength(piece);
-            if (length != piece.size()) {
-                // Whether it should have been a text in quotes is for the
-                // caller to say, who knows the argument's type.
-                CallParse notNumber =
-                    failed(joined({"argument ", position, " of ", name, ", '", openingOf(piece), "', is not a number"}));
-                notNumber.call.name = parse.call.name;
-                notNumber.notNumberAt = parse.call.arguments.size();
-                notNumber.notNumberText = std::string(piece);
-                return notNumber;
+            if (const std::optional<double> boolean = booleanValue(piece)) {
+                parse.call.arguments.push_back(*boolean);
+            } else {
+                if (numberLength(piece) != piece.size()) {
+                    // Whether it should have been a text in quotes is for the
+                    // caller to say, who knows the argument's type.
+                    CallParse notNumber = failed(
+                        joined({"argument ", position, " of ", name, ", '", openingOf(piece), "', is not a number"}));
+                    notNumber.call.name = parse.call.name;
+                    notNumber.notNumberAt = parse.call.arguments.size();
+                    notNumber.notNumberText = std::string(piece);
+                    return notNumber;
+                }
+                // from_chars takes no '+'; the number has been checked to be one.
+                const std::string_view digits = piece.front() == '+' ? piece.substr(1) : piece;
+                double value = 0;
+                const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+                if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
+                    return failed(joined({"argument ", position, " of ", name, ", '", openingOf(piece),
+                                          "', is out of the range of a double"}));
+                }
+                parse.call.arguments.push_back(value);
             }
-            // from_chars takes no '+'; the number has been checked to be one.
-            const std::string_view digits = piece.front() == '+' ? piece.substr(1) : piece;
-            double value = 0;
-            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-            if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
-                return failed(joined({"argument ", position, " of ", name, ", '", openingOf(piece),
-                                      "', is out of the range of a double"}));
-            }
-            parse.call.arguments.push_back(value);
         }
         if (comma == std::string_view::npos) {
             break;
@@ -279,14 +314,39 @@ std::vector<CallLine> callLinesOf(std::string_view fileText) {
     while (!fileText.empty()) {
         ++lineNumber;
         const std::size_t end = fileText.find('\n');
-        std::string_view line = fileText.substr(0, end);
+        addCallLine(lines, lineNumber, fileText.substr(0, end));
         fileText = end == std::string_view::npos ? std::string_view() : fileText.substr(end + 1);
-        line = trimmed(line.substr(0, commentStart(line)));
-        if (!line.empty()) {
-            lines.push_back({lineNumber, std::string(line)});
-        }
     }
     return lines;
+}
+
+CallFile callLinesFrom(std::istream& in) {
+    CallFile file;
+    std::streambuf* const buffer = in.rdbuf();
+    if (buffer == nullptr) {
+        return file;
+    }
+    std::string line;
+    for (int lineNumber = 1;; ++lineNumber) {
+        line.clear();
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            return file;
+        }
+        for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
+            if (line.size() == maxCallLineLength) {
+                file.error = "line " + std::to_string(lineNumber) + " is longer than " +
+                             std::to_string(maxCallLineLength) +
+                             " bytes; a call file holds one call a line: is it a text file of calls?";
+                return file;
+            }
+            line += static_cast<char>(c);
+        }
+        addCallLine(file.lines, lineNumber, line);
+        if (c == std::char_traits<char>::eof()) {
+            return file;
+        }
+    }
 }
 
 }  // namespace korva

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,8 @@ namespace korva {
 
 // Calls written as in a cell, "HofTP(25, 10, 1)" or "=CpOf("PH", 10, 250, 1)":
 // a function name, then arguments in parentheses separated by commas, each a
-// number or a text in double quotes (a quote inside written twice). Pure
+// number, TRUE or FALSE (1 and 0, as a spreadsheet passes them to a number
+// argument) or a text in double quotes (a quote inside written twice). Pure
 // text handling: no host, no add-in.
 
 struct ParsedCall {
@@ -61,7 +63,24 @@ struct CallLine {
 
 // The calls of a file: one a line, "#" outside double quotes starts a
 // comment to the end of the line, blank lines are skipped. Texts come back
-// trimmed.
+// trimmed. A UTF-8 byte-order mark at the start (what many Windows editors and
+// spreadsheets' "CSV UTF-8" write) is no part of the first call.
 std::vector<CallLine> callLinesOf(std::string_view fileText);
+
+// The longest line a call file may have: far beyond any call (at most
+// maxCallArguments arguments, a text of at most 255 bytes each) with its
+// comment, and small enough that a file that is no call file (a device, a
+// binary) is refused at its first long line instead of read into memory whole.
+inline constexpr std::size_t maxCallLineLength = 64 * 1024;
+
+struct CallFile {
+    std::vector<CallLine> lines;
+    // What was wrong, when not empty: a line longer than maxCallLineLength.
+    std::string error;
+};
+
+// The calls of a file read from a stream, as callLinesOf reads them, a line
+// at a time: it stops at the first line longer than maxCallLineLength.
+CallFile callLinesFrom(std::istream& in);
 
 }  // namespace korva

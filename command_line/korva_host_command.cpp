@@ -80,9 +80,12 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
                 line.error = "cannot read the call file " + path + "; check its path";
                 continue;
             }
-            std::ostringstream text;
-            text << file.rdbuf();
-            for (const CallLine& call : callLinesOf(text.str())) {
+            const CallFile calls = callLinesFrom(file);
+            if (!calls.error.empty()) {
+                line.error = "cannot read the call file " + path + ": " + calls.error;
+                continue;
+            }
+            for (const CallLine& call : calls.lines) {
                 line.calls.push_back({path + ":" + std::to_string(call.lineNumber), call.text});
             }
         } else if (argument.rfind("--", 0) == 0) {

@@ -18,6 +18,7 @@
 #include "companion/array_functions.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
+#include "worksheet/function_table.h"
 #include "worksheet/spreadsheet_abi.h"
 
 namespace korva {
@@ -54,14 +55,21 @@ std::string argumentName(const RegisteredFunction& function, std::size_t k) {
     return function.argumentText.substr(from, function.argumentText.find(',', from) - from);
 }
 
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// HofTP, Psat and their kin, in any case: the worksheet functions' add-in's.
+bool isWorksheetFunctionName(std::string_view name) {
+    return std::any_of(worksheetFunctions.begin(), worksheetFunctions.end(),
+                       [&](const WorksheetFunction& f) { return sameName(f.name, name); });
+}
+
 // CpOf, PropertyOf, ReasonOf, StateOf and their kin, in any case: the companion's functions.
 bool isPropertyFunctionName(std::string_view name) {
-    const auto same = [&](const std::string& candidate) {
-        return candidate.size() == name.size() &&
-               std::equal(candidate.begin(), candidate.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
+    const auto same = [&](const std::string& candidate) { return sameName(candidate, name); };
     if (same(KORVA_GENERAL_FUNCTION_NAME) || same(KORVA_REASON_FUNCTION_NAME) ||
         same(KORVA_DERIVATIVE_FUNCTION_NAME) ||
         std::any_of(std::begin(arrayFunctions), std::end(arrayFunctions),
@@ -84,6 +92,34 @@ std::string companionFileOf(const std::string& addinPath) {
         stem = "KORVAX64";
     }
     return (path.parent_path() / (stem + path.extension().string())).string();
+}
+
+// The worksheet functions' add-in beside a companion: KORVA64.so beside
+// KORVAX64.so; empty when `companionPath` is not a companion's file.
+std::string worksheetFileOf(const std::string& companionPath) {
+    const std::filesystem::path path(companionPath);
+    std::string stem = path.stem().string();
+    if (stem.rfind("KORVAX", 0) != 0) {
+        return "";
+    }
+    stem.erase(5, 1);
+    return (path.parent_path() / (stem + path.extension().string())).string();
+}
+
+// How many of a function's last arguments may be left out, as the array
+// functions' table marks them; the host passes each left out as 0, as the
+// spreadsheet passes an omitted number.
+std::size_t optionalArgumentCount(std::string_view name) {
+    for (const ArrayFunction& f : arrayFunctions) {
+        if (sameName(f.name, name)) {
+            std::size_t count = 0;
+            for (int k = arrayArgumentCount(f); k > 0 && f.arguments[k - 1].optional; --k) {
+                ++count;
+            }
+            return count;
+        }
+    }
+    return 0;
 }
 
 // A host text's bytes (the host's 8-bit code page, read as Latin-1) in UTF-8.
@@ -231,6 +267,11 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
                               companionFileOf(addin.path) + ", not of " + addin.path +
                               "; give korva-host that add-in instead");
         }
+        if (const std::string worksheetFile = worksheetFileOf(addin.path);
+            !worksheetFile.empty() && isWorksheetFunctionName(call.name)) {
+            return failedWith(call.name + " is a worksheet function of the add-in " + worksheetFile + ", not of " +
+                              addin.path + "; give korva-host that add-in instead");
+        }
         return failedWith("no function " + shownText(call.name) +
                           " is registered; --list shows the functions the add-in registered");
     }
@@ -240,10 +281,18 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
                           "; call it through the add-in that registered it");
     }
     const std::size_t expected = function->typeText.size() - 1;
-    if (call.arguments.size() != expected) {
-        return failedWith(name + " takes " + std::to_string(expected) + " arguments (" +
-                          argumentNames(*function) + "), not " +
+    const std::size_t fewest = expected - std::min(expected, optionalArgumentCount(name));
+    if (call.arguments.size() < fewest || call.arguments.size() > expected) {
+        const std::string counts = fewest == expected ? std::to_string(expected)
+                                   : std::to_string(fewest) + (fewest + 1 == expected ? " or " : " to ") +
+                                         std::to_string(expected);
+        return failedWith(name + " takes " + counts + " arguments (" + argumentNames(*function) + "), not " +
                           std::to_string(call.arguments.size()));
+    }
+    if (call.arguments.size() < expected) {
+        ParsedCall completed = call;
+        completed.arguments.resize(expected, 0.0);
+        return evaluateCall(addin, completed);
     }
     std::vector<std::unique_ptr<unsigned char[]>> texts(expected);
     for (std::size_t k = 0; k < expected; ++k) {

@@ -11,7 +11,8 @@ cp -r build/release/dist dist
 bash scripts/build-python.sh build/release
 # The charts, the saturation table and the worked workbooks.
 bash scripts/build-charts.sh build/release
-cp build/release/calc_extension/korva-calc.oxt dist/  # the Calc extension
+# The Calc extension with its install script, and dist/examples/ (what the README
+# runs from dist/) come with build/release/dist.
 cp build/release/c_library/include/korva.h dist/  # the C library's header, beside libkorva.so
 # The C library as a relocatable install of its own (pkg-config, CMake package,
 # Fortran module, MEX source, examples): dist/korva-c-VERSION-linux-x86_64.tar.gz.
@@ -32,5 +33,5 @@ for bits in 64 32; do
   cp build/win$bits/dist/korva-host.exe build/win$bits/dist/XLCall32.dll dist/win$bits/
   cp build/win$bits/dist/korva.dll build/win$bits/dist/libkorva.dll.a build/win$bits/dist/korva.def dist/win$bits/  # the C library
 done
-dist/korva-host dist/KORVA64.so --file examples/saturation_and_states.txt
-dist/korva-host dist/KORVAX64.so --file examples/property_calls.txt
+dist/korva-host dist/KORVA64.so --file dist/examples/saturation_and_states.txt
+dist/korva-host dist/KORVAX64.so --file dist/examples/property_calls.txt

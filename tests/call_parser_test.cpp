@@ -1,4 +1,5 @@
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ TEST(CallParser, CallsWrittenAsInACell) {
         {"F(1e3, -2.5E-2, +7, .5, 5.)", "F", {1000.0, -0.025, 7.0, 0.5, 5.0}},
         {"F(0.1)", "F", {0.1}},
         {"F_2()", "F_2", {}},
+        // As a spreadsheet hands a boolean to a number argument.
+        {"StateOf(\"PH\", 10, 250, 1, TRUE)", "StateOf", {0.0, 10.0, 250.0, 1.0, 1.0}},
+        {"F(false, True, FALSE )", "F", {0.0, 1.0, 0.0}},
     };
     for (const Row& row : rows) {
         const CallParse parse = parseCall(row.text);
@@ -177,6 +181,38 @@ TEST(CallParser, FileLinesDropCommentsAndBlanks) {
     EXPECT_EQ(lines[1].lineNumber, 6);
     EXPECT_EQ(lines[1].text, "HofTP(25, 10, 1)");
     EXPECT_TRUE(callLinesOf("").empty());
+}
+
+// What Windows editors and a spreadsheet's "CSV UTF-8" put first is no part of the call.
+TEST(CallParser, AByteOrderMarkStartsNoCall) {
+    const std::string file = "\xEF\xBB\xBFHofTP(25, 10, 1)\nPsat(25, 1)\n";
+    std::istringstream stream(file);
+    const CallFile read = callLinesFrom(stream);
+    ASSERT_TRUE(read.error.empty()) << read.error;
+    for (const std::vector<CallLine>& lines : {callLinesOf(file), read.lines}) {
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_EQ(lines[0].text, "HofTP(25, 10, 1)");
+        EXPECT_TRUE(parseCall(lines[0].text).ok);
+        EXPECT_EQ(lines[1].text, "Psat(25, 1)");
+    }
+    // Only at the start of the file.
+    EXPECT_EQ(callLinesOf("Psat(25, 1)\n\xEF\xBB\xBFPsat(25, 1)\n")[1].text, "\xEF\xBB\xBFPsat(25, 1)");
+}
+
+// A file that is no call file (a device, a binary) is refused at its first
+// long line, not read into memory whole.
+TEST(CallParser, AFileLineHasABound) {
+    const std::string longest = "#" + std::string(maxCallLineLength - 1, 'x');
+    std::istringstream fits("Psat(25, 1)\n" + longest + "\nVg(0, 1)");
+    const CallFile read = callLinesFrom(fits);
+    ASSERT_TRUE(read.error.empty()) << read.error;
+    ASSERT_EQ(read.lines.size(), 2U);
+    EXPECT_EQ(read.lines[1].lineNumber, 3);
+    for (const std::string& text : {"Psat(25, 1)\n" + longest + "x\n", "Psat(25, 1)\n" + std::string(1 << 20, '\0')}) {
+        std::istringstream tooLong(text);
+        const CallFile refused = callLinesFrom(tooLong);
+        EXPECT_NE(refused.error.find("line 2 is longer than 65536 bytes"), std::string::npos) << refused.error;
+    }
 }
 
 TEST(CallParser, AHashInsideQuotesStartsNoComment) {

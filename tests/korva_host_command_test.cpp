@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "command_line/call_parser.h"
 #include "command_line/korva_host_command.h"
 #include "command_line/loaded_addin.h"
 #include "command_line/number_text.h"
@@ -194,12 +196,83 @@ TEST(KorvaHost, CompanionMistakesSayWhatToDo) {
         {"CpOf(\"PH\", \"10\", 250, 1)", "argument 2 of CpOf (a) is a number, not the text \"10\""},
         {"CpOf(\"PH\", 10, 250, \"1\")", "argument 4 of CpOf (units) is a number, not the text \"1\""},
         {"PropertyOf(\"Cp\", \"P\", 10, \"H\", 250)", "PropertyOf takes 6 arguments (output, input1, value1, input2, value2, units), not 5"},
+        {"StateOf(\"PH\", 10, 250)", "StateOf takes 4 or 5 arguments (inputs, a, b, units, across), not 3"},
+        {"StateOf(\"PH\", 10, 250, 1, 0, 0)", "StateOf takes 4 or 5 arguments"},
+        {"SaturationTable(\"T\", 20, 30, 10)", "SaturationTable takes 5 arguments"},
+        {"HofTP(25, 10, 1)", " is a worksheet function of the add-in "},
     };
     for (const Row& row : rows) {
         const HostRun run = korvaHost({KORVA_COMPANION_FILE, row.call});
         EXPECT_EQ(run.code, 1) << row.call;
         EXPECT_TRUE(contains(run.err, row.message)) << row.call << " said:\n" << run.err;
     }
+}
+
+// The worksheet functions' file named from the companion's, as the other way round.
+TEST(KorvaHost, AWorksheetFunctionOnTheCompanionNamesItsFile) {
+    const HostRun run = korvaHost({KORVA_COMPANION_FILE, "hoftp(25, 10, 1)"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(std::regex_search(run.err, std::regex("hoftp is a worksheet function of the add-in \\S*KORVA(64|32)\\.\\w+, "
+                                                      "not of \\S*KORVAX(64|32)\\.\\w+; give korva-host that add-in")))
+        << run.err;
+}
+
+// StateOf's fifth argument may be left out, as in the Office add-in and in
+// Excel (which passes 0), and takes TRUE or FALSE as Excel does.
+TEST(KorvaHost, StateOfTakesFourArgumentsOrABoolean) {
+    // Each line's cell and value, whatever the call was written as.
+    const auto cellsOf = [](const std::string& csv) {
+        std::istringstream lines(csv);
+        std::string cells;
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.rfind(")[");
+            cells += (at == std::string::npos ? line : line.substr(at)) + "\n";
+        }
+        return cells;
+    };
+    const HostRun down = korvaHost({KORVA_COMPANION_FILE, "--csv", "StateOf(\"PH\", 10, 250, 1, 0)"});
+    const HostRun across = korvaHost({KORVA_COMPANION_FILE, "--csv", "StateOf(\"PH\", 10, 250, 1, 1)"});
+    ASSERT_EQ(down.code, 0) << down.err;
+    ASSERT_EQ(across.code, 0) << across.err;
+    ASSERT_NE(cellsOf(down.out), cellsOf(across.out));
+    const struct {
+        const char* call;
+        const HostRun& same;
+    } rows[] = {
+        {"StateOf(\"PH\", 10, 250, 1)", down},
+        {"StateOf(\"PH\", 10, 250, 1, FALSE)", down},
+        {"StateOf(\"PH\", 10, 250, 1, true)", across},
+    };
+    for (const auto& row : rows) {
+        const HostRun run = korvaHost({KORVA_COMPANION_FILE, "--csv", row.call});
+        ASSERT_EQ(run.code, 0) << row.call << ": " << run.err;
+        EXPECT_EQ(cellsOf(run.out), cellsOf(row.same.out)) << row.call;
+    }
+}
+
+// A call file saved with a byte-order mark reads as without; a file that is
+// no call file is refused at its first long line with a message and exit 2.
+TEST(KorvaHost, CallFilesWithAByteOrderMarkOrNoLinesAtAll) {
+    const std::string path = testing::TempDir() + "korva_host_bom.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "\xEF\xBB\xBFPsat(25, 1)\r\nVg(0, 1)\r\n";
+    }
+    const HostRun bom = korvaHost({KORVA_ADDIN_FILE, "--csv", "--file", path});
+    ASSERT_EQ(bom.code, 0) << bom.err;
+    EXPECT_EQ(bom.out, "call,result\n\"Psat(25, 1)\"," + numberText(::Psat(25.0, 1)->val.num) + "\n\"Vg(0, 1)\"," +
+                           numberText(::Vg(0.0, 1)->val.num) + "\n");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "Psat(25, 1)\n" << std::string(maxCallLineLength + 1, '\0');
+    }
+    const HostRun binary = korvaHost({KORVA_ADDIN_FILE, "--file", path});
+    std::remove(path.c_str());
+    EXPECT_EQ(binary.code, 2);
+    EXPECT_TRUE(contains(binary.err, "korva-host: cannot read the call file " + path +
+                                         ": line 2 is longer than 65536 bytes; a call file holds one call a line"))
+        << binary.err.substr(0, 400);
+    EXPECT_EQ(binary.out, "");
 }
 
 // A call made in code, past the parser, is held to the same limit: a longer
