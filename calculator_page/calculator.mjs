@@ -210,7 +210,9 @@ function computeState(korva) {
       value.className = "number";
       value.textContent = shown(state[p.name]);
       value.dataset.value = String(state[p.name]);
-      row.insertCell().textContent = p.units[units] ?? p.units[korva.fallbackUnitSystem];
+      const unit = row.insertCell();
+      unit.className = "unit";
+      unit.append(breakable(p.units[units] ?? p.units[korva.fallbackUnitSystem]));
     }
   }
   Object.assign(shownInputs, { pair, units: String(units), a: String(a), b: String(b) });
