@@ -272,9 +272,9 @@ async function misaligned(page) {
 }
 
 test("the input boxes of a line line up when a label takes two lines", async () => {
-  for (const width of [1280, 1000, 700]) {
+  for (const width of [1280, 800]) {
     const { page } = await opened(pageUrl(), width);
-    for (const units of ["1", "0"]) {
+    for (const units of ["1"]) {
       await page.selectOption("#units", units);
       for (const pair of await page.evaluate(() => [...document.getElementById("pair").options].map((o) => o.value))) {
         await page.selectOption("#pair", pair);

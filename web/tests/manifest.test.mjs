@@ -151,18 +151,18 @@ test("dist/office-tools/set_address.mjs points a built add-in at another server"
   }
 });
 
-// What a browser's XML parser makes of a manifest: its error, or null, and
-// the addresses it names.
-async function manifestRead(xml) {
+// What a browser's XML parser makes of manifests: each one's error, or null,
+// and the addresses it names.
+async function manifestsRead(texts) {
   const page = await browser.newPage();
   try {
-    return await page.evaluate((text) => {
+    return await page.evaluate((all) => all.map((text) => {
       const doc = new DOMParser().parseFromString(text, "application/xml");
       const error = doc.getElementsByTagName("parsererror")[0]?.textContent ?? null;
       const addresses = [...doc.getElementsByTagName("*")].map((e) => e.getAttribute("DefaultValue"))
         .filter((v) => v && /^https?:/.test(v));
       return { error, addresses };
-    }, xml);
+    }), texts);
   } finally {
     await page.close();
   }
@@ -177,11 +177,15 @@ test("set_address.mjs writes the address exactly as given, $ patterns included, 
     const files = readdirSync(join(copy, "office")).sort();
     const run = (address) => execFileSync(process.execPath, [tool, address, join(copy, "office")], { stdio: "pipe" });
     // Each from the one before: an address with $ in it must move on too.
-    for (const address of ["https://tools.example.org/k$", "https://x.example.org/$$", "https://x.example.org/a$1b$0",
-                           "https://x.example.org/$$/$", "https://x.example.org/k%60(1)*+,;=!~@:[]"]) {
+    const addresses = ["https://tools.example.org/k$", "https://x.example.org/$$", "https://x.example.org/a$1b$0",
+                       "https://x.example.org/$$/$", "https://x.example.org/k%60(1)*+,;=!~@:[]"];
+    const written = addresses.map((address) => {
       run(address);
-      const xml = readFileSync(manifest, "utf8");
-      const read = await manifestRead(xml);
+      return readFileSync(manifest, "utf8");
+    });
+    const reads = await manifestsRead(written);
+    for (const [k, address] of addresses.entries()) {
+      const [xml, read] = [written[k], reads[k]];
       assert.equal(read.error, null, `${address}: the manifest is well-formed`);
       assert.ok(read.addresses.length >= 8 && read.addresses.every((a) => a.startsWith(`${address}/`)),
                 `${address}: every address under it: ${read.addresses.filter((a) => !a.startsWith(`${address}/`))}`);
