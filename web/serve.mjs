@@ -11,7 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { X509Certificate } from "node:crypto";
 import { constants, existsSync, mkdirSync, readFileSync, realpathSync } from "node:fs";
-import { open, realpath } from "node:fs/promises";
+import { open, realpath, stat } from "node:fs/promises";
 import { createServer } from "node:https";
 import { homedir } from "node:os";
 import { dirname, extname, join, normalize, resolve, sep } from "node:path";
@@ -110,19 +110,19 @@ async function openServed(path, asked) {
   if (!inFolder(real)) {
     return { status: 403 };
   }
+  // A folder asked for is its index.html (Windows opens no folder as a file).
+  if (asked && (await stat(real).catch(() => null))?.isDirectory()) {
+    return openServed(join(real, "index.html"), false);
+  }
   let handle;
   try {
     handle = await open(real, constants.O_RDONLY | (constants.O_NONBLOCK ?? 0));
-    const stat = await handle.stat();
-    if (stat.isDirectory() && asked) {
+    const info = await handle.stat();
+    if (!info.isFile()) {
       await handle.close();
-      return openServed(join(real, "index.html"), false);
+      return { status: info.isDirectory() ? 404 : 403 };
     }
-    if (!stat.isFile()) {
-      await handle.close();
-      return { status: stat.isDirectory() ? 404 : 403 };
-    }
-    return { handle, size: stat.size, type: types[extname(real)] ?? "application/octet-stream" };
+    return { handle, size: info.size, type: types[extname(real)] ?? "application/octet-stream" };
   } catch (e) {
     await handle?.close().catch(() => {});
     return { status: statusOfError(e) };
