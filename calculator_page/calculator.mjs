@@ -53,8 +53,10 @@ function fillSelects(korva) {
 
 // Where each input is valid, in the current units: the engine's own limits,
 // and for the energies the published range's ends (the saturated liquid at
-// the lowest temperature, the dilute vapour at the top of the range).
-function rangeText(korva, letter, units) {
+// the lowest temperature, the dilute vapour at the top of the range). With X,
+// the other input is a saturation temperature or pressure: its range is the
+// saturation line's, from the triple point to the equation's critical point.
+function rangeText(korva, letter, units, pairCode = "") {
   const limits = korva.limits;
   const unit = inputOf(korva, letter).units[units];
   const f = (value) => shown(value, "4");
@@ -62,6 +64,11 @@ function rangeText(korva, letter, units) {
   const internal = korva.unitSystems.find((u) => u.temperature === "K" && u.pressure === "kPa").code;
   const from = (letterOf, value) => korva.convertInput(letterOf, value, internal, units);
   const T = (kelvin) => from("T", kelvin);
+  if ((letter === "T" || letter === "P") && pairCode.includes("X")) {
+    const c = korva.constants(units);
+    const [low, high] = letter === "T" ? [c.T_triple, c.T_critical_equation] : [c.P_triple, c.P_critical_equation];
+    return `Saturation from ${f(low.value)} to ${f(high.value)} ${unit} (triple point to critical point).`;
+  }
   switch (letter) {
     case "T":
       return `Valid ${f(T(limits.Tmin))} to ${f(T(limits.TmaxPublished))} ${unit}; to ${f(T(limits.Tmax))} ${unit} extrapolated.`;
@@ -91,7 +98,7 @@ function relabel(korva) {
   for (const [slot, letter] of [["a", pair.first], ["b", pair.second]]) {
     const input = inputOf(korva, letter);
     byId(`${slot}-label`).textContent = `${input.help[0].toUpperCase()}${input.help.slice(1)}${unitText(input.units[units])}`;
-    byId(`${slot}-hint`).textContent = rangeText(korva, letter, units);
+    byId(`${slot}-hint`).textContent = rangeText(korva, letter, units, pair.code);
   }
   const along = byId("along").value;
   const unit = unitText(inputOf(korva, along).units[units]);
@@ -101,6 +108,56 @@ function relabel(korva) {
   byId("along-hint").textContent = along === "T"
     ? `Saturation exists from the triple point to the critical point; at most 1000 rows.`
     : `Saturation exists from the triple-point to the critical pressure; at most 1000 rows.`;
+}
+
+// A derivative's unit: the numerator's over the denominator's, each as a
+// difference (derivatives.md), bracketed where it is a quotient itself.
+function derivativeUnit(korva, of, by, units) {
+  const unit = (letter) => (propertyNamed(korva, letter) ? unitOf(korva, letter, units) : inputOf(korva, letter)?.units[units] ?? "");
+  const part = (u) => (/[/ ·]/.test(u) ? `(${u})` : u);
+  const [top, bottom] = [unit(of), unit(by)];
+  return bottom === "" ? top : `${top === "" ? "1" : part(top)}/${part(bottom)}`;
+}
+
+// The derivative typed beside the state, at the state shown: its value with
+// its unit, or why there is none (korva's derivativeOf and its reason).
+function showDerivative(korva) {
+  const code = byId("derivative").value;
+  const out = byId("derivative-result");
+  const pair = byId("pair").value;
+  const [a, b] = [numberOf(byId("a").value), numberOf(byId("b").value)];
+  if (code.trim() === "" || Number.isNaN(a) || Number.isNaN(b)) {
+    say("derivative-result", "", false);
+    return;
+  }
+  const units = unitsNow();
+  const result = korva.derivativeOf(pair, a, b, code, units);
+  if (result.error) {
+    say("derivative-result", `No derivative: ${result.reason} (${result.error} in a spreadsheet).`, true);
+    return;
+  }
+  const [of, by, held] = code.trim().toUpperCase();
+  const unit = derivativeUnit(korva, of, by, units);
+  say("derivative-result", `(\u2202${of}/\u2202${by}) at constant ${held}: `, false);
+  const value = document.createElement("span");
+  value.className = "number";
+  value.textContent = shown(result.value);
+  value.dataset.value = String(result.value);
+  out.append(value, unit ? ` ${unit}` : "", result.outcome === "extrapolated" ? ` (${result.reason})` : "");
+}
+
+// A text whose long words may break where a phone's narrow column needs it:
+// between the words run together in a name (PressureTemperatureCurvature)
+// and after a slash; the text itself is unchanged.
+function breakable(text) {
+  const fragment = document.createDocumentFragment();
+  for (const piece of text.split(/(?<=[a-z])(?=[A-Z][a-z])|(?<=\/)(?=\S)/)) {
+    if (fragment.childNodes.length > 0) {
+      fragment.append(document.createElement("wbr"));
+    }
+    fragment.append(piece);
+  }
+  return fragment;
 }
 
 function say(id, text, isError) {
@@ -116,11 +173,17 @@ function computeState(korva) {
   const b = numberOf(byId("b").value);
   const body = byId("properties").tBodies[0];
   body.replaceChildren();
+  // The inputs of the state shown, kept on its table (the Office task pane
+  // puts that state into the sheet); none while no state is shown.
+  const shownInputs = byId("properties").dataset;
+  for (const key of ["pair", "units", "a", "b"]) {
+    delete shownInputs[key];
+  }
   const letters = [pairOf(korva, pair).first, pairOf(korva, pair).second];
   [["a", a], ["b", b]].forEach(([slot, value], k) => {
     byId(slot).setAttribute("aria-invalid", String(Number.isNaN(value)));
     byId(`${slot}-hint`).textContent = (Number.isNaN(value) ? "Type a number, such as 25 or -1.5e3. " : "") +
-      rangeText(korva, letters[k], units);
+      rangeText(korva, letters[k], units, pair);
   });
   if (Number.isNaN(a) || Number.isNaN(b)) {
     say("status", "Both inputs must be numbers (a point for decimals, e.g. 12.5).", true);
@@ -136,20 +199,23 @@ function computeState(korva) {
     row.dataset.property = p.name;
     const name = document.createElement("th");
     name.scope = "row";
-    name.textContent = `${p.name}: ${p.help}`;
+    name.append(breakable(`${p.name}: ${p.help}`));
     row.append(name);
     const value = row.insertCell();
     if (Number.isNaN(state[p.name])) {
       value.className = "none";
       value.colSpan = 2;
-      value.textContent = state.reasons[p.name];
+      value.append(breakable(state.reasons[p.name]));
     } else {
       value.className = "number";
       value.textContent = shown(state[p.name]);
       value.dataset.value = String(state[p.name]);
-      row.insertCell().textContent = p.units[units] ?? p.units[korva.fallbackUnitSystem];
+      const unit = row.insertCell();
+      unit.className = "unit";
+      unit.append(breakable(p.units[units] ?? p.units[korva.fallbackUnitSystem]));
     }
   }
+  Object.assign(shownInputs, { pair, units: String(units), a: String(a), b: String(b) });
   const status = state.outcome === "extrapolated" ? state.reason : "ok";
   say("status", `Phase: ${state.phase}. Status: ${status}.`, false);
   return state;
@@ -181,6 +247,7 @@ function makeTable(korva) {
   const body = byId("saturation").tBodies[0];
   head.replaceChildren();
   body.replaceChildren();
+  byId("table-box").hidden = Boolean(table.error);
   if (table.error) {
     offer(byId("csv"), null);
     say("table-status", `No table: ${table.reason}.`, true);
@@ -315,7 +382,7 @@ function showPoints(korva) {
 let tableMade = false;
 function remember() {
   const settings = new URLSearchParams();
-  for (const id of ["pair", "units", "a", "b", "digits", "along", "from", "to", "step"]) {
+  for (const id of ["pair", "units", "a", "b", "digits", "derivative", "along", "from", "to", "step"]) {
     settings.set(id, byId(id).value.trim());
   }
   if (tableMade) {
@@ -346,6 +413,10 @@ function restore(korva) {
     if (value !== null && !Number.isNaN(numberOf(value))) {
       byId(id).value = value;
     }
+  }
+  const derivative = settings.get("derivative");
+  if (derivative !== null && /^[A-Za-z]{0,3}$/.test(derivative)) {
+    byId("derivative").value = derivative;
   }
   for (const text of settings.getAll("point")) {
     const [pair, units, a, b] = text.split(",");
@@ -384,8 +455,27 @@ async function start() {
     event?.preventDefault();
     lastState = computeState(korva);
     redraw(lastState);
+    showDerivative(korva);
     remember();
   };
+  // The charts are drawn at their width, so their text keeps its size; again
+  // when the width changes.
+  let chartWidth = byId("ph-chart").clientWidth;
+  new ResizeObserver(() => {
+    if (byId("ph-chart").clientWidth !== chartWidth) {
+      chartWidth = byId("ph-chart").clientWidth;
+      redraw(lastState);
+    }
+  }).observe(document.querySelector(".charts"));
+  byId("derivative-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    showDerivative(korva);
+    remember();
+  });
+  byId("derivative").addEventListener("change", () => {
+    showDerivative(korva);
+    remember();
+  });
   const onTable = () => {
     tableMade = makeTable(korva) || tableMade;
     remember();
@@ -426,6 +516,7 @@ async function start() {
     } else {
       byId("saturation").tHead.replaceChildren();
       byId("saturation").tBodies[0].replaceChildren();
+      byId("table-box").hidden = true;
     }
     showPoints(korva);
   });

@@ -2,7 +2,14 @@
 // equilibrium, in the chosen unit system, and the state as a dot. Plain SVG.
 
 const svgNS = "http://www.w3.org/2000/svg";
-const size = { width: 480, height: 360, left: 64, right: 16, top: 16, bottom: 44 };
+// The margins in CSS pixels; the width is the chart's own on the page (one
+// unit of the drawing a pixel, so the text keeps its size on a phone), the
+// height three quarters of it.
+const margins = { left: 64, right: 16, top: 16, bottom: 44 };
+const sizeOf = (svg) => {
+  const width = Math.max(240, Math.round(svg.clientWidth) || 480);
+  return { ...margins, width, height: Math.round(width * 0.75) };
+};
 
 const hasState = (korva, t, units) => !korva.state("TX", t, 0, units).error;
 
@@ -85,6 +92,7 @@ function element(name, attributes, text) {
 
 // One chart: the dome as a line, the axes with their ticks, the state's dot.
 function drawChart(svg, points, xLabel, yLabel, logY, marker) {
+  const size = sizeOf(svg);
   const ys = (p) => (logY ? Math.log10(p.y) : p.y);
   const all = points.concat(marker ? [marker] : []);
   let [xMin, xMax] = [Math.min(...all.map((p) => p.x)), Math.max(...all.map((p) => p.x))];
@@ -94,6 +102,7 @@ function drawChart(svg, points, xLabel, yLabel, logY, marker) {
   [yMin, yMax] = [yMin - pad(yMin, yMax), yMax + pad(yMin, yMax)];
   const x = (v) => size.left + ((v - xMin) / (xMax - xMin)) * (size.width - size.left - size.right);
   const y = (v) => size.height - size.bottom - ((v - yMin) / (yMax - yMin)) * (size.height - size.top - size.bottom);
+  svg.setAttribute("viewBox", `0 0 ${size.width} ${size.height}`);
   svg.replaceChildren(element("title", {}, `${yLabel} against ${xLabel}`));
   const xTicks = ticksOf(xMin, xMax);
   for (const t of xTicks) {
@@ -109,8 +118,8 @@ function drawChart(svg, points, xLabel, yLabel, logY, marker) {
   svg.append(element("line", { class: "axis", x1: size.left, x2: size.width - size.right, y1: size.height - size.bottom, y2: size.height - size.bottom }));
   svg.append(element("line", { class: "axis", x1: size.left, x2: size.left, y1: size.top, y2: size.height - size.bottom }));
   svg.append(element("text", { x: (size.left + size.width - size.right) / 2, y: size.height - 8, "text-anchor": "middle" }, xLabel));
-  svg.append(element("text", { x: 14, y: (size.top + size.height - size.bottom) / 2, "text-anchor": "middle",
-                               transform: `rotate(-90 14 ${(size.top + size.height - size.bottom) / 2})` }, yLabel));
+  svg.append(element("text", { x: 16, y: (size.top + size.height - size.bottom) / 2, "text-anchor": "middle",
+                               transform: `rotate(-90 16 ${(size.top + size.height - size.bottom) / 2})` }, yLabel));
   svg.append(element("polyline", { class: "dome", points: points.map((p) => `${x(p.x)},${y(ys(p))}`).join(" ") }));
   if (marker) {
     svg.append(element("circle", { class: "state", cx: x(marker.x), cy: y(ys(marker)), r: 5 }));

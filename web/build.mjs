@@ -107,9 +107,12 @@ async function main() {
   // from Office's address, as every add-in's must.
   copyFileSync(join(page, "calculator.js"), join(office, "calculator.js"));
   copyFileSync(join(page, "calculator.css"), join(office, "calculator.css"));
+  // Inside Excel the pane also puts the state shown into the sheet (taskpane.js).
+  await bundle("office_addin/taskpane.js", join(office, "taskpane.js"), plugin);
   writeFileSync(join(office, "taskpane.html"), pageHtml(
     '  <script src="https://appsforoffice.microsoft.com/lib/1/hosted/office.js"></script>\n' +
-    '  <script src="functions.js" defer></script>'));
+    '  <script src="functions.js" defer></script>\n' +
+    '  <script src="taskpane.js" defer></script>'));
   cpSync(page, join(office, "calculator"), { recursive: true });
   // Beside the add-in, not in it (its folder goes to a public host): the
   // script that points it at another address and the local server, so a

@@ -10,10 +10,12 @@
 // while the server runs; a new one must be trusted again (docs/office.md).
 import { execFileSync } from "node:child_process";
 import { X509Certificate } from "node:crypto";
-import { createReadStream, existsSync, mkdirSync, readFileSync, statSync } from "node:fs";
+import { constants, existsSync, mkdirSync, readFileSync, realpathSync } from "node:fs";
+import { open, realpath, stat } from "node:fs/promises";
 import { createServer } from "node:https";
 import { homedir } from "node:os";
 import { dirname, extname, join, normalize, resolve, sep } from "node:path";
+import { pipeline } from "node:stream/promises";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -86,7 +88,56 @@ function currentCertificate() {
   return { key: readFileSync(keyFile), cert: readFileSync(certificateFile) };
 }
 
-const server = createServer(currentCertificate(), (request, response) => {
+// The answer to one request. The file is opened first and served from the
+// open handle, so a file removed, replaced or made unreadable in between
+// answers an error status for this request alone; a symbolic link that leads
+// out of the folder is refused, as is anything but a regular file (a FIFO
+// would wait for a writer).
+const realFolder = realpathSync(folder);
+const inFolder = (path) => path === realFolder || path.startsWith(realFolder.endsWith(sep) ? realFolder : realFolder + sep);
+const statusOfError = (e) => (e.code === "ENOENT" || e.code === "ENOTDIR" || e.code === "EISDIR" || e.code === "ELOOP" ? 404
+  : e.code === "EACCES" || e.code === "EPERM" ? 403 : 500);
+const statusText = { 403: "not served", 404: "not found", 500: "could not be read" };
+
+// The open handle and its size, or {status} saying why not.
+async function openServed(path, asked) {
+  let real;
+  try {
+    real = await realpath(path);
+  } catch (e) {
+    return { status: statusOfError(e) };
+  }
+  if (!inFolder(real)) {
+    return { status: 403 };
+  }
+  // A folder asked for is its index.html (Windows opens no folder as a file).
+  if (asked && (await stat(real).catch(() => null))?.isDirectory()) {
+    return openServed(join(real, "index.html"), false);
+  }
+  let handle;
+  try {
+    handle = await open(real, constants.O_RDONLY | (constants.O_NONBLOCK ?? 0));
+    const info = await handle.stat();
+    if (!info.isFile()) {
+      await handle.close();
+      return { status: info.isDirectory() ? 404 : 403 };
+    }
+    return { handle, size: info.size, type: types[extname(real)] ?? "application/octet-stream" };
+  } catch (e) {
+    await handle?.close().catch(() => {});
+    return { status: statusOfError(e) };
+  }
+}
+
+function refuse(response, status, path) {
+  if (!response.headersSent) {
+    response.writeHead(status, { "content-type": "text/plain; charset=utf-8" }).end(`${path}: ${statusText[status]}\n`);
+  } else {
+    response.destroy();
+  }
+}
+
+async function answer(request, response) {
   let path;
   try {
     path = normalize(decodeURIComponent(new URL(request.url, "https://localhost").pathname));
@@ -94,21 +145,49 @@ const server = createServer(currentCertificate(), (request, response) => {
     response.writeHead(400, { "content-type": "text/plain" }).end("bad address\n");
     return;
   }
-  let file = join(folder, path);
-  if (!file.startsWith(folder + sep) && file !== folder) {
+  const file = join(folder, path);
+  if (path.includes("\0") || (!file.startsWith(folder + sep) && file !== folder)) {
     response.writeHead(403).end();
     return;
   }
-  if (existsSync(file) && statSync(file).isDirectory()) {
-    file = join(file, "index.html");
-  }
-  if (!existsSync(file)) {
-    response.writeHead(404, { "content-type": "text/plain" }).end(`no ${path} in ${folder}\n`);
+  const served = await openServed(file, true);
+  if (served.status === 404 && path === `${sep}favicon.ico`) {
+    // Browsers ask for it unbidden; the pages name their own icon.
+    response.writeHead(204).end();
     return;
   }
-  response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream",
-                            "access-control-allow-origin": "*" });
-  createReadStream(file).pipe(response);
+  if (served.status) {
+    refuse(response, served.status, path);
+    return;
+  }
+  const { handle, size, type } = served;
+  response.writeHead(200, { "content-type": type, "content-length": size, "access-control-allow-origin": "*" });
+  if (request.method === "HEAD" || size === 0) {
+    await handle.close();
+    response.end();
+    return;
+  }
+  // A file cut short while it is read ends the connection, so the client
+  // sees a short answer for what it is instead of waiting for the rest.
+  let sent = 0;
+  const stream = handle.createReadStream({ start: 0, end: size - 1 });
+  stream.on("data", (chunk) => { sent += chunk.length; });
+  try {
+    await pipeline(stream, response);
+  } catch {
+    response.destroy();
+    return;
+  }
+  if (sent !== size) {
+    response.destroy();
+  }
+}
+
+const server = createServer(currentCertificate(), (request, response) => {
+  answer(request, response).catch((e) => {
+    console.error(`serve: ${request.url}: ${e.message}`);
+    refuse(response, 500, request.url);
+  });
 });
 server.on("error", (e) => {
   console.error(`serve: ${e.code === "EADDRINUSE" ? `port ${port} is taken; stop what uses it or give another port` : e.message}`);

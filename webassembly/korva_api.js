@@ -21,10 +21,29 @@ const decoder = new TextDecoder();
 const firstTextCapacity = 256;
 // Room for every reason of a state without numbers, most of the time.
 const firstReasonCapacity = 8192;
-// Texts up to this many bytes in all are quoted in a reason, as the hosts
-// quote them; longer ones (no cell holds them) get the outcome's sentence,
-// since quoting them could ask more memory than the module has.
+// Texts up to this many bytes in all are quoted whole in a reason, as the
+// hosts quote them; beyond it (no cell holds such texts) each long one is
+// quoted by its start (quotable), since quoting it whole could ask more memory
+// than the module has.
 const quotedTextLimit = 4096;
+const quotedStart = 32;
+// A saturation table's rows in one call: each row is two whole states, about
+// 1.4 kB of JavaScript memory, so this bounds a call to some 140 MB.
+const maxSaturationRows = 100000;
+
+// A text as a reason may quote it: spaces around dropped (the core ignores
+// them), and a text still longer than any name or code cut to its start and
+// an ellipsis. The cut text stays unknown as the whole one was (no name is
+// that long or holds "…"), so the reason is the one a short unknown text
+// gets, naming its start.
+function quotable(text) {
+  const trimmed = text.replace(/^ +/, "").replace(/ +$/, "");
+  if (trimmed.length <= 2 * quotedStart) {
+    return trimmed;
+  }
+  const end = /[\uD800-\uDBFF]/.test(trimmed[quotedStart - 1]) ? quotedStart - 1 : quotedStart;
+  return `${trimmed.slice(0, end)}\u2026`;
+}
 
 function requireText(x, what) {
   if (typeof x !== "string") {
@@ -89,6 +108,7 @@ class Korva {
   #u32;
   #f64;
   #textBytes = 0;
+  #places = [];
   #temperatureName;
   #reasonText;
   #reasonCapacity;
@@ -134,9 +154,10 @@ class Korva {
     requireNumber(a, "a");
     requireNumber(b, "b");
     requireUnits(units, this.fallbackUnitSystem);
-    const [n, nLength, p, pLength] = this.#writeTexts(name, pair);
+    const texts = [name, pair];
+    const [n, nLength, p, pLength] = this.#writeTexts(...texts);
     const outcome = this.#engine._korva_property_by_name(n, nLength, p, pLength, a, b, units, this.#value);
-    return this.#result(outcome, (text, capacity) =>
+    return this.#result(outcome, texts, ([n, nLength, p, pLength], text, capacity) =>
       this.#engine._korva_reason(n, nLength, p, pLength, a, b, units, text, capacity));
   }
 
@@ -148,10 +169,11 @@ class Korva {
     requireText(input2, "input");
     requireNumber(value2, "value2");
     requireUnits(units, this.fallbackUnitSystem);
-    const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(output, input1, input2);
+    const texts = [output, input1, input2];
+    const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(...texts);
     const outcome = this.#engine._korva_property_by_inputs(
       o, oLength, f, fLength, value1, s, sLength, value2, units, this.#value);
-    return this.#result(outcome, (text, capacity) =>
+    return this.#result(outcome, texts, ([o, oLength, f, fLength, s, sLength], text, capacity) =>
       this.#engine._korva_reason_by_inputs(o, oLength, f, fLength, value1, s, sLength, value2, units, text, capacity));
   }
 
@@ -164,9 +186,10 @@ class Korva {
     requireNumber(b, "b");
     requireText(derivative, "derivative");
     requireUnits(units, this.fallbackUnitSystem);
-    const [p, pLength, d, dLength] = this.#writeTexts(pair, derivative);
+    const texts = [pair, derivative];
+    const [p, pLength, d, dLength] = this.#writeTexts(...texts);
     const outcome = this.#engine._korva_derivative(p, pLength, a, b, d, dLength, units, this.#value);
-    return this.#result(outcome, (text, capacity) =>
+    return this.#result(outcome, texts, ([p, pLength, d, dLength], text, capacity) =>
       this.#engine._korva_derivative_reason(p, pLength, a, b, d, dLength, units, text, capacity));
   }
 
@@ -187,8 +210,9 @@ class Korva {
     const code = this.#engine._korva_input_pair_code(p, pLength, this.#reversed);
     const reversed = code >= 0 && this.#i32[this.#reversed / 4] !== 0;
     // The reason of a call as given (an unknown code named as it was).
-    return this.#stateOf(code, reversed ? b : a, reversed ? a : b, units, options?.reasons === true, (text, capacity) =>
-      this.#engine._korva_reason(this.#temperatureName, 1, p, pLength, a, b, units, text, capacity));
+    return this.#stateOf(code, reversed ? b : a, reversed ? a : b, units, options?.reasons === true, [pair],
+                         ([p, pLength], text, capacity) =>
+                           this.#engine._korva_reason(this.#temperatureName, 1, p, pLength, a, b, units, text, capacity));
   }
 
   // The fluid's constants and the engine's range in a unit system:
@@ -210,7 +234,8 @@ class Korva {
 
   // Both saturated phases at each temperature (input "T") or pressure ("P")
   // of values: [{liquid, vapour}], each what state() answers at x = 0 and
-  // x = 1, both from one phase equilibrium (korva_saturation).
+  // x = 1, both from one phase equilibrium (korva_saturation). At most
+  // maxSaturationRows values a call: a longer table is asked for in parts.
   saturationTable(input, values, units) {
     requireText(input, "input");
     const letter = input.trim().toUpperCase();
@@ -220,20 +245,25 @@ class Korva {
     if (values === null || typeof values !== "object" || typeof values.length !== "number") {
       throw new TypeError(`values must be an array of numbers; got ${describe(values)}`);
     }
+    if (values.length > maxSaturationRows) {
+      throw new RangeError(`values holds ${values.length} values, and a saturation table takes at most ${maxSaturationRows} ` +
+        "a call (each row is two whole states, about 1.4 kB of memory): ask for the rows in parts of that many");
+    }
     requireUnits(units, this.fallbackUnitSystem);
     const e = this.#engine;
     const count = this.properties.length;
     const pair = this.pairs.findIndex((p) => p.code === `${letter}X`);
     // korva.h's phase codes: KORVA_PHASE_NONE 0, KORVA_PHASE_LIQUID 1, KORVA_PHASE_VAPOUR 2.
     const [nonePhase, liquidPhase, vapourPhase] = this.#phaseTexts;
-    const [t, tLength] = this.#writeTexts(letter);
+    const texts = [letter];
+    const [t, tLength] = this.#writeTexts(...texts);
     const pairName = e._korva_input_pair_name(pair);
     return Array.from(values, (x) => {
       requireNumber(x, "each value");
       const outcome = e._korva_saturation(t, tLength, x, units, this.#values, this.#vapour, 0, 0, count);
       const about = this.#outcomeList[outcome];
       // A row without numbers has the reason of the pair's state at x = 0 (at x = 1 the same).
-      const reason = this.#reasonOf(outcome, (text, capacity) =>
+      const reason = this.#reasonOf(outcome, texts, (places, text, capacity) =>
         e._korva_reason(this.#temperatureName, 1, pairName, 2, x, 0, units, text, capacity));
       const liquid = stateFromValues(this.#f64, this.#values / 8);
       const vapour = stateFromValues(this.#f64, this.#vapour / 8);
@@ -289,7 +319,7 @@ class Korva {
   // order, from one solve, with the reasons of the properties without a
   // number when asked for. askReason says the state's reason where it has no
   // numbers and no reasons were asked for, or the code is unknown.
-  #stateOf(code, a, b, units, withReasons, askReason) {
+  #stateOf(code, a, b, units, withReasons, texts, askReason) {
     const count = this.properties.length;
     let outcome;
     for (;;) {
@@ -311,7 +341,7 @@ class Korva {
     const reasons = withReasons ? this.#reasonsRead(count) : null;
     // The state's reason is its temperature's: the one property every state has.
     state.reason = about.error === null ? about.reason
-      : reasons !== null && code >= 0 ? reasons.T : this.#reasonOf(outcome, askReason);
+      : reasons !== null && code >= 0 ? reasons.T : this.#reasonOf(outcome, texts, askReason);
     if (reasons !== null && code < 0) {
       for (const name of Object.keys(reasons)) {
         reasons[name] = state.reason;
@@ -336,26 +366,29 @@ class Korva {
     return reasons;
   }
 
-  #result(outcome, askReason) {
+  #result(outcome, texts, askReason) {
     const about = this.#outcomeList[outcome];
     return {
       value: this.#f64[this.#value / 8],
       outcome: about.name,
-      reason: this.#reasonOf(outcome, askReason),
+      reason: this.#reasonOf(outcome, texts, askReason),
       error: about.error,
     };
   }
 
   // The hosts' sentence for an outcome without a number, naming the input or
   // limit at fault (the module works it out again, so only a failing call
-  // pays); with a number, the outcome's own sentence.
-  #reasonOf(outcome, askReason) {
+  // pays); with a number, the outcome's own sentence. askReason gets the
+  // call's texts as written (address, length, ...): the texts themselves, or
+  // where they are too long to quote, what quotable makes of them.
+  #reasonOf(outcome, texts, askReason) {
     const about = this.#outcomeList[outcome];
-    if (about.error === null || this.#textBytes > quotedTextLimit) {
+    if (about.error === null) {
       return about.reason;
     }
+    const places = this.#textBytes > quotedTextLimit ? this.#writeTexts(...texts.map(quotable)) : this.#places;
     for (;;) {
-      const length = askReason(this.#reasonText, this.#reasonCapacity);
+      const length = askReason(places, this.#reasonText, this.#reasonCapacity);
       if (length < this.#reasonCapacity) {
         return decoder.decode(this.#u8.subarray(this.#reasonText, this.#reasonText + length));
       }
@@ -395,6 +428,7 @@ class Korva {
       }
       if (places.length === 2 * texts.length) {
         this.#textBytes = used;
+        this.#places = places;
         return places;
       }
       // At most 3 bytes per UTF-16 unit. The old buffer goes only once the

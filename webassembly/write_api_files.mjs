@@ -192,7 +192,7 @@ export declare class Korva {
   state(pair: Named<PairCode>, a: number, b: number, units: number, options?: { reasons?: boolean }): State;
   /** The fluid's constants and the engine's range in a unit system (0-7), by name. */
   constants(units: number): Readonly<Record<string, Readonly<{ value: number; unit: string; description: string }>>>;
-  /** Both saturated phases at each saturation temperature ("T") or pressure ("P"). */
+  /** Both saturated phases at each saturation temperature ("T") or pressure ("P"); at most 100 000 values a call (RangeError beyond). */
   saturationTable(input: "T" | "P", values: ArrayLike<number>, units: number): SaturationRow[];
   /** An input's value (by letter) from one unit system to another, as the property functions convert it. */
   convertInput(letter: Named<InputLetter>, value: number, fromUnits: number, toUnits: number): number;

@@ -162,6 +162,28 @@ test("the saturation table's CSV holds the native numbers, and the table the CSV
   assert.equal(await page.getAttribute("#csv", "download"), "saturation.csv");
 });
 
+test("the derivative field answers the native companion's DerivativeOf, or its reason", async () => {
+  const cases = [["TP", 1, 25, 10, "DPH"], ["TP", 0, 77, 145, "HTP"], ["PH", 3, 1, 300, "TPH"], ["TP", 7, 600, 100, "SVT"],
+                 ["TX", 1, 25, 0.5, "PTX"], ["TP", 1, 25, 10, "gpt"]];
+  const want = native(cases.map(([pair, u, a, b, d]) => `DerivativeOf(${quote(pair)}, ${a}, ${b}, ${quote(d)}, ${u})`));
+  for (const [k, [pair, units, a, b, derivative]] of cases.entries()) {
+    await page.fill("#derivative", derivative);
+    await showState(pair, units, a, b);
+    const value = await page.getAttribute("#derivative-result .number", "data-value");
+    assert.ok(value !== null && sameBits(Number(value), want[k]), `${pair} ${a}, ${b} ${derivative}: native ${want[k]}, page ${value}`);
+  }
+  const unit = await page.evaluate(() => document.getElementById("derivative-result").textContent);
+  assert.match(unit, /^\(∂G\/∂P\) at constant T: \S+ \(kJ\/kg\)\/bar$/, "the unit of the numerator over the denominator's");
+  for (const [pair, a, b, derivative, reason] of [["TP", 25, 10, "DQH", /^No derivative: unknown derivative 'DQH'/],
+                                                   ["TX", 25, 0.5, "HTP", /^No derivative: .*two-phase/]]) {
+    await page.fill("#derivative", derivative);
+    await showState(pair, 1, a, b);
+    assert.match(await page.textContent("#derivative-result"), reason);
+    assert.equal(await page.$("#derivative-result .number"), null);
+  }
+  assert.match(page.url(), /derivative=HTP/, "the derivative goes into the link");
+});
+
 test("the charts draw the dome and mark the state", async () => {
   await showState("TP", 1, 25, 10);
   for (const chart of ["#ph-chart", "#ts-chart"]) {

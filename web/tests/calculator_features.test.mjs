@@ -121,9 +121,16 @@ test("each input shows where it is valid, in the current units", async () => {
   for (const pair of pairs) {
     await page.selectOption("#pair", pair);
     for (const hint of ["#a-hint", "#b-hint"]) {
-      assert.match(await page.textContent(hint), /^(Valid|0 for)/, `${pair}: ${hint}`);
+      assert.match(await page.textContent(hint), pair.includes("X") && /[TP]/.test(pair) ? /^(Saturation|0 for)/ : /^(Valid|0 for)/,
+                   `${pair}: ${hint}`);
     }
   }
+  // With X the other input is on the saturation line: from the triple point
+  // (165 K, -108.15 °C) to the critical point (441.81 K, 168.66 °C; 1869 kPa).
+  await page.selectOption("#pair", "TX");
+  assert.equal(await page.textContent("#a-hint"), "Saturation from -108.1 to 168.7 °C (triple point to critical point).");
+  await page.selectOption("#pair", "PX");
+  assert.match(await page.textContent("#a-hint"), /^Saturation from 0\.00000231\d to 18\.69 bar \(triple point to critical point\)\.$/);
   await page.selectOption("#units", "3");
   await page.selectOption("#pair", "TP");
   assert.equal(await page.textContent("#a-hint"), "Valid 165 to 500 K; to 1000 K extrapolated.");
@@ -248,5 +255,85 @@ test("printing leaves out the buttons and lets the tables run their full width",
   assert.ok(printed.buttons.every((d) => d === "none"), `buttons: ${printed.buttons}`);
   assert.ok(printed.scroll.every((o) => o === "visible"), `tables: ${printed.scroll}`);
   assert.equal(printed.charts, "grid");
+  await page.close();
+});
+
+// The boxes of the fields in one line of a form start at one height.
+async function misaligned(page) {
+  return page.evaluate(() => [...document.querySelectorAll("form .fields")].flatMap((fields) => {
+    const boxes = [...fields.querySelectorAll(".field")].map((field) => ({
+      id: field.querySelector("input, select").id,
+      line: field.getBoundingClientRect().top,
+      top: field.querySelector("input, select").getBoundingClientRect().top,
+    }));
+    return boxes.filter((b) => boxes.some((c) => c.line === b.line && Math.abs(c.top - b.top) > 0.5))
+      .map((b) => `${b.id} at ${b.top}`);
+  }));
+}
+
+test("the input boxes of a line line up when a label takes two lines", async () => {
+  for (const width of [1280, 800]) {
+    const { page } = await opened(pageUrl(), width);
+    for (const units of ["1"]) {
+      await page.selectOption("#units", units);
+      for (const pair of await page.evaluate(() => [...document.getElementById("pair").options].map((o) => o.value))) {
+        await page.selectOption("#pair", pair);
+        assert.deepEqual(await misaligned(page), [], `${pair} in unit system ${units} at ${width} px`);
+      }
+    }
+    await page.close();
+  }
+});
+
+test("on a phone the state table fits its box: no column cut, long names and reasons broken between words", async () => {
+  const { page } = await opened(pageUrl(), 390);
+  const overflow = () => page.evaluate(() => {
+    const box = document.querySelector("#properties").closest(".scroll");
+    return box.scrollWidth - box.clientWidth;
+  });
+  for (const [pair, units, a, b] of [["TP", 1, 25, 10], ["TX", 1, 25, 0.5], ["TP", 0, 77, 145], ["PH", 2, 100, 150],
+                                     ["TP", 7, 700, 1e-3], ["TX", 4, -100, 1]]) {
+    await compute(page, pair, units, a, b);
+    for (const digits of ["6", "all"]) {
+      await page.selectOption("#digits", digits);
+      assert.ok(await overflow() <= 0, `${pair} ${a}, ${b} in unit system ${units}, ${digits} digits: ${await overflow()} px cut off`);
+    }
+  }
+  await page.close();
+});
+
+test("the charts' text is as large as the page's small print, on a phone and a desktop", async () => {
+  for (const width of [390, 1280]) {
+    const { page } = await opened(pageUrl(), width);
+    const sizes = await page.evaluate(() => [...document.querySelectorAll(".charts svg")].flatMap((svg) => {
+      const scale = svg.getScreenCTM().a;
+      return [...svg.querySelectorAll("text")].map((t) => parseFloat(getComputedStyle(t).fontSize) * scale);
+    }));
+    assert.ok(sizes.length > 10);
+    assert.ok(Math.min(...sizes) >= 11, `at ${width} px the smallest chart text is ${Math.min(...sizes).toFixed(1)} px`);
+    // And again after the window changes width.
+    await page.setViewportSize({ width: width === 390 ? 1280 : 390, height: 900 });
+    await page.waitForTimeout(200);
+    const after = await page.evaluate(() => {
+      const svg = document.querySelector(".charts svg");
+      return parseFloat(getComputedStyle(svg.querySelector("text")).fontSize) * svg.getScreenCTM().a;
+    });
+    assert.ok(after >= 11, `after a resize from ${width} px: ${after.toFixed(1)} px`);
+    await page.close();
+  }
+});
+
+test("no caption stands squeezed beside an empty table", async () => {
+  const { page } = await opened();
+  const squeezed = () => page.evaluate(() => [...document.querySelectorAll("caption")].filter((c) => c.getClientRects().length > 0)
+    .filter((c) => c.getBoundingClientRect().height > 2.5 * parseFloat(getComputedStyle(c).lineHeight))
+    .map((c) => `${c.textContent} (${Math.round(c.getBoundingClientRect().width)} px wide)`));
+  assert.deepEqual(await squeezed(), [], "before a table");
+  await page.click("#make-table");
+  await page.waitForSelector("#saturation tbody tr");
+  assert.deepEqual(await squeezed(), [], "with one");
+  await page.fill("#step", "0");
+  await page.click("#make-table");
+  assert.deepEqual(await squeezed(), [], "after a refused one");
   await page.close();
 });

@@ -6,7 +6,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { X509Certificate } from "node:crypto";
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { request } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -146,6 +146,78 @@ test("dist/office-tools/set_address.mjs points a built add-in at another server"
     }
     assert.ok(readFileSync(join(copy, "office/manifest.xml"), "utf8").includes("https://other.example.org/"),
               "a refused address leaves the manifest as it was");
+  } finally {
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+// What a browser's XML parser makes of manifests: each one's error, or null,
+// and the addresses it names.
+async function manifestsRead(texts) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate((all) => all.map((text) => {
+      const doc = new DOMParser().parseFromString(text, "application/xml");
+      const error = doc.getElementsByTagName("parsererror")[0]?.textContent ?? null;
+      const addresses = [...doc.getElementsByTagName("*")].map((e) => e.getAttribute("DefaultValue"))
+        .filter((v) => v && /^https?:/.test(v));
+      return { error, addresses };
+    }), texts);
+  } finally {
+    await page.close();
+  }
+}
+
+test("set_address.mjs writes the address exactly as given, $ patterns included, or refuses and leaves the file whole", async () => {
+  const copy = mkdtempSync(join(tmpdir(), "korva-office-"));
+  try {
+    cpSync(join(dist(), "office"), join(copy, "office"), { recursive: true });
+    const tool = join(dist(), "office-tools/set_address.mjs");
+    const manifest = join(copy, "office/manifest.xml");
+    const files = readdirSync(join(copy, "office")).sort();
+    const run = (address) => execFileSync(process.execPath, [tool, address, join(copy, "office")], { stdio: "pipe" });
+    // Each from the one before: an address with $ in it must move on too.
+    const addresses = ["https://tools.example.org/k$", "https://x.example.org/$$", "https://x.example.org/a$1b$0",
+                       "https://x.example.org/$$/$", "https://x.example.org/k%60(1)*+,;=!~@:[]"];
+    const written = addresses.map((address) => {
+      run(address);
+      return readFileSync(manifest, "utf8");
+    });
+    const reads = await manifestsRead(written);
+    for (const [k, address] of addresses.entries()) {
+      const [xml, read] = [written[k], reads[k]];
+      assert.equal(read.error, null, `${address}: the manifest is well-formed`);
+      assert.ok(read.addresses.length >= 8 && read.addresses.every((a) => a.startsWith(`${address}/`)),
+                `${address}: every address under it: ${read.addresses.filter((a) => !a.startsWith(`${address}/`))}`);
+      assert.equal(xml.length, readFileSync(join(dist(), "office/manifest.xml"), "utf8").length +
+                   read.addresses.length * (address.length - base.length), `${address}: nothing else changed in size`);
+    }
+    const before = readFileSync(manifest);
+    const refusals = [
+      ["https://tools.example.org/k$`", /"`".*%60/],
+      ["https://x.example.org/$&", /"&".*%26/],
+      ["https://x.example.org/$'", /"'".*%27/],
+      ["https://x.example.org/a b", /" ".*%20/],
+      ['https://x.example.org/"a"', /"\\"".*%22/],
+      ["https://x.example.org/<a>", /"<", ">"/],
+      ["https://x.example.org/k\\", /"\\\\"/],
+      ["https://x.example.org/é", /%C3%A9/],
+      ["https://x.example.org/%zz", /percent-encoded byte/],
+      ["https://x.example.org/a?", /query/],
+      ["https://x.example.org/a#b", /fragment/],
+      ["http://x.example.org", /HTTPS/],
+    ];
+    for (const [address, reason] of refusals) {
+      assert.throws(() => run(address), (e) => e.status === 1 && /^set_address: /.test(String(e.stderr)) &&
+        reason.test(String(e.stderr)), `${address} is refused, saying why`);
+      assert.deepEqual(readFileSync(manifest), before, `${address}: the manifest is left as it was`);
+    }
+    // A write that fails (here its new file cannot be made) leaves the manifest whole too.
+    mkdirSync(join(copy, "office/manifest.xml.part"));
+    assert.throws(() => run("https://y.example.org"), (e) => /could not write .*left as it was/.test(String(e.stderr)));
+    assert.deepEqual(readFileSync(manifest), before);
+    rmSync(join(copy, "office/manifest.xml.part"), { recursive: true });
+    assert.deepEqual(readdirSync(join(copy, "office")).sort(), files, "no file left beside it");
   } finally {
     rmSync(copy, { recursive: true, force: true });
   }

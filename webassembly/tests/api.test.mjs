@@ -171,6 +171,67 @@ test("derivativeOf answers a derivative, or the error value with the companion's
   assert.throws(() => korva.derivativeOf("PH", 10, 250, 3, 1), TypeError);
 });
 
+test("a text too long to quote gets the reason a short one gets, quoting its start", () => {
+  // The part of a reason after the quoted text; and the quoted text itself.
+  const after = (reason) => reason.slice(reason.indexOf("': ") + 3);
+  const quoted = (reason) => reason.slice(reason.indexOf("'") + 1, reason.indexOf("': "));
+  const short = {
+    derivative: korva.derivativeOf("PH", 10, 250, "DQH", 1).reason,
+    pair: korva.derivativeOf("PZ", 10, 250, "DPH", 1).reason,
+    property: korva.propertyOf("Qq", "PH", 10, 250, 1).reason,
+  };
+  assert.match(short.derivative, /^unknown derivative 'DQH': /);
+  const cases = [
+    ["derivative of 4096", () => korva.derivativeOf("PH", 10, 250, "D".repeat(4096), 1), "derivative", "D".repeat(32)],
+    ["derivative of 10^5, spaces around", () => korva.derivativeOf("PH", 10, 250, ` ${"x".repeat(1e5)} `, 1), "derivative", "x".repeat(32)],
+    ["derivative, non-ASCII cut whole", () => korva.derivativeOf("PH", 10, 250, `${"é".repeat(31)}😀${"y".repeat(5000)}`, 1),
+     "derivative", "é".repeat(31)],
+    ["pair of 5000", () => korva.derivativeOf("P".repeat(5000), 10, 250, "DPH", 1), "pair", "P".repeat(32)],
+    ["property of 5000", () => korva.propertyOf("Cp".repeat(2500), "PH", 10, 250, 1), "property", "Cp".repeat(16)],
+  ];
+  for (const [what, call, kind, start] of cases) {
+    const { reason, outcome } = call();
+    assert.equal(outcome, kind === "pair" ? "unknownInputPair" : "unknownProperty", what);
+    assert.equal(reason.slice(0, reason.indexOf("'")), short[kind].slice(0, short[kind].indexOf("'")), `${what}: ${reason.slice(0, 80)}`);
+    assert.equal(after(reason), after(short[kind]), what);
+    assert.equal(quoted(reason), `${start}\u2026`, what);
+  }
+  // A known code padded past the limit is still that code: the reason is the state's.
+  const padded = korva.derivativeOf(`  PH${" ".repeat(5000)}`, 10, 250, `DPH${" ".repeat(5000)}`, 1);
+  const plain = korva.derivativeOf("PH", 10, 250, "DPH", 1);
+  assert.deepEqual(padded, plain);
+  const outside = korva.derivativeOf("TP", 2000, 10, `DPH${" ".repeat(5000)}`, 3);
+  assert.equal(outside.outcome, "outsideRange");
+  assert.equal(outside.reason, korva.derivativeOf("TP", 2000, 10, "DPH", 3).reason);
+});
+
+test("a saturation table too large to hold is refused, naming the limit, and Node goes on", async () => {
+  // In a Node of its own with a small heap: without the limit the rows fill it and Node aborts.
+  const { spawnSync } = await import("node:child_process");
+  const script = `
+    const { default: Korva } = await import(${JSON.stringify(pathToFileURL(path.join(moduleDir, "korva.mjs")).href)});
+    const korva = await Korva.load();
+    for (const values of [new Float64Array(1e7).fill(300), { length: 1e9 }]) {
+      try {
+        korva.saturationTable("T", values, 7);
+        console.log("answered");
+      } catch (e) {
+        console.log(e.constructor.name + ": " + e.message);
+      }
+    }
+    console.log("rows at the limit: " + korva.saturationTable("T", new Float64Array(100000).fill(300), 7).length);
+    console.log("after: " + korva.state("TP", 300, 100, 7).outcome);`;
+  const run = spawnSync(process.execPath, ["--max-old-space-size=400", "--input-type=module", "-e", script],
+                        { encoding: "utf8", timeout: 120000 });
+  assert.equal(run.status, 0, `Node ended with ${run.status} ${run.signal ?? ""}: ${run.stderr.slice(-400)}`);
+  const lines = run.stdout.trim().split("\n");
+  assert.equal(lines.length, 4, run.stdout);
+  assert.match(lines[0], /^RangeError: values holds 10000000 values, .*at most 100000 .*in parts/);
+  assert.match(lines[1], /^RangeError: values holds 1000000000 values/);
+  assert.equal(lines[2], "rows at the limit: 100000");
+  assert.equal(lines[3], "after: ok");
+});
+
 test("the lists name every function the companion's checked calls use, and nothing else", () => {
   const used = new Set(readCalls(callsFile).map((call) => call.name));
   const listed = new Set([...korva.properties.map((p) => p.functionName), "PropertyOf", "DerivativeOf"]);
