@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
 
 #include "cfd/engine_isobar.h"
 #include "cfd/fluid_fit.h"
@@ -24,12 +24,12 @@ constexpr const char* usage =
     "\n"
     "  korva-cfd openfoam --phase liquid|vapour --pressure 1bar --from 15C --to 45C\n"
     "            [--coefficients 8] [--max-error 1e-4] [--output FILE] [--coefficients-csv FILE]\n"
-    "            [--cht-region DIR]\n"
+    "            [--cht-case CASE [--region fluid]]\n"
     "      OpenFOAM's thermophysicalProperties (icoPolynomial, hPolynomial, polynomial transport)\n"
     "      fitted over the range at the pressure, each property's largest error stated in it;\n"
-    "      to standard output without --output. --cht-region writes it with g,\n"
-    "      turbulenceProperties and radiationProperties into a chtMultiRegionFoam fluid region's\n"
-    "      constant folder.\n"
+    "      to standard output without --output. --cht-case writes what chtMultiRegionFoam\n"
+    "      needs for a fluid region: CASE/constant/REGION/thermophysicalProperties,\n"
+    "      turbulenceProperties (laminar), radiationProperties (none), and CASE/constant/g.\n"
     "  korva-cfd table --pressure 1bar --from 15C --to 45C [--count 31] [--output FILE]\n"
     "      CSV: the properties against temperature at the pressure.\n"
     "  korva-cfd grid --pressure 1bar --to-pressure 20bar [--pressure-count 20] --from 15C --to 150C\n"
@@ -180,7 +180,7 @@ void writeAll(const std::vector<Output>& outputs, std::string& out) {
 
 int openfoam(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
     const Options o(arguments, {"--phase", "--pressure", "--from", "--to", "--coefficients", "--max-error", "--output",
-                                "--coefficients-csv", "--cht-region"});
+                                "--coefficients-csv", "--cht-case", "--region"});
     FitRequest request;
     const std::string phase = o.need("--phase");
     if (phase != "liquid" && phase != "vapour" && phase != "vapor") {
@@ -207,14 +207,19 @@ int openfoam(const std::vector<std::string>& arguments, std::string& out, std::s
     const std::string command = commandText(arguments);
     std::vector<Output> outputs;
     const std::string dictionary = thermophysicalProperties(fit, command);
-    if (auto region = o.get("--cht-region")) {
-        mkdir(region->c_str(), 0777);
-        outputs.push_back({*region + "/thermophysicalProperties", dictionary});
-        outputs.push_back({*region + "/g", gravityFile()});
-        outputs.push_back({*region + "/turbulenceProperties", laminarTurbulenceProperties()});
-        outputs.push_back({*region + "/radiationProperties", noRadiationProperties()});
+    if (auto caseDir = o.get("--cht-case")) {
+        // The region's own files in constant/REGION; g in constant/, where
+        // chtMultiRegionFoam reads it for every region.
+        const std::string region = o.get("--region").value_or("fluid");
+        const std::filesystem::path constant = std::filesystem::path(*caseDir) / "constant";
+        std::error_code error;
+        std::filesystem::create_directories(constant / region, error);
+        outputs.push_back({(constant / region / "thermophysicalProperties").string(), dictionary});
+        outputs.push_back({(constant / region / "turbulenceProperties").string(), laminarTurbulenceProperties()});
+        outputs.push_back({(constant / region / "radiationProperties").string(), noRadiationProperties()});
+        outputs.push_back({(constant / "g").string(), gravityFile()});
     }
-    if (auto path = o.get("--output"); path || !o.get("--cht-region")) {
+    if (auto path = o.get("--output"); path || !o.get("--cht-case")) {
         outputs.push_back({path.value_or(""), dictionary});
     }
     if (auto csv = o.get("--coefficients-csv")) {

@@ -330,15 +330,18 @@ TEST(PropertyTables, GridMarksTheCellsTheSaturationLineCrosses) {
     EXPECT_GE(twoPhase, 4);  // the line crosses every pressure row of this grid
 }
 
-// The chtMultiRegionFoam fluid region: the dictionary and what the solver reads beside it.
+// The chtMultiRegionFoam fluid region: the dictionary and what the solver
+// reads beside it, g where it reads it (the run: openfoam_run.sh).
 TEST(OpenFoamDictionary, WritesAFluidRegionForChtMultiRegionFoam) {
-    const fs::path region = scratch("fluid");
-    fs::remove_all(region);
+    const fs::path caseDir = scratch("cht");
+    fs::remove_all(caseDir);
     const Outcome r = run({"openfoam", "--phase", "liquid", "--pressure", "1bar", "--from", "15C", "--to", "45C",
-                       "--cht-region", region.string()});
+                           "--cht-case", caseDir.string(), "--region", "coolant"});
     ASSERT_EQ(r.code, 0) << r.err;
-    for (const char* file : {"thermophysicalProperties", "g", "turbulenceProperties", "radiationProperties"}) {
-        EXPECT_TRUE(fs::exists(region / file)) << file;
+    EXPECT_TRUE(r.out.empty());
+    for (const char* file : {"coolant/thermophysicalProperties", "coolant/turbulenceProperties",
+                             "coolant/radiationProperties", "g"}) {
+        EXPECT_TRUE(fs::exists(caseDir / "constant" / file)) << file;
     }
 }
 

@@ -4,7 +4,10 @@
 // case's thermophysicalProperties was written for, the tolerance the errors
 // that file states.
 //
-//   openfoam_field_check CASE TIME
+//   openfoam_field_check DICTIONARY FIELDS
+//
+// (DICTIONARY the case's constant/thermophysicalProperties, FIELDS the time
+// folder the solver wrote, or a region's folder in it.)
 //
 // rho and mu at the cell's T against the engine's, within their stated
 // errors; cp as the solver's h against T (the slope between two cells at
@@ -91,12 +94,11 @@ void report(const char* what, double worst, double allowed, const char* how) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: openfoam_field_check CASE TIME\n");
+        std::fprintf(stderr, "usage: openfoam_field_check DICTIONARY FIELDS\n");
         return 2;
     }
-    const std::string root = argv[1];
-    const std::string time = root + "/" + argv[2] + "/";
-    const std::string dictionary = readText(root + "/constant/thermophysicalProperties");
+    const std::string dictionary = readText(argv[1]);
+    const std::string time = std::string(argv[2]) + "/";
     std::smatch m;
     if (!std::regex_search(dictionary, m, std::regex(R"(// KORVA-583, \w+ at ([0-9.eE+-]+) Pa)"))) {
         std::fprintf(stderr, "openfoam_field_check: the dictionary names no pressure\n");

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A real OpenFOAM run with korva-cfd's dictionary: a heated cavity of 32 cells
-# (2 cm by 4 cm, the liquid between 15 and 45 degC at 1 bar, one wall at each
+# Real OpenFOAM runs with korva-cfd's dictionary: a heated cavity of 32 cells
+# (4 cm by 2 cm, the liquid between 15 and 45 degC at 1 bar, one wall at each
 # end of the range, the cells started across it), five steps of
-# buoyantPimpleFoam; the solver's own fields then held against the engine
-# (openfoam_field_check). The same case with the cp coefficients in kJ/(kg K)
+# buoyantPimpleFoam, and the same as chtMultiRegionFoam's fluid region; the
+# solver's own fields then held against the engine (openfoam_field_check). The same case with the cp coefficients in kJ/(kg K)
 # and the viscosity's in mPa s, a unit slip, must fail that check.
 #
 #   openfoam_run.sh KORVA_CFD FIELD_CHECK WORK_DIR
@@ -11,7 +11,7 @@ set -euo pipefail
 cfd=$1
 check=$2
 work=$3
-for program in blockMesh buoyantPimpleFoam; do
+for program in blockMesh buoyantPimpleFoam chtMultiRegionFoam; do
   if ! command -v $program >/dev/null; then
     echo "openfoam_run: $program is missing: install Debian's openfoam (bash scripts/setup.sh)" >&2
     exit 1
@@ -125,9 +125,26 @@ run_case() {
 
 echo "openfoam_run: buoyantPimpleFoam, 32 cells, 5 steps, with korva-cfd's dictionary"
 run_case
-"$check" . 0.05
+"$check" constant/thermophysicalProperties 0.05
 
-# The same case with a unit slip: cp in kJ/(kg K), mu in mPa s.
+# The same cavity as chtMultiRegionFoam's one fluid region, from what
+# korva-cfd writes for it (--cht-case): its fields held against the engine too.
+mkdir -p "$work/cht/system/fluid" "$work/cht/0"
+cd "$work/cht"
+"$cfd" openfoam --phase liquid --pressure 1bar --from 15C --to 45C --cht-case . --region fluid
+cp ../case/system/blockMeshDict ../case/system/fvSchemes ../case/system/fvSolution system/fluid/
+cp ../case/system/fvSchemes system/
+cp -r ../case/0 0/fluid
+sed -e 's/buoyantPimpleFoam/chtMultiRegionFoam/' -e 's/type writeObjects;/type writeObjects; region fluid;/' \
+  ../case/system/controlDict >system/controlDict
+{ header dictionary fvSolution; echo 'PIMPLE { nOuterCorrectors 1; }'; } >system/fvSolution
+{ header dictionary regionProperties; echo 'regions (fluid (fluid) solid ());'; } >constant/regionProperties
+echo "openfoam_run: chtMultiRegionFoam, the same cavity as its fluid region"
+blockMesh -region fluid >log.blockMesh 2>&1 || { tail -n 20 log.blockMesh >&2; exit 1; }
+chtMultiRegionFoam >log.chtMultiRegionFoam 2>&1 || { tail -n 30 log.chtMultiRegionFoam >&2; exit 1; }
+"$check" constant/fluid/thermophysicalProperties 0.05/fluid
+
+# The buoyantPimpleFoam case with a unit slip: cp in kJ/(kg K), mu in mPa s.
 cp -r "$work/case" "$work/wrong-units"
 cd "$work/wrong-units"
 rm -rf 0.05 constant/polyMesh
@@ -141,7 +158,7 @@ mv constant/thermo.wrong constant/thermophysicalProperties
 grep -q 'CpCoeffs<8>' constant/thermophysicalProperties
 echo "openfoam_run: the same with cp in kJ/(kg K) and mu in mPa s: the check must fail"
 run_case
-if "$check" . 0.05; then
+if "$check" constant/thermophysicalProperties 0.05; then
   echo "openfoam_run: the check passed a dictionary in the wrong units" >&2
   exit 1
 fi
