@@ -31,16 +31,14 @@ double saturationTemperature(double p_Pa);
 // The engine's range and constants by their C names ("Tmin_K", "pmax_kPa", ...).
 double engineConstant(const char* name);
 
-// "liquid", "vapour", ... as the engine names a phase.
-std::string phaseName(int phase);
-
-}  // namespace korva::cfd
-
-namespace korva::cfd {
-// The saturated liquid [0] and vapour [1] at p, as EnginePoints; both
-// unusable (with the reason) at or above the critical pressure.
+// The saturated liquid and vapour at p; both unusable (with the reason) at
+// or above the critical pressure.
 struct SaturatedPhases {
     EnginePoint liquid, vapour;
 };
 SaturatedPhases saturatedAt(double p_Pa);
+
+// "liquid", "vapour", ... as the engine names a phase.
+std::string phaseName(int phase);
+
 }  // namespace korva::cfd

@@ -68,6 +68,9 @@ std::string unusable(const EnginePoint& point, double p_Pa) {
     return number("the engine has no number at %.6g K", point.T) + number(" and %.6g Pa: ", p_Pa) + point.reason;
 }
 
+constexpr const char* referenceNote =
+    "; h on the engine's reference (200 kJ/kg for the saturated liquid at 0 degC)\n";
+
 double relative(double interpolated, double exact) { return std::fabs(interpolated / exact - 1); }
 
 // The relative error of the enthalpy is taken against its change over the
@@ -118,7 +121,8 @@ std::variant<std::string, Refusal> temperatureTable(const TableRequest& r, const
             worst[k] = std::max(worst[k], e);
         }
     }
-    std::string t = "# KORVA-583 properties against temperature at " + number("%.9g", r.p_Pa) + " Pa, SI units\n";
+    std::string t = "# KORVA-583 properties against temperature at " + number("%.9g", r.p_Pa) + " Pa, SI units" +
+                    referenceNote;
     t += "# " + command + "\n";
     t += errorLines(worst, "linear interpolation at each interval's midpoint (h: against its change over the interval)");
     if (crossed) {
@@ -186,7 +190,7 @@ std::variant<std::string, Refusal> gridTable(const TableRequest& r, const std::s
         }
     }
     std::string t = "# KORVA-583 properties on a (T, p) grid, SI units: " + std::to_string(nT) + " temperatures by " +
-                    std::to_string(nP) + " pressures, rows by pressure then temperature\n";
+                    std::to_string(nP) + " pressures, rows by pressure then temperature" + referenceNote;
     t += "# " + command + "\n";
     t += errorLines(worst, "bilinear interpolation at the centres of the single-phase cells (h: against its change across the cell)");
     t += "# cell: the cell whose lowest-T, lowest-p corner is this row: single-phase, or two-phase where the saturation line"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -99,6 +100,10 @@ struct Range {
     double p_Pa;
     double from_C, to_C;
 };
+
+void PrintTo(const Range& r, std::ostream* os) {
+    *os << r.phase << " at " << r.pressure << ", " << r.from_C << " to " << r.to_C << " degC";
+}
 
 class StatedError : public testing::TestWithParam<Range> {};
 
