@@ -135,11 +135,11 @@ public:
             values_[key] = arguments[i + 1];
         }
     }
-    std::optional<std::string> get(const std::string& key) const {
+    [[nodiscard]] std::optional<std::string> get(const std::string& key) const {
         const auto found = values_.find(key);
         return found == values_.end() ? std::nullopt : std::optional(found->second);
     }
-    std::string need(const std::string& key) const {
+    [[nodiscard]] std::string need(const std::string& key) const {
         if (auto v = get(key)) {
             return *v;
         }
@@ -203,7 +203,7 @@ int openfoam(const std::vector<std::string>& arguments, std::string& out, std::s
     if (const auto* refusal = std::get_if<Refusal>(&result)) {
         throw Failure{refusal->errorNotReached ? 3 : 2, refusal->reason};
     }
-    const FluidFit& fit = std::get<FluidFit>(result);
+    const auto& fit = std::get<FluidFit>(result);
     const std::string command = commandText(arguments);
     std::vector<Output> outputs;
     const std::string dictionary = thermophysicalProperties(fit, command);

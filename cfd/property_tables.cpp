@@ -198,7 +198,7 @@ std::variant<std::string, Refusal> gridTable(const TableRequest& r, const std::s
     t += header() + ",cell\n";
     for (std::size_t j = 0; j < nP; ++j) {
         for (std::size_t i = 0; i < nT; ++i) {
-            const char* cell = (i + 1 < nT && j + 1 < nP) ? (crossing[j * (nT - 1) + i] ? "two-phase" : "single-phase") : "";
+            const char* cell = (i + 1 < nT && j + 1 < nP) ? (crossing[j * (nT - 1) + i] != 0 ? "two-phase" : "single-phase") : "";
             t += row(nodes[j * nT + i], p[j], korva_phase_text(nodes[j * nT + i].phase)) + "," + cell + "\n";
         }
     }

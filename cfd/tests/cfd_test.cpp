@@ -31,7 +31,7 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome run(std::vector<std::string> arguments) {
+Outcome run(const std::vector<std::string>& arguments) {
     Outcome r;
     r.code = korva::cfd::runCommand(arguments, r.out, r.err);
     return r;
@@ -133,7 +133,7 @@ TEST_P(StatedError, IsNeverBelowADenseCheck) {
         const EngineState e = engine(T, r.p_Pa);
         const std::array<double, 4> exact = {e.rho, e.cp, e.mu, e.kappa};
         for (std::size_t k = 0; k < 4; ++k) {
-            const double exactly = static_cast<double>(horner(c[k], T) / exact[k] - 1);
+            const auto exactly = static_cast<double>(horner(c[k], T) / exact[k] - 1);
             const double asSolver = powerSum(c[k], T) / exact[k] - 1;
             worst[k] = std::max({worst[k], std::fabs(exactly), std::fabs(asSolver)});
         }

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -83,16 +84,16 @@ Engine engineAt(double T_K, double p_kPa) {
 
 bool failed = false;
 
-void report(const char* what, double worst, double allowed, const char* how) {
-    const bool ok = worst <= allowed;
+void report(const char* what, double deviation, double tolerance, const char* how) {
+    const bool ok = deviation <= tolerance;
     failed = failed || !ok;
-    std::printf("%-6s %-4s worst relative deviation %.3g, allowed %.3g (%s)\n", what, ok ? "ok" : "FAIL", worst, allowed,
+    std::printf("%-6s %-4s worst relative deviation %.3g, allowed %.3g (%s)\n", what, ok ? "ok" : "FAIL", deviation, tolerance,
                 how);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (argc != 3) {
         std::fprintf(stderr, "usage: openfoam_field_check DICTIONARY FIELDS\n");
         return 2;
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Engine> engine;
+    engine.reserve(n);
     for (const double t : T) {
         engine.push_back(engineAt(t, p_kPa));
     }
@@ -176,7 +178,8 @@ int main(int argc, char** argv) {
     char how[160];
     std::snprintf(how, sizeof how, "the slope of h against T over %zu pairs of cells; the solver's T within %.2g K", pairs,
                   temperatureTolerance);
-    report("Cp", worstCp, allowedAtWorst, how);
+    const double cpTolerance = allowedAtWorst;
+    report("Cp", worstCp, cpTolerance, how);
     // Our h is the solver's h + Hf, as the dictionary says.
     if (!std::regex_search(dictionary, m, std::regex(R"(\bHf\s+([0-9.eE+-]+);)"))) {
         std::fprintf(stderr, "openfoam_field_check: the dictionary has no Hf\n");
@@ -201,4 +204,7 @@ int main(int argc, char** argv) {
     report("kappa", worstKappa, stated["kappa"] + stated["Cp"] + stated["kappa"] * stated["Cp"],
            "thermo:alpha times the engine's cp; kappa's and cp's errors together");
     return failed ? 1 : 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "openfoam_field_check: %s\n", error.what());
+    return 2;
 }
