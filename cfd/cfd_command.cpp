@@ -169,11 +169,16 @@ void writeAll(const std::vector<Output>& outputs, std::string& out) {
             out += o.text;
             continue;
         }
+        const std::filesystem::path folder = std::filesystem::path(o.path).parent_path();
+        std::error_code error;
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, error);
+        }
         std::ofstream file(o.path, std::ios::binary);
         file << o.text;
         file.close();
         if (!file) {
-            throw Failure{1, "could not write " + o.path + ": check that its folder exists and is writable"};
+            throw Failure{1, "could not write " + o.path + ": check that its folder can be made and written to"};
         }
     }
 }
@@ -212,8 +217,6 @@ int openfoam(const std::vector<std::string>& arguments, std::string& out, std::s
         // chtMultiRegionFoam reads it for every region.
         const std::string region = o.get("--region").value_or("fluid");
         const std::filesystem::path constant = std::filesystem::path(*caseDir) / "constant";
-        std::error_code error;
-        std::filesystem::create_directories(constant / region, error);
         outputs.push_back({(constant / region / "thermophysicalProperties").string(), dictionary});
         outputs.push_back({(constant / region / "turbulenceProperties").string(), laminarTurbulenceProperties()});
         outputs.push_back({(constant / region / "radiationProperties").string(), noRadiationProperties()});

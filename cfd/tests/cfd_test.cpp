@@ -108,7 +108,7 @@ void PrintTo(const Range& r, std::ostream* os) {
 class StatedError : public testing::TestWithParam<Range> {};
 
 // The three ranges the README's table gives: each property's stated error
-// against the largest found at 20001 temperatures (not the fit's own 4001),
+// against the largest found at 7919 temperatures (not the fit's own 4001),
 // the written polynomial evaluated both exactly and as the solver does; the
 // enthalpy's against the engine's enthalpy differences.
 TEST_P(StatedError, IsNeverBelowADenseCheck) {
@@ -125,7 +125,7 @@ TEST_P(StatedError, IsNeverBelowADenseCheck) {
         c[k] = coefficients(d, lists[k]);
     }
     const double lower = r.from_C + 273.15, upper = r.to_C + 273.15;
-    const int n = 20001;
+    const int n = 7919;  // a prime, so few of its points are the fit's own 4001
     const EngineState first = engine(lower, r.p_Pa);
     double worstH = 0;
     for (int i = 0; i < n; ++i) {
@@ -147,7 +147,7 @@ TEST_P(StatedError, IsNeverBelowADenseCheck) {
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_GE(stated(d, names[k]), worst[k]) << names[k];
         EXPECT_GT(worst[k], 0) << names[k];
-        std::printf("%s %s %s %g-%g degC: %s stated %.2g, measured %.3g\n", r.phase, r.pressure, "", r.from_C, r.to_C,
+        std::printf("%s %s %g-%g degC: %s stated %.2g, measured %.3g\n", r.phase, r.pressure, r.from_C, r.to_C,
                     names[k].c_str(), stated(d, names[k]), worst[k]);
     }
     std::smatch m;
