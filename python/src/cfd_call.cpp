@@ -28,7 +28,7 @@ PyObject* cfdCommand(PyObject* /*module*/, PyObject* arguments) {
         const char* text = PyUnicode_Check(item) ? PyUnicode_AsUTF8AndSize(item, &length) : nullptr;
         if (text == nullptr) {
             Py_DECREF(item);
-            if (!PyErr_Occurred()) {
+            if (PyErr_Occurred() == nullptr) {
                 PyErr_SetString(PyExc_TypeError, "cfd_command: every argument must be a str");
             }
             return nullptr;
