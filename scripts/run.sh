@@ -33,5 +33,9 @@ for bits in 64 32; do
   cp build/win$bits/dist/korva-host.exe build/win$bits/dist/XLCall32.dll dist/win$bits/
   cp build/win$bits/dist/korva.dll build/win$bits/dist/libkorva.dll.a build/win$bits/dist/korva.def dist/win$bits/  # the C library
 done
+# The README's CFD example: the liquid from 15 to 45 degC at 1 bar for OpenFOAM, and its table.
+dist/korva-cfd openfoam --phase liquid --pressure 1bar --from 15C --to 45C \
+  --output dist/cfd/thermophysicalProperties --coefficients-csv dist/cfd/coefficients.csv
+dist/korva-cfd table --pressure 1bar --from 15C --to 45C --count 31 --output dist/cfd/liquid-1bar.csv
 dist/korva-host dist/KORVA64.so --file dist/examples/saturation_and_states.txt
 dist/korva-host dist/KORVAX64.so --file dist/examples/property_calls.txt

@@ -64,6 +64,8 @@ needs=(
   "/usr/bin/npm npm"
   "/usr/bin/chromium chromium"
   "/usr/bin/tsc node-typescript"
+  # The CFD check: korva-cfd's dictionary in a real run of Debian's OpenFOAM (v1912).
+  "/usr/bin/buoyantPimpleFoam openfoam"
 )
 
 export DEBIAN_FRONTEND=noninteractive

@@ -55,6 +55,7 @@ from ._properties import (
     why_derivative,
 )
 from ._saturation import saturation
+from . import cfd
 from ._ufunc_calls import ufunc_function
 
 __version__ = _korva.__version__

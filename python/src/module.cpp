@@ -22,6 +22,7 @@
 
 #include "korva.h"
 #include "properties/constant_list.h"
+#include "python/src/cfd_call.h"
 #include "python/src/derivative_ufuncs.h"
 #include "python/src/docstrings.h"
 #include "python/src/property_tables.h"
@@ -294,6 +295,9 @@ PyMethodDef methods[] = {
      "solve_states(function, pair, a, b, units, properties)\n\nEach state solved once and the "
      "properties of it: (values, outcome codes) of shape (len(properties), *a.shape), (phases, "
      "the states' own outcome codes) of a's shape."},
+    {"cfd_command", cfdCommand, METH_VARARGS,
+     "cfd_command(arguments)\n\nkorva-cfd with these arguments (texts): (exit code, output, errors); "
+     "korva.cfd calls it."},
     {"set_threads", setThreads, METH_O,
      "set_threads(count)\n\nThe number of threads (1 to 1024) a large array is split across."},
     {"get_threads", getThreads, METH_NOARGS,
