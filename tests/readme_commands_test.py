@@ -37,7 +37,7 @@ import tempfile
 
 # What scripts/run.sh adds to the build tree's dist/.
 RUN_SH_ONLY = ["*.xll", "win64", "win32", "korva-*.whl", "korva-*.tar.gz", "korva-c-*", "wasm", "office",
-               "office-tools", "calculator", "charts", "rankine-cycle.*", "heat-exchanger-sizing.*", "korva.h"]
+               "office-tools", "calculator", "charts", "rankine-cycle.*", "heat-exchanger-sizing.*", "korva.h", "cfd"]
 # A command with one of these cannot run here as written.
 CANNOT_RUN = [
     (re.compile(r"(^|\s)sudo\s|--shared"), "needs root (installs for every user)"),
