@@ -27,7 +27,8 @@
 // call needs KORVA_NULL_POINTER, an impossible n or a negative thread count
 // KORVA_BAD_ARGUMENT. A text written into a caller's buffer stays within its
 // size, ends in a NUL within it, and its length is the whole text's: a
-// buffer of that size gets the same text whole. korva_state_reasons answers
+// buffer of that size gets the same text whole. korva_state_reasons and
+// korva_state_of (by a list of codes) answer
 // what korva_state does, korva_saturation what korva_state does at x = 0 and
 // 1, korva_property_by_inputs with two one-letter inputs what
 // korva_property_by_name does with their pair; the lists answer NULL exactly
@@ -184,7 +185,28 @@ void checkStateReasons(int pair, double a, double b, int units, std::size_t coun
         expect(outcomes == nullptr || outcomes[k] == singleOutcomes[k], "an outcome differs from korva_state's",
                singleOutcomes[k]);
     }
+    // The same numbers by a list of codes, in reverse order, then one code past the list.
+    int codes[maxCount + 1];
+    double listed[maxCount + 1];
+    int listedOutcomes[maxCount + 1];
+    for (std::size_t k = 0; k < count; ++k) {
+        codes[k] = static_cast<int>(count - 1 - k);
+    }
+    codes[count] = KORVA_PROPERTY_COUNT;
+    int listedPhase = -1;
+    const int listedOutcome = korva_state_of(pair, a, b, units, codes, count + 1, listed, listedOutcomes, &listedPhase);
+    expect(listedOutcome == stateOutcome, "korva_state_of answers another outcome than korva_state", listedOutcome);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t same = count - 1 - k;
+        expect(sameBits(listed[k], single[same]) || (std::isnan(listed[k]) && std::isnan(single[same])),
+               "korva_state_of's property differs from korva_state's", listedOutcomes[k]);
+        expect(listedOutcomes[k] == singleOutcomes[same], "korva_state_of's outcome differs from korva_state's",
+               listedOutcomes[k]);
+    }
+    expect(std::isnan(listed[count]) && listedOutcomes[count] == KORVA_UNKNOWN_PROPERTY,
+           "a code past the list answered a number", listedOutcomes[count]);
     if (!nullPhase) {
+        expect(listedPhase == phase, "korva_state_of answers another phase than korva_state_reasons", listedOutcome);
         expect(korva_phase_text(phase) != nullptr, "a phase outside korva_phase", outcome);
         expect((phase == KORVA_PHASE_NONE) != hasNumber(outcome), "a phase without a state or a state without one",
                outcome);
@@ -281,6 +303,22 @@ void checkSaturation(const Text& along, bool nullAlong, double value, int units,
                        "a number along an unknown line", outcome);
             }
         }
+    }
+    // The same row by a list of codes, in reverse order.
+    int codes[maxCount];
+    double listedLiquid[maxCount], listedVapour[maxCount];
+    int listedLiquidOutcomes[maxCount], listedVapourOutcomes[maxCount];
+    for (std::size_t k = 0; k < count; ++k) {
+        codes[k] = static_cast<int>(count - 1 - k);
+    }
+    const int listedOutcome = korva_saturation_of(text, along.length, value, units, codes, count, listedLiquid,
+                                                  listedVapour, listedLiquidOutcomes, listedVapourOutcomes);
+    expect(listedOutcome == outcome, "korva_saturation_of answers another outcome than korva_saturation", listedOutcome);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t same = count - 1 - k;
+        expect((sameBits(listedLiquid[k], liquid[same]) || (std::isnan(listedLiquid[k]) && std::isnan(liquid[same]))) &&
+                   (sameBits(listedVapour[k], vapour[same]) || (std::isnan(listedVapour[k]) && std::isnan(vapour[same]))),
+               "korva_saturation_of's property differs from korva_saturation's", listedLiquidOutcomes[k]);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -482,6 +483,66 @@ TEST(CInterface, StateReasonsAreEachPropertysOwn) {
     size_t none = 1;
     EXPECT_EQ(korva_state_reasons(KORVA_PAIR_PH, 10, 250, 1, values, nullptr, 2, nullptr, nullptr, 0, &none), KORVA_OK);
     EXPECT_EQ(none, 0U) << "no buffer, no sentence";
+}
+
+// A caller's list of properties: the numbers and outcomes korva_state gives
+// for the same codes, in the caller's order, repeats and codes past the list
+// included, with korva_state_reasons's phase; a saturation row's likewise.
+TEST(CInterface, StateAndSaturationOfAListAreTheWholeOnes) {
+    struct Row {
+        int pair;
+        double a, b;
+        int units;
+    };
+    const Row rows[] = {{KORVA_PAIR_TP, 300, 1000, 7}, {KORVA_PAIR_TX, 25, 0.5, 1}, {KORVA_PAIR_PH, 10, 250, 1},
+                        {KORVA_PAIR_TD, 500, 300, 7},  {KORVA_PAIR_TP, 2000, 1000, 7}, {KORVA_PAIR_PH, 10, 250, 9},
+                        {-1, 10, 250, 1}};
+    const int codes[] = {KORVA_PROPERTY_H, KORVA_PROPERTY_T, KORVA_PROPERTY_Mu, -1, KORVA_PROPERTY_H,
+                         KORVA_PROPERTY_COUNT, KORVA_PROPERTY_FundamentalDerivative, KORVA_PROPERTY_Sigma};
+    constexpr size_t n = sizeof codes / sizeof codes[0];
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.pair << "(" << row.a << ", " << row.b << ") in units " << row.units);
+        double whole[KORVA_PROPERTY_COUNT], listed[n];
+        int wholeOutcomes[KORVA_PROPERTY_COUNT], listedOutcomes[n];
+        const int wholeOutcome = korva_state(row.pair, row.a, row.b, row.units, whole, wholeOutcomes, KORVA_PROPERTY_COUNT);
+        int wholePhase = -1, phase = -1;
+        korva_state_reasons(row.pair, row.a, row.b, row.units, whole, nullptr, KORVA_PROPERTY_COUNT, &wholePhase,
+                            nullptr, 0, nullptr);
+        EXPECT_EQ(korva_state_of(row.pair, row.a, row.b, row.units, codes, n, listed, listedOutcomes, &phase),
+                  wholeOutcome);
+        EXPECT_EQ(phase, wholePhase);
+        for (size_t k = 0; k < n; ++k) {
+            const bool known = codes[k] >= 0 && codes[k] < KORVA_PROPERTY_COUNT;
+            const int expectedOutcome =
+                !known ? (row.pair < 0 ? KORVA_UNKNOWN_INPUT_PAIR : KORVA_UNKNOWN_PROPERTY) : wholeOutcomes[codes[k]];
+            EXPECT_TRUE(same({listed[k], listedOutcomes[k]},
+                             {known ? whole[codes[k]] : std::nan(""), expectedOutcome}))
+                << "code " << codes[k];
+        }
+    }
+    for (const auto& [along, value, units] : {std::tuple{"T", 25.0, 1}, std::tuple{"p", 18.0, 1},
+                                              std::tuple{"T", 200.0, 1}, std::tuple{"Q", 25.0, 1}}) {
+        SCOPED_TRACE(testing::Message() << along << " " << value);
+        double liquid[KORVA_PROPERTY_COUNT], vapour[KORVA_PROPERTY_COUNT], listedLiquid[n], listedVapour[n];
+        int liquidOutcomes[KORVA_PROPERTY_COUNT], listedOutcomes[n];
+        const int rowOutcome = korva_saturation(along, KORVA_NUL_TERMINATED, value, units, liquid, vapour,
+                                                liquidOutcomes, nullptr, KORVA_PROPERTY_COUNT);
+        EXPECT_EQ(korva_saturation_of(along, KORVA_NUL_TERMINATED, value, units, codes, n, listedLiquid, listedVapour,
+                                      listedOutcomes, nullptr),
+                  rowOutcome);
+        for (size_t k = 0; k < n; ++k) {
+            if (codes[k] >= 0 && codes[k] < KORVA_PROPERTY_COUNT) {
+                EXPECT_TRUE(same({listedLiquid[k], listedOutcomes[k]}, {liquid[codes[k]], liquidOutcomes[codes[k]]}))
+                    << "code " << codes[k];
+                EXPECT_TRUE(same({listedVapour[k], 0}, {vapour[codes[k]], 0})) << "code " << codes[k];
+            } else {
+                EXPECT_TRUE(std::isnan(listedLiquid[k]) && std::isnan(listedVapour[k])) << "code " << codes[k];
+            }
+        }
+    }
+    double value = 0;
+    EXPECT_EQ(korva_state_of(KORVA_PAIR_PH, 10, 250, 1, nullptr, 1, &value, nullptr, nullptr), KORVA_NULL_POINTER);
+    EXPECT_EQ(korva_state_of(KORVA_PAIR_PH, 10, 250, 1, codes, 0, nullptr, nullptr, nullptr), KORVA_OK);
 }
 
 // A count past the list asks only for the same "unknown property" text again

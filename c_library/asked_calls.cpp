@@ -1,0 +1,117 @@
+// A state and a saturation row with the caller's list of properties: only
+// what is asked is computed (the transport correlations and the third
+// derivatives only for a property that needs them).
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <span>
+
+#include "c_library/bounded_text.h"
+#include "c_library/outcome_codes.h"
+#include "korva.h"
+#include "properties/saturation_row.h"
+#include "properties/whole_state.h"
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The distinct listed properties, in the order first listed; a code outside
+// the list is left out (it answers unknownProperty in its place).
+struct Asked {
+    std::array<korva::Property, korva::propertyList.size()> properties{};
+    std::size_t count = 0;
+    bool transport = false;
+
+    std::span<const korva::Property> listed() const { return {properties.data(), count}; }
+};
+
+bool known(int code) { return code >= 0 && static_cast<std::size_t>(code) < korva::propertyList.size(); }
+
+Asked askedOf(const int* codes, std::size_t count) {
+    Asked asked;
+    std::array<bool, korva::propertyList.size()> seen{};
+    for (std::size_t k = 0; k < count; ++k) {
+        if (known(codes[k]) && !seen[static_cast<std::size_t>(codes[k])]) {
+            seen[static_cast<std::size_t>(codes[k])] = true;
+            const korva::Property property = korva::propertyList[static_cast<std::size_t>(codes[k])].property;
+            asked.properties[asked.count++] = property;
+            asked.transport = asked.transport || korva::needsTransport(property);
+        }
+    }
+    return asked;
+}
+
+void answerInto(std::size_t k, const korva::PropertyResult& answer, double* values, int* outcomes) {
+    values[k] = answer.value;
+    if (outcomes != nullptr) {
+        outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
+    }
+}
+
+// Each listed code's answer from one solved state.
+void listedInto(const korva::SolvedState& solved, korva::Units units, const int* codes, std::size_t count,
+                double* values, int* outcomes) {
+    for (std::size_t k = 0; k < count; ++k) {
+        answerInto(k,
+                   known(codes[k]) ? korva::propertyOfState(solved, korva::propertyList[static_cast<std::size_t>(codes[k])].property, units)
+                                   : korva::PropertyResult{notANumber, korva::Outcome::unknownProperty},
+                   values, outcomes);
+    }
+}
+
+void refusedInto(korva::Outcome why, std::size_t count, double* values, int* outcomes) {
+    for (std::size_t k = 0; k < count; ++k) {
+        answerInto(k, {notANumber, why}, values, outcomes);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int korva_state_of(int input_pair, double a, double b, int units, const int* properties, size_t count,
+                   double* values, int* outcomes, int* phase) {
+    if (count != 0 && (properties == nullptr || values == nullptr)) {
+        return KORVA_NULL_POINTER;
+    }
+    if (phase != nullptr) {
+        *phase = KORVA_PHASE_NONE;
+    }
+    if (input_pair < 0 || static_cast<size_t>(input_pair) >= korva::inputPairList.size()) {
+        refusedInto(korva::Outcome::unknownInputPair, count, values, outcomes);
+        return korva::c_interface::outcomeCode(korva::Outcome::unknownInputPair);
+    }
+    const auto pair = static_cast<korva::InputPair>(input_pair);
+    const korva::Units decoded = units;
+    const Asked asked = askedOf(properties, count);
+    const korva::SolvedState solved = korva::solveStateFor(pair, a, b, decoded, asked.listed());
+    listedInto(solved, decoded, properties, count, values, outcomes);
+    const korva::StateSummary summary = korva::propertiesOfSolvedState(solved, decoded, {}, nullptr);
+    if (phase != nullptr && korva::hasNumber(summary.outcome)) {
+        *phase = static_cast<int>(summary.phase);
+    }
+    return korva::c_interface::outcomeCode(summary.outcome);
+}
+
+int korva_saturation_of(const char* along, size_t along_length, double value, int units, const int* properties,
+                        size_t count, double* liquid, double* vapour, int* liquid_outcomes, int* vapour_outcomes) {
+    if (along == nullptr || (count != 0 && (properties == nullptr || liquid == nullptr || vapour == nullptr))) {
+        return KORVA_NULL_POINTER;
+    }
+    const std::optional<korva::SaturationAlong> by =
+        korva::saturationAlongNamed(korva::c_interface::boundedText(along, along_length));
+    if (!by) {
+        refusedInto(korva::Outcome::unknownInputPair, count, liquid, liquid_outcomes);
+        refusedInto(korva::Outcome::unknownInputPair, count, vapour, vapour_outcomes);
+        return korva::c_interface::outcomeCode(korva::Outcome::unknownInputPair);
+    }
+    const korva::Units decoded = units;
+    const korva::SaturationRow row =
+        korva::saturationRowOf(*by, value, decoded, askedOf(properties, count).transport);
+    listedInto(row.liquid, decoded, properties, count, liquid, liquid_outcomes);
+    listedInto(row.vapour, decoded, properties, count, vapour, vapour_outcomes);
+    return korva::c_interface::outcomeCode(row.outcome);
+}
+
+}  // extern "C"
