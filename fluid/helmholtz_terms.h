@@ -121,9 +121,10 @@ inline FactorSlopes tauSlopesOfRow(int k, double tau) {
     return gaussTauSlopes(t, ResidualCoefficients::beta[k], ResidualCoefficients::gamma[k], tau);
 }
 
-// x^2 f''/f as the first and second derivative sums round it. A power's is
-// a (a - 1): for the density's integer d (1..4) the same bits as the general
-// form, for the tau rows' t the rounding those sums have always had.
+// x^2 f''/f as the first and second derivative sums round it: a power of
+// tau as a (a - 1), the rounding those sums have always had; every density
+// factor by the general form (for a power, an integer d of 1..4, it is
+// d (d - 1) exactly).
 inline double powerSecond(double a) { return a * (a - 1.0); }
 inline double factorSecond(const FactorSlopes& s) {
     return s.first * s.first - s.power - s.bend;

@@ -190,10 +190,9 @@ double arGauss_d(double delta, double tau) {
     return sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) { return rowGauss_d(k, delta, tau); });
 }
 
-static double rowGauss_dd(int k, double delta, double tau) {
-    const double delta2 = pow(delta, 2.0);
-    const double delta3 = pow(delta, 3.0);
-    const double delta4 = pow(delta, 4.0);
+// The powers of delta are formed once per sum, as arGauss_dd forms them.
+static double rowGauss_dd(int k, double delta, double tau, double delta2, double delta3,
+                          double delta4) {
     const double d = dOf(k);
     const double eta = ResidualCoefficients::eta[k];
     const double eps = ResidualCoefficients::epsilon[k];
@@ -203,28 +202,48 @@ static double rowGauss_dd(int k, double delta, double tau) {
     return HelmholtzTerms::gauss_dd(ResidualCoefficients::n[k], pow(delta, d - 2.0), pow(tau, ResidualCoefficients::t[k]), C2, G);
 }
 
-double arGauss_dd(double delta, double tau) {
-    return sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) { return rowGauss_dd(k, delta, tau); });
+static double rowGauss_dd(int k, double delta, double tau) {
+    return rowGauss_dd(k, delta, tau, pow(delta, 2.0), pow(delta, 3.0), pow(delta, 4.0));
 }
 
-static double rowGauss_ddd(int k, double delta, double tau) {
+double arGauss_dd(double delta, double tau) {
     const double delta2 = pow(delta, 2.0);
     const double delta3 = pow(delta, 3.0);
     const double delta4 = pow(delta, 4.0);
-    const double delta5 = pow(delta, 5.0);
-    const double delta6 = pow(delta, 6.0);
+    return sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) {
+        return rowGauss_dd(k, delta, tau, delta2, delta3, delta4);
+    });
+}
+
+static double rowGauss_ddd(int k, double delta, double tau, const double (&power)[7]) {
     const double d = dOf(k);
     const double eta = ResidualCoefficients::eta[k];
     const double eps = ResidualCoefficients::epsilon[k];
     const double G = gaussFactor(k, delta, tau);
     const double C3 = gaussBracket3(d, eta, eps, delta, pow(d, 2.0), pow(d, 3.0), pow(eta, 2.0),
-                                    pow(eta, 3.0), pow(eps, 2.0), pow(eps, 3.0), delta2, delta3,
-                                    delta4, delta5, delta6);
+                                    pow(eta, 3.0), pow(eps, 2.0), pow(eps, 3.0), power[2], power[3],
+                                    power[4], power[5], power[6]);
     return gauss_ddd(ResidualCoefficients::n[k], pow(delta, d - 3.0), pow(tau, ResidualCoefficients::t[k]), C3, G);
 }
 
+// delta^2 .. delta^6 (the first two entries unused).
+static void powersOf(double delta, double (&power)[7]) {
+    for (int i = 2; i <= 6; ++i) {
+        power[i] = pow(delta, static_cast<double>(i));
+    }
+}
+
+static double rowGauss_ddd(int k, double delta, double tau) {
+    double power[7] = {};
+    powersOf(delta, power);
+    return rowGauss_ddd(k, delta, tau, power);
+}
+
 double arGauss_ddd(double delta, double tau) {
-    return sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end, [&](int k) { return rowGauss_ddd(k, delta, tau); });
+    double power[7] = {};
+    powersOf(delta, power);
+    return sumRows(ResidualCoefficients::gaussBegin, ResidualCoefficients::end,
+                   [&](int k) { return rowGauss_ddd(k, delta, tau, power); });
 }
 
 static double rowGauss_t(int k, double delta, double tau) {
