@@ -3,20 +3,28 @@
 #include "fluid/coefficients.h"
 #include "fluid/constants.h"
 
-// One term of the residual Helmholtz energy, written once, from powers the
-// caller has already formed. Every evaluator (the named routines and any
-// faster path) goes through these, so the arithmetic of a term exists in one
-// place. The grouping by parentheses is the rounding order: keep it.
+// Each term of the reduced Helmholtz energy and its derivatives, from powers
+// and exponentials the caller has already formed: every evaluator goes
+// through these, so each formula exists in one place. The grouping by
+// parentheses is the rounding order: keep it.
+//
+// Two forms, each with its own users:
+// - the plain form, up to the second delta derivative and the first tau
+//   derivative: the fused evaluation and the test-only reference;
 //   pd   delta^d, delta^(d-1), ... as the derivative needs
 //   pt   tau^t, or tau^(t-1) for the tau derivative
+// - the scaled form, to the third derivatives in delta and tau: the converged
+//   engine (states/reduced_helmholtz.*, states/third_derivatives.*), where
+//   each factor of a term is known by the slopes of its logarithm.
 namespace korva::HelmholtzTerms {
 
 // A row's integer exponents d and l, as the doubles every term takes.
 inline double dOf(int k) { return static_cast<double>(ResidualCoefficients::d[k]); }
 inline double lOf(int k) { return static_cast<double>(ResidualCoefficients::l[k]); }
 
-// A family's sum: from 0, one row at a time, in increasing k. The order of
-// the additions is part of the rounding too, so every evaluator sums here.
+// A family's sum in the plain form: from 0, one row at a time, in increasing
+// k. The order of the additions is part of the rounding too, so those
+// evaluators all sum here (the engine's one walk is forEachResidualTerm).
 template <class Term>
 double sumRows(int begin, int end, Term term) {
     double sum = 0.0;
@@ -32,9 +40,6 @@ inline double poly_d(double n, double d, double pd1, double pt) { return (pd1 * 
 inline double poly_dd(double n, double d, double pd2, double pt) {
     return (pd2 * ((d * n) * (d - 1.0))) * pt;
 }
-inline double poly_ddd(double n, double d, double pd3, double pt) {
-    return (pd3 * (((d * n) * (d - 1.0)) * (d - 2.0))) * pt;
-}
 inline double poly_t(double n, double t, double pd, double pt1) { return (pd * (t * n)) * pt1; }
 
 // Exponential family: n * delta^d * tau^t * E with D = delta^l, E = exp(-D).
@@ -45,17 +50,8 @@ inline double exp_d(double n, double d, double l, double pd1, double pt, double 
 inline double expBracket2(double d, double l, double D, double d2, double l2, double D2) {
     return d2 - d - 2.0 * d * l * D - l2 * D + l * D + l2 * D2;
 }
-inline double expBracket3(double d, double l, double D, double d2, double d3, double l2,
-                          double l3, double D2, double D3) {
-    return d3 - 3.0 * d2 - 3.0 * d2 * l * D + 2.0 * d + 6.0 * d * l * D - 3.0 * d * l2 * D +
-           3.0 * d * l2 * D2 - l3 * D + 3.0 * l2 * D + 3.0 * l3 * D2 - 2.0 * l * D -
-           3.0 * l2 * D2 - l3 * D3;
-}
 inline double exp_dd(double n, double pd2, double pt, double B2, double E) {
     return (B2 * ((pd2 * n) * pt)) * E;
-}
-inline double exp_ddd(double n, double pd3, double pt, double B3, double E) {
-    return (B3 * ((pd3 * n) * pt)) * E;
 }
 inline double exp_t(double n, double t, double pd, double pt1, double E) {
     return E * ((pd * (t * n)) * pt1);
@@ -75,20 +71,8 @@ inline double gaussBracket2(double d, double eta, double eps, double delta, doub
     return d2 - d - 4.0 * d * eta * delta2 + 4.0 * d * eta * delta * eps - 2.0 * eta * delta2 +
            4.0 * eta2 * delta4 - 8.0 * eta2 * delta3 * eps + 4.0 * eta2 * delta2 * eps2;
 }
-inline double gaussBracket3(double d, double eta, double eps, double delta, double d2, double d3,
-                            double eta2, double eta3, double eps2, double eps3, double delta2,
-                            double delta3, double delta4, double delta5, double delta6) {
-    return d3 - 3.0 * d2 - 6.0 * d2 * eta * delta2 + 6.0 * d2 * eta * delta * eps + 2.0 * d -
-           6.0 * d * eta * delta * eps + 12.0 * d * eta2 * delta4 -
-           24.0 * d * eta2 * delta3 * eps + 12.0 * d * eta2 * delta2 * eps2 +
-           12.0 * eta2 * delta4 - 12.0 * eta2 * delta3 * eps - 8.0 * eta3 * delta6 +
-           24.0 * eta3 * delta5 * eps - 24.0 * eta3 * delta4 * eps2 + 8.0 * eta3 * delta3 * eps3;
-}
 inline double gauss_dd(double n, double pd2, double pt, double C2, double G) {
     return G * (C2 * ((pd2 * n) * pt));
-}
-inline double gauss_ddd(double n, double pd3, double pt, double C3, double G) {
-    return G * (C3 * ((pd3 * n) * pt));
 }
 inline double gauss_t(double n, double t, double beta, double gamma, double tau, double pd,
                       double pt1, double G) {
@@ -97,6 +81,69 @@ inline double gauss_t(double n, double t, double beta, double gamma, double tau,
 // The exponent: the negated product eta (delta - eps)^2, minus beta (tau - gamma)^2.
 inline double gaussExponent(double eta, double beta, double deltaShift2, double tauShift2) {
     return -(eta * deltaShift2) - beta * tauShift2;
+}
+
+// The scaled form. A term is n * delta^d exp(g(delta)) * tau^t exp(h(tau)),
+// and the engine wants x^i d^i/dx^i of it over the term (x = delta or tau).
+// Each factor f = x^a exp(phi) is known by its logarithm's scaled slopes:
+//   x (ln f)' = first = a + x phi'
+//   x^2 (ln f)'' = -power - bend, with power = a and bend = -x^2 phi''
+//   x^3 (ln f)''' = third = 2 a + x^3 phi'''
+struct FactorSlopes {
+    double first;
+    double power;
+    double bend;
+    double third;
+};
+
+// A power alone: the polynomial rows' delta^d, the tau^t of the rows
+// without a Gaussian.
+inline FactorSlopes powerSlopes(double a) { return {a, a, 0.0, 2.0 * a}; }
+// delta^d exp(-delta^l), D = delta^l.
+inline FactorSlopes expDensitySlopes(double d, double l, double D) {
+    return {d - l * D, d, l * (l - 1.0) * D, 2.0 * d - l * (l - 1.0) * (l - 2.0) * D};
+}
+// delta^d exp(-eta (delta - eps)^2), delta2 = delta * delta.
+inline FactorSlopes gaussDensitySlopes(double d, double eta, double eps, double delta,
+                                       double delta2) {
+    return {d - 2.0 * eta * delta * (delta - eps), d, 2.0 * eta * delta2, 2.0 * d};
+}
+// tau^t exp(-beta (tau - gamma)^2).
+inline FactorSlopes gaussTauSlopes(double t, double beta, double gamma, double tau) {
+    return {t - 2.0 * beta * tau * (tau - gamma), t, 2.0 * beta * (tau * tau), 2.0 * t};
+}
+// Row k's tau factor.
+inline FactorSlopes tauSlopesOfRow(int k, double tau) {
+    const double t = ResidualCoefficients::t[k];
+    if (k < ResidualCoefficients::gaussBegin) {
+        return powerSlopes(t);
+    }
+    return gaussTauSlopes(t, ResidualCoefficients::beta[k], ResidualCoefficients::gamma[k], tau);
+}
+
+// x^2 f''/f as the first and second derivative sums round it: a power of
+// tau as a (a - 1), the rounding those sums have always had; every density
+// factor by the general form (for a power, an integer d of 1..4, it is
+// d (d - 1) exactly).
+inline double powerSecond(double a) { return a * (a - 1.0); }
+inline double factorSecond(const FactorSlopes& s) {
+    return s.first * s.first - s.power - s.bend;
+}
+
+// The factor's three scaled derivatives over it, as the third derivative
+// sums form them: x f'/f = P1, x^2 f''/f = P2 + P1^2,
+// x^3 f'''/f = P3 + 3 P1 P2 + P1^3, P the logarithm's slopes. That second is
+// factorSecond's quantity rounded another way; both stay, as the answers
+// have always been rounded.
+struct ScaledFactor {
+    double first;
+    double second;
+    double third;
+};
+inline ScaledFactor scaledFactorOf(const FactorSlopes& s) {
+    const double P1 = s.first;
+    const double P2 = -s.power - s.bend;
+    return {P1, P2 + P1 * P1, s.third + 3.0 * P1 * P2 + P1 * (P1 * P1)};
 }
 
 // Family totals: exponential, then polynomial, then Gaussian.
@@ -117,6 +164,21 @@ inline double ideal_t(double tau, double E0) {
     namespace IC = IdealCoefficients;
     return ((IC::c0 - 1.0) / tau + IC::a2) +
            (((IC::u * IC::v) * E0) / FluidConstants::Tc) / (1.0 - E0);
+}
+// tau^2 alpha0_tt and tau^3 alpha0_ttt, with x = u / T = u tau / Tc and
+// E0 = exp(-x).
+inline double idealTau2_tt(double T, double E0) {
+    namespace IC = IdealCoefficients;
+    const double x = IC::u / T;
+    const double oneLessE0 = 1.0 - E0;
+    return -(IC::c0 - 1.0) - IC::v * (x * x) * E0 / (oneLessE0 * oneLessE0);
+}
+inline double idealTau3_ttt(double T, double E0) {
+    namespace IC = IdealCoefficients;
+    const double x = IC::u / T;
+    const double oneLessE0 = 1.0 - E0;
+    return 2.0 * (IC::c0 - 1.0) +
+           IC::v * (x * x * x) * E0 * (1.0 + E0) / (oneLessE0 * oneLessE0 * oneLessE0);
 }
 
 }  // namespace korva::HelmholtzTerms

@@ -11,39 +11,29 @@
 namespace korva {
 
 
-// delta^d and delta^l come from a table of the first four powers.
-static_assert(ResidualCoefficients::exponentsWithin(4, 2),
-              "a row's d or l lies outside the powers formed per density");
-
 namespace {
 
-// The scaled tau derivatives over each row's factor: constants t and
-// t (t - 1) in the rows without a Gaussian, functions of tau in the others.
+// The scaled tau derivatives over each row's factor: constants in the rows
+// without a Gaussian, functions of tau in the others.
 void fillSlopes(TemperatureTerms& tt) {
-    const double tau = tt.tau;
     for (int k = 0; k < ResidualCoefficients::gaussBegin; ++k) {
-        const double t = ResidualCoefficients::t[k];
-        tt.first[k] = t;
-        tt.second[k] = t * (t - 1.0);
+        const HelmholtzTerms::FactorSlopes slopes = HelmholtzTerms::tauSlopesOfRow(k, tt.tau);
+        tt.first[k] = slopes.first;
+        tt.second[k] = HelmholtzTerms::powerSecond(slopes.power);
     }
     for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
-        const double t = ResidualCoefficients::t[k];
-        const double shift = tau - ResidualCoefficients::gamma[k];
-        const double first = t - 2.0 * ResidualCoefficients::beta[k] * tau * shift;
-        tt.first[k] = first;
-        tt.second[k] = first * first - t - 2.0 * ResidualCoefficients::beta[k] * (tau * tau);
+        const HelmholtzTerms::FactorSlopes slopes = HelmholtzTerms::tauSlopesOfRow(k, tt.tau);
+        tt.first[k] = slopes.first;
+        tt.second[k] = HelmholtzTerms::factorSecond(slopes);
     }
 }
 
 // The ideal part from tau, ln tau, E0 and ln(1 - E0).
 void fillIdeal(TemperatureTerms& tt) {
-    namespace IC = IdealCoefficients;
     const double tau = tt.tau;
     tt.alpha0LessLogDelta = HelmholtzTerms::ideal(tau, 0.0, tt.logTau, tt.logOneLessE0);
     tt.tauAlpha0_t = tau * HelmholtzTerms::ideal_t(tau, tt.E0);
-    const double x = IC::u / tt.T;
-    const double oneLessE0 = 1.0 - tt.E0;
-    tt.tau2Alpha0_tt = -(IC::c0 - 1.0) - IC::v * (x * x) * tt.E0 / (oneLessE0 * oneLessE0);
+    tt.tau2Alpha0_tt = HelmholtzTerms::idealTau2_tt(tt.T, tt.E0);
 }
 
 // ln(1 + r) for |r| <= 1e-5 by its series to r^3: the rest is below
@@ -266,39 +256,18 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
 }
 
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTerms& dt) {
-    const double delta = dt.delta;
-    const std::array<double, 5> power = {1.0, delta, delta * delta, delta * delta * delta,
-                                         (delta * delta) * (delta * delta)};
     ReducedHelmholtz r;
-    const auto add = [&r, &tt](int k, double value, double first, double second) {
-        const double term = value * tt.factor[k];
-        r.alphaR += term;
-        r.deltaAlphaR_d += term * first;
-        r.delta2AlphaR_dd += term * second;
-        r.tauAlphaR_t += term * tt.first[k];
-        r.tau2AlphaR_tt += term * tt.second[k];
-        r.deltaTauAlphaR_dt += (term * first) * tt.first[k];
+    const auto add = [&r, &tt](int k, double term, const HelmholtzTerms::FactorSlopes& density)
+                         __attribute__((always_inline)) {
+        const TermDerivatives row = termDerivativesOf(tt, k, term, density);
+        r.alphaR += row.value;
+        r.deltaAlphaR_d += row.d;
+        r.delta2AlphaR_dd += row.dd;
+        r.tauAlphaR_t += row.t;
+        r.tau2AlphaR_tt += row.tt;
+        r.deltaTauAlphaR_dt += row.dt;
     };
-    for (int k = ResidualCoefficients::polyBegin; k < ResidualCoefficients::expBegin; ++k) {
-        const double d = ResidualCoefficients::d[k];
-        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]], d, d * (d - 1.0));
-    }
-    for (int k = ResidualCoefficients::expBegin; k < ResidualCoefficients::gaussBegin; ++k) {
-        const double d = ResidualCoefficients::d[k];
-        const double l = ResidualCoefficients::l[k];
-        const double D = power[ResidualCoefficients::l[k]];
-        const double first = d - l * D;
-        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]] * dt.expOfMinusPower[ResidualCoefficients::l[k]], first,
-            first * first - d - l * (l - 1.0) * D);
-    }
-    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
-        const double d = ResidualCoefficients::d[k];
-        const double eta = ResidualCoefficients::eta[k];
-        const double shift = delta - ResidualCoefficients::epsilon[k];
-        const double first = d - 2.0 * eta * delta * shift;
-        add(k, ResidualCoefficients::n[k] * power[ResidualCoefficients::d[k]] * dt.gaussian[k], first,
-            first * first - d - 2.0 * eta * power[2]);
-    }
+    forEachResidualTerm(tt, dt, add);
     r.alpha0 = dt.logDelta + tt.alpha0LessLogDelta;
     r.tauAlpha0_t = tt.tauAlpha0_t;
     r.tau2Alpha0_tt = tt.tau2Alpha0_tt;

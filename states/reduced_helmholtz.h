@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fluid/coefficients.h"
+#include "fluid/helmholtz_terms.h"
 
 namespace korva {
 
@@ -11,7 +12,7 @@ namespace korva {
 // temperature and reused at every density a solver tries there. Each term is
 // n delta^d exp(g(delta)) tau^t exp(h(tau)), its derivatives in the scaled
 // forms delta^i tau^j d^(i+j)/d delta^i d tau^j, which is where the
-// properties need them.
+// properties need them; each factor's slopes are fluid/helmholtz_terms.h's.
 
 // What depends on the temperature alone.
 struct TemperatureTerms {
@@ -89,5 +90,59 @@ struct ReducedHelmholtz {
 // delta = rho / Dc, rho in mol/dm3; delta > 0.
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta);
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTerms& dt);
+
+// delta^d and delta^l come from a table of the first four powers.
+static_assert(ResidualCoefficients::exponentsWithin(4, 2),
+              "a row's d or l lies outside the powers formed per density");
+
+// The rows' walk both the derivative sums make (reducedHelmholtzOf and
+// reducedThirdDerivativesOf), from row 0 in increasing k: each row's term
+// n delta^d exp(g) tau^t exp(h) and its density factor's slopes go to
+// `visit`. Inlined whole, walk and visit, so that the sums stay in registers
+// as in loops written out.
+template <class Visit>
+[[gnu::always_inline]] inline void forEachResidualTerm(const TemperatureTerms& tt,
+                                                       const DensityTerms& dt, Visit visit) {
+    namespace RC = ResidualCoefficients;
+    using HelmholtzTerms::dOf;
+    using HelmholtzTerms::lOf;
+    const double delta = dt.delta;
+    const std::array<double, 5> power = {1.0, delta, delta * delta, delta * delta * delta,
+                                         (delta * delta) * (delta * delta)};
+    for (int k = RC::polyBegin; k < RC::expBegin; ++k) {
+        visit(k, RC::n[k] * power[RC::d[k]] * tt.factor[k], HelmholtzTerms::powerSlopes(dOf(k)));
+    }
+    for (int k = RC::expBegin; k < RC::gaussBegin; ++k) {
+        visit(k, RC::n[k] * power[RC::d[k]] * dt.expOfMinusPower[RC::l[k]] * tt.factor[k],
+              HelmholtzTerms::expDensitySlopes(dOf(k), lOf(k), power[RC::l[k]]));
+    }
+    for (int k = RC::gaussBegin; k < RC::end; ++k) {
+        visit(k, RC::n[k] * power[RC::d[k]] * dt.gaussian[k] * tt.factor[k],
+              HelmholtzTerms::gaussDensitySlopes(dOf(k), RC::eta[k], RC::epsilon[k], delta,
+                                                 power[2]));
+    }
+}
+
+// One row's term and its scaled derivatives to the second, as
+// reducedHelmholtzOf adds them.
+struct TermDerivatives {
+    double value;
+    double d;
+    double dd;
+    double t;
+    double tt;
+    double dt;
+};
+[[gnu::always_inline]] inline TermDerivatives termDerivativesOf(
+    const TemperatureTerms& tt, int k, double term, const HelmholtzTerms::FactorSlopes& density) {
+    const double first = density.first;
+    const double second = HelmholtzTerms::factorSecond(density);
+    return {term,
+            term * first,
+            term * second,
+            term * tt.first[k],
+            term * tt.second[k],
+            (term * first) * tt.first[k]};
+}
 
 }  // namespace korva

@@ -18,4 +18,20 @@ struct ReducedThirdDerivatives {
 
 ReducedThirdDerivatives reducedThirdDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt);
 
+// One row's share of the residual ones, as reducedThirdDerivativesOf adds
+// them, from the row's term and density slopes (forEachResidualTerm).
+struct TermThirdDerivatives {
+    double ddd;
+    double ddt;
+    double dtt;
+    double ttt;
+};
+[[gnu::always_inline]] inline TermThirdDerivatives termThirdDerivativesOf(
+    double tau, int k, double term, const HelmholtzTerms::FactorSlopes& density) {
+    using HelmholtzTerms::scaledFactorOf;
+    const HelmholtzTerms::ScaledFactor d = scaledFactorOf(density);
+    const HelmholtzTerms::ScaledFactor t = scaledFactorOf(HelmholtzTerms::tauSlopesOfRow(k, tau));
+    return {term * d.third, term * d.second * t.first, term * d.first * t.second, term * t.third};
+}
+
 }  // namespace korva

@@ -34,4 +34,9 @@ double alphaR_dd(double delta, double tau);
 double alphaR_ddd(double delta, double tau);
 double alphaR_t(double delta, double tau);
 
+// Row k's own term (0..16) in its family's sum above, and its derivatives,
+// named as the routines' suffixes.
+enum class RowDerivative { term, d, dd, ddd, t };
+double residualRow(RowDerivative which, int k, double delta, double tau);
+
 }  // namespace korva
