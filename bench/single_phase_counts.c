@@ -4,6 +4,10 @@
  *   valgrind --tool=callgrind --toggle-collect=measured_tp single_phase_counts tp
  *   valgrind --tool=callgrind --toggle-collect=measured_ph single_phase_counts ph
  *
+ * or, with "time" after the mode, the fastest of 15 passes over the states in
+ * ns per call (the rounds of scripts/count-single-phase.sh alternate the two
+ * trees' programs and take the median).
+ *
  * Compiled against each tree's korva.h and libkorva by
  * scripts/count-single-phase.sh, so both run the same states. The states:
  * compressed liquid 170-420 K from twice the vapour pressure to 50 MPa,
@@ -11,11 +15,15 @@
  * 64 of each; for (p, h) their enthalpies as the tree answers them, found
  * (with one warm-up call each, which builds any table) before counting starts.
  * Prints the states' count and a checksum of the answers' bits. */
+/* clock_gettime under -std=c11 */
+#define _POSIX_C_SOURCE 199309L
+
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include "korva.h"
 
@@ -73,19 +81,34 @@ __attribute__((noinline)) void measured_ph(void) {
     }
 }
 
+static double seconds(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + 1e-9 * (double)now.tv_nsec;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2 || (strcmp(argv[1], "tp") != 0 && strcmp(argv[1], "ph") != 0)) {
-        fprintf(stderr, "usage: single_phase_counts tp|ph\n");
+    const int timed = argc == 3 && strcmp(argv[2], "time") == 0;
+    if ((argc != 2 && !timed) || (strcmp(argv[1], "tp") != 0 && strcmp(argv[1], "ph") != 0)) {
+        fprintf(stderr, "usage: single_phase_counts tp|ph [time]\n");
         return 2;
     }
     makeStates();
     const int tp = strcmp(argv[1], "tp") == 0;
     double warm;
     korva_property(KORVA_PROPERTY_T, KORVA_PAIR_PH, p_[0], h_[0], 7, &warm);
-    if (tp) {
-        measured_tp();
-    } else {
-        measured_ph();
+    double fastest = 1e300;
+    for (int pass = 0; pass < (timed ? 15 : 1); ++pass) {
+        const double started = seconds();
+        for (int sweep = 0; sweep < (timed ? 20 : 1); ++sweep) {
+            if (tp) {
+                measured_tp();
+            } else {
+                measured_ph();
+            }
+        }
+        const double took = (seconds() - started) / (20.0 * STATES);
+        fastest = took < fastest ? took : fastest;
     }
     uint64_t hash = 14695981039346656037ull;
     const unsigned char* bytes = (const unsigned char*)out_;
@@ -97,6 +120,10 @@ int main(int argc, char** argv) {
             fail(tp ? "H from (T, p)" : "T from (p, h)", -1, T_[k], p_[k]);
         }
     }
-    printf("%d states, checksum %016llx\n", STATES, (unsigned long long)hash);
+    if (timed) {
+        printf("%.1f ns per call\n", 1e9 * fastest);
+    } else {
+        printf("%d states, checksum %016llx\n", STATES, (unsigned long long)hash);
+    }
     return 0;
 }
