@@ -16,6 +16,8 @@ needs=(
   # The elementary functions' table generator (elementary/make_tables.py) and its check.
   "/usr/lib/python3/dist-packages/mpmath/__init__.py python3-mpmath"
   "/usr/bin/clang-tidy clang-tidy"
+  # Instruction counts of the benchmarks (scripts/count-single-phase.sh).
+  "/usr/bin/valgrind valgrind"
   # The checks of generated files on an emulated older processor (scripts/test-emulated.sh).
   "/usr/bin/qemu-x86_64 qemu-user"
   # The Python module, its tests, the Dask sweep and the offline wheel install.

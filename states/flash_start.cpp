@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "elementary/elementary.h"
@@ -91,6 +92,9 @@ struct Saturated {
 struct Branch {
     const Knot* knots;
     std::size_t count;
+    // A knot's index on the branch less that of its temperature among
+    // `knotTemperatures` (where no knot was left out).
+    std::ptrdiff_t shift = 0;
 };
 
 // One isobar: below the critical pressure its liquid knots, then its vapour
@@ -103,9 +107,15 @@ struct Isobar {
     std::array<Knot, KnotTemperatures::capacity + 2> knots{};
     std::size_t liquidCount = 0;
     std::size_t count = 0;
+    // Where among `knotTemperatures` the vapour's first knot above its
+    // saturated phase lies.
+    std::size_t vapourFirst = 0;
 
     [[nodiscard]] Branch liquid() const { return Branch{knots.data(), liquidCount}; }
-    [[nodiscard]] Branch vapour() const { return Branch{knots.data() + liquidCount, count - liquidCount}; }
+    [[nodiscard]] Branch vapour() const {
+        return Branch{knots.data() + liquidCount, count - liquidCount,
+                      1 - static_cast<std::ptrdiff_t>(vapourFirst)};
+    }
     void add(const Knot& k) { knots[count++] = k; }
 };
 
@@ -135,6 +145,11 @@ constexpr double nearBelow_kPa = 0.8 * EquationCriticalPoint::p_kPa;
 constexpr double belowHighest_kPa = 0.97 * EquationCriticalPoint::p_kPa;
 constexpr double aboveLowest_kPa = 1.02 * EquationCriticalPoint::p_kPa;
 constexpr double aboveHighest_kPa = EngineRange::pmax_kPa;
+// Where the density start does not answer (below).
+constexpr double criticalBoxTmin_K = 420.0;
+constexpr double criticalBoxTmax_K = 500.0;
+constexpr double criticalBoxPmin_kPa = 0.5 * EquationCriticalPoint::p_kPa;
+constexpr double criticalBoxPmax_kPa = 2.0 * EquationCriticalPoint::p_kPa;
 constexpr double belowStep = 0.125;
 constexpr double middleBelowStep = 0.03;
 constexpr double nearBelowStep = 0.01;
@@ -144,7 +159,7 @@ constexpr double aboveStep = 0.1;
 // too near the saturation line for stateOfTP to answer that branch is left
 // out).
 bool addKnot(Isobar& isobar, double T, double p, Phase wanted) {
-    const State s = stateOfTP(T, p);
+    const State s = stateOfTPFromTheLine(T, p);
     const bool stated = s.status == Status::ok || s.status == Status::extrapolated;
     const bool onBranch = s.phase == wanted || s.phase == Phase::supercritical;
     if (!stated || !onBranch || !std::isfinite(s.cp) || !std::isfinite(s.expansivity)) {
@@ -198,8 +213,10 @@ void fillBelow(Isobar& isobar, double p) {
     isobar.add(knotOf(sat.liquid));
     isobar.liquidCount = isobar.count;
     isobar.add(knotOf(sat.vapour));
+    isobar.vapourFirst = knotTemperatures.count;
     for (std::size_t j = 0; j < knotTemperatures.count; ++j) {
         if (knotTemperatures.T[j] > sat.T + clear) {
+            isobar.vapourFirst = std::min(isobar.vapourFirst, j);
             addKnot(isobar, knotTemperatures.T[j], p, Phase::vapour);
         }
     }
@@ -264,7 +281,7 @@ struct Estimate {
 
 // T and ln rho at the value along one isobar's branch: cubic (Hermite) in the
 // value between knots, straight on from the last knot beyond the ends.
-Estimate alongBranch(Branch branch, double value, Caloric given) {
+Estimate alongBranch(Branch branch, double value, Caloric given, std::size_t& hint) {
     const Knot* knots = branch.knots;
     const auto straightFrom = [&](const Knot& k) {
         const double dT = (value - caloricOf(k, given)) * temperatureSlope(k, given);
@@ -277,16 +294,22 @@ Estimate alongBranch(Branch branch, double value, Caloric given) {
     if (!(value < caloricOf(last, given))) {
         return straightFrom(last);
     }
-    // The knot below the value, by halving [lo, lo + n] (its ends' values on
-    // either side of it) without a branch: which half holds the value is a
-    // coin toss to the processor. The halves overlap where n is odd.
-    std::size_t lo = 0;
-    std::size_t n = branch.count - 1;
-    while (n > 1) {
-        const std::size_t half = n / 2;
-        lo = caloricOf(knots[lo + half], given) <= value ? lo + half : lo;
-        n -= half;
+    // The knot below the value: where the isobar before found it (the
+    // isobars' knots lie at the same temperatures, so mostly at the same
+    // place), else by halving [lo, lo + n] (its ends' values on either side
+    // of it) without a branch: which half holds the value is a coin toss to
+    // the processor. The halves overlap where n is odd.
+    std::size_t lo = std::min(hint, branch.count - 2);
+    if (!(caloricOf(knots[lo], given) <= value && value < caloricOf(knots[lo + 1], given))) {
+        lo = 0;
+        std::size_t n = branch.count - 1;
+        while (n > 1) {
+            const std::size_t half = n / 2;
+            lo = caloricOf(knots[lo + half], given) <= value ? lo + half : lo;
+            n -= half;
+        }
     }
+    hint = lo;
     const Knot& a = knots[lo];
     const Knot& b = knots[lo + 1];
     const double width = caloricOf(b, given) - caloricOf(a, given);
@@ -335,10 +358,11 @@ template <class Grid>
 Estimate between(const Grid& grid, const Place& at, bool liquidBranch, double value,
                  Caloric given) {
     Estimate sum{0.0, 0.0};
+    std::size_t hint = 0;
     for (int j = 0; j < 4; ++j) {
         const Isobar& isobar = nodeAt(grid, at, j);
         const Estimate e =
-            alongBranch(liquidBranch ? isobar.liquid() : isobar.vapour(), value, given);
+            alongBranch(liquidBranch ? isobar.liquid() : isobar.vapour(), value, given, hint);
         sum.T += at.weight[static_cast<std::size_t>(j)] * e.T;
         sum.lnRho += at.weight[static_cast<std::size_t>(j)] * e.lnRho;
     }
@@ -435,6 +459,74 @@ std::optional<FlashStart> startBelow(const SaturatedGrid& satGrid, const KnotGri
                       saturatedAt(satGrid, below, &Saturated::rhoVap)};
 }
 
+// The index among `knotTemperatures` of the last knot temperature at or below
+// T (0 below the first).
+std::size_t knotTemperatureBelow(double T) {
+    std::size_t lo = 0;
+    std::size_t n = knotTemperatures.count - 1;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        lo = knotTemperatures.T[lo + half] <= T ? lo + half : lo;
+        n -= half;
+    }
+    return lo;
+}
+
+// ln rho at T along one isobar's branch: cubic (Hermite) in T between knots,
+// with the slope -expansivity; NaN outside the branch's knots. `below` is
+// knotTemperatureBelow(T): on most branches the knot below T sits at that
+// index less the branch's shift, which is checked, and otherwise searched.
+double lnRhoAlongBranch(Branch branch, double T, std::size_t below) {
+    const Knot* knots = branch.knots;
+    if (branch.count < 2 || !(T >= knots[0].T && T <= knots[branch.count - 1].T)) {
+        return notANumber;
+    }
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(branch.count) - 2;
+    std::size_t lo = static_cast<std::size_t>(
+        std::clamp(static_cast<std::ptrdiff_t>(below) + branch.shift, std::ptrdiff_t{0}, last));
+    if (!(knots[lo].T <= T && T < knots[lo + 1].T)) {
+        lo = 0;
+        std::size_t n = branch.count - 1;
+        while (n > 1) {
+            const std::size_t half = n / 2;
+            lo = knots[lo + half].T <= T ? lo + half : lo;
+            n -= half;
+        }
+    }
+    const Knot& a = knots[lo];
+    const Knot& b = knots[lo + 1];
+    const double width = b.T - a.T;
+    const double t = (T - a.T) / width;
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double h00 = 2.0 * t3 - 3.0 * t2 + 1.0;
+    const double h10 = t3 - 2.0 * t2 + t;
+    const double h01 = -2.0 * t3 + 3.0 * t2;
+    const double h11 = t3 - t2;
+    return h00 * a.lnRho - h10 * a.expansivity * width + h01 * b.lnRho -
+           h11 * b.expansivity * width;
+}
+
+// ln rho at (T, ln p) across the four isobars of the grid that hold p, each
+// on the branch asked for; NaN where one of them does not reach T on it (next
+// to the saturation line, where the neighbouring isobars' branches end at
+// other temperatures).
+template <class Grid>
+double lnRhoBetween(const Grid& grid, double lnP, double T, bool liquidBranch) {
+    const Place at = placeOf(grid, lnP);
+    if (!allUsable(grid, at)) {
+        return notANumber;
+    }
+    const std::size_t below = knotTemperatureBelow(T);
+    double sum = 0.0;
+    for (int j = 0; j < 4; ++j) {
+        const Isobar& isobar = nodeAt(grid, at, j);
+        sum += at.weight[static_cast<std::size_t>(j)] *
+               lnRhoAlongBranch(liquidBranch ? isobar.liquid() : isobar.vapour(), T, below);
+    }
+    return sum;
+}
+
 }  // namespace
 
 std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
@@ -459,6 +551,34 @@ std::optional<FlashStart> flashStartOf(double p, double value, Caloric given) {
         return startBelow(t.middleBelow, t.below, lnP, value, given);
     }
     return startBelow(t.below, t.below, lnP, value, given);
+}
+
+double densityStartOf(double T, double p, Phase phase) {
+    if (!(p > 0.0) || !(T > 0.0)) {
+        return notANumber;
+    }
+    // Around the critical point the density changes too fast along the
+    // isobars for the knots: the start would be no better than the
+    // saturation line's.
+    if (T > criticalBoxTmin_K && T < criticalBoxTmax_K && p > criticalBoxPmin_kPa &&
+        p < criticalBoxPmax_kPa) {
+        return notANumber;
+    }
+    const Table& t = table();
+    const double lnP = elementary::log(p);
+    double lnRho = notANumber;
+    if (placeOf(t.above, lnP).first >= 0) {
+        lnRho = lnRhoBetween(t.above, lnP, T, true);
+    } else if (phase == Phase::liquid || phase == Phase::vapour || phase == Phase::supercritical) {
+        // Below the critical pressure the vapour branch runs on above Tc.
+        const bool liquid = phase == Phase::liquid;
+        if (t.nearBelow.count > 0 && lnP >= t.nearBelow.lnP0) {
+            lnRho = lnRhoBetween(t.nearBelow, lnP, T, liquid);
+        } else {
+            lnRho = lnRhoBetween(t.below, lnP, T, liquid);
+        }
+    }
+    return std::isnan(lnRho) ? notANumber : elementary::exp(lnRho);
 }
 
 }  // namespace korva

@@ -38,6 +38,19 @@ struct FlashStart {
 // table's pressures.
 std::optional<FlashStart> flashStartOf(double p, double value, Caloric given);
 
+// A start for the density (mol/dm3) of the (T, p) state on the side `phase`
+// (liquid, vapour, or supercritical) from the same table: its knots' ln rho,
+// cubic in T along each isobar, across isobars in ln p; within about 1e-5 of
+// the state where it answers, NaN where it does not (next to the saturation
+// line, near the critical pressure, beyond the table). Only a start: the
+// Newton steps on the equation decide every bit.
+double densityStartOf(double T, double p, Phase phase);
+
+// The (T, p) state as stateOfTP answers it, its density steps started from
+// the saturation line's series and the correlations alone: what the table is
+// built from.
+State stateOfTPFromTheLine(double T, double p);
+
 // The margin, in kJ/kg, by which an enthalpy must lie beyond a saturated
 // phase's (as the table gives it) for the table to name its side outright;
 // for an entropy this over the saturation temperature. The table's saturated

@@ -3,6 +3,7 @@
 
 #include "fluid/constants.h"
 #include "states/density_on_branch.h"
+#include "states/flash_start.h"
 #include "states/near_critical.h"
 #include "states/range.h"
 #include "states/saturation_line.h"
@@ -56,13 +57,14 @@ double nearCriticalDensity(const TemperatureTerms& tt, double p, const Coexisten
                   : densityBetween(tt, p, 0.0, line.rhoV, line.rhoV);
 }
 
-}  // namespace
-
 // The phase follows the equation's own vapour pressure, from its series.
 // Within the series' error of it both phases are solved and the one of lower
 // Gibbs energy is the state, which is the same test without solving the
 // equilibrium; a tie is vapour, as in the correlation-based functions.
-State stateOfTP(double T, double p) {
+// Where the side is clear, the start table's density (`fromTable`) starts the
+// steps if it reaches the state and lies on the side's part of the isotherm:
+// one or two steps from it instead of a handful from the saturated density.
+State stateOfTPStarted(double T, double p, bool fromTable) {
     if (!bothFinite(T, p)) {
         return stateWithout(Status::notFinite);
     }
@@ -77,8 +79,13 @@ State stateOfTP(double T, double p) {
     DensityTerms last;
     const double belowCritical = belowCriticalPoint(T);
     if (!(belowCritical > 0.0)) {
+        const double tabled = fromTable ? densityStartOf(T, p, Phase::supercritical)
+                                        : std::numeric_limits<double>::quiet_NaN();
         rho = densityOnBranch(tt, p, Branch::supercritical,
-                              startingDensity(tt, p, Branch::supercritical), &last);
+                              tabled > 0.0 && tabled < 5.0 * Dc
+                                  ? tabled
+                                  : startingDensity(tt, p, Branch::supercritical),
+                              &last);
         phase = Phase::supercritical;
     } else if (belowCritical <= nearCriticalSpan_K || T >= Tc) {
         rho = nearCriticalDensity(tt, p, coexistenceOfT(T), phase);
@@ -86,24 +93,30 @@ State stateOfTP(double T, double p) {
         // The saturated densities start each branch's steps: near the vapour
         // pressure they are a step or two from the root.
         const Coexistence line = coexistenceOfT(T);
-        const auto liquidDensity = [&] {
-            return densityOnBranch(tt, p, Branch::liquid, line.rhoL, line.rhoL, &last);
+        const auto liquidDensity = [&](double tabled) {
+            // The liquid's root lies above the saturated liquid's density.
+            const double start = tabled > line.rhoL && tabled < 5.0 * Dc ? tabled : line.rhoL;
+            return densityOnBranch(tt, p, Branch::liquid, start, line.rhoL, &last);
         };
         // Between the ideal gas and the saturated vapour scaled to p (Z falls
-        // with p along the isotherm).
-        const auto vapourDensity = [&] {
-            const double start = std::fmax(p / (Rgas * T), line.rhoV * (p / line.p));
+        // with p along the isotherm); the vapour's root lies below the
+        // saturated vapour's density.
+        const auto vapourDensity = [&](double tabled) {
+            const double start = tabled > 0.0 && tabled < line.rhoV
+                                     ? tabled
+                                     : std::fmax(p / (Rgas * T), line.rhoV * (p / line.p));
             return densityOnBranch(tt, p, Branch::vapour, start, line.rhoV, &last);
         };
+        const double none = std::numeric_limits<double>::quiet_NaN();
         if (p > line.p * (1.0 + seriesMargin)) {
-            rho = liquidDensity();
+            rho = liquidDensity(fromTable ? densityStartOf(T, p, Phase::liquid) : none);
             phase = Phase::liquid;
         } else if (p < line.p * (1.0 - seriesMargin)) {
-            rho = vapourDensity();
+            rho = vapourDensity(fromTable ? densityStartOf(T, p, Phase::vapour) : none);
             phase = Phase::vapour;
         } else {
-            const double liquid = liquidDensity();
-            const double vapour = vapourDensity();
+            const double liquid = liquidDensity(none);
+            const double vapour = vapourDensity(none);
             const auto gibbs = [&tt](double rho) {
                 return SinglePhase::reducedGibbsLessIdeal(rho / Dc,
                                                           reducedHelmholtzOf(tt, rho / Dc));
@@ -125,5 +138,11 @@ State stateOfTP(double T, double p) {
     holdPressure(s, p);
     return stableOrNone(s);
 }
+
+}  // namespace
+
+State stateOfTP(double T, double p) { return stateOfTPStarted(T, p, true); }
+
+State stateOfTPFromTheLine(double T, double p) { return stateOfTPStarted(T, p, false); }
 
 }  // namespace korva

@@ -185,3 +185,52 @@ TEST(FlashStart, AnswersNothingWhereItDoesNotReach) {
     }
     EXPECT_FALSE(flashStartOf(100.0, nan, Caloric::enthalpy).has_value());
 }
+
+// The same table starts the density of a (T, p) state, on the side the
+// saturation line's series names. Where it answers (every one-phase region
+// but the box around the critical point, within a few percent of the
+// critical pressure and next to the saturation line) it lies within 5e-4 of
+// the density (2.1e-4 seen, next to that box), and for 95 % of the states
+// within 1e-6, so that one or two Newton steps settle. The steps, not the
+// start, decide the answer: started from the saturation line instead, the
+// state is the same root of the equation, within the rounding noise of its
+// pressure (6.6e-15 seen, next to the critical point).
+TEST(FlashStart, StartsTheDensityOfATemperatureAndPressure) {
+    int started = 0;
+    int close = 0;
+    int states = 0;
+    for (double lnP = elementary::log(3e-4); lnP < elementary::log(50000.0); lnP += 0.093) {
+        const double p = elementary::exp(lnP);
+        for (double T = 166.0; T < 1000.0; T += 7.3) {
+            const State s = stateOfTP(T, p);
+            if (s.status != Status::ok && s.status != Status::extrapolated) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "T " << show(T) << " K, p " << show(p) << " kPa, "
+                                            << phaseText(s.phase));
+            ++states;
+            const State fromTheLine = stateOfTPFromTheLine(T, p);
+            EXPECT_EQ(fromTheLine.phase, s.phase);
+            EXPECT_LE(std::fabs(fromTheLine.rho - s.rho), 1e-13 * s.rho) << show(fromTheLine.rho);
+            const double rho = s.rho / FluidConstants::Mw;
+            const double start = densityStartOf(T, p, s.phase);
+            if (std::isnan(start)) {
+                continue;
+            }
+            ++started;
+            EXPECT_LE(std::fabs(start - rho), 5e-4 * rho) << show(start);
+            close += std::fabs(start - rho) <= 1e-6 * rho ? 1 : 0;
+        }
+    }
+    EXPECT_GT(started, 9 * states / 10);
+    EXPECT_GT(close, 95 * started / 100);
+    // Nothing around the critical point, within a few percent of the critical
+    // pressure, beyond the table's pressures or temperatures, or for no number.
+    const double pc = EquationCriticalPoint::p_kPa;
+    for (const double p : {1e-6, 2e-4, pc, 0.99 * pc, 1.01 * pc, 60000.0, 0.0, -1.0}) {
+        EXPECT_TRUE(std::isnan(densityStartOf(300.0, p, Phase::liquid))) << show(p);
+    }
+    EXPECT_TRUE(std::isnan(densityStartOf(450.0, 2500.0, Phase::supercritical)));
+    EXPECT_TRUE(std::isnan(densityStartOf(1200.0, 100.0, Phase::vapour)));
+    EXPECT_TRUE(std::isnan(densityStartOf(std::numeric_limits<double>::quiet_NaN(), 100.0, Phase::vapour)));
+}

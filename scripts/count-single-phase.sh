@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Instructions per korva_property call over one-phase states, two built trees
+# side by side (callgrind counts, which do not depend on the machine's load):
+#
+#   scripts/count-single-phase.sh BEFORE_TREE AFTER_TREE [ROUNDS]
+#
+# bench/single_phase_counts.c (from this checkout, so both trees run the same
+# states) is compiled against each tree's korva.h and libkorva
+# (build/release/c_library/include, build/release/dist) and run under
+# valgrind --tool=callgrind, counting only its loop of calls: H from (T, p)
+# and T from (p, h) over 192 liquid, vapour and supercritical states. Then,
+# ROUNDS times (default 5), each tree's program times the same calls (the
+# fastest of its passes), the trees alternating which goes first; the table
+# gives the median ns per call and after/before beside the counts.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+say() { echo "count-single-phase: $*" >&2; }
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: scripts/count-single-phase.sh BEFORE_TREE AFTER_TREE [ROUNDS] (each with build/release built)" >&2
+  exit 2
+fi
+rounds=${3:-5}
+if ! [[ $rounds =~ ^[1-9][0-9]*$ ]]; then
+  echo "count-single-phase: ROUNDS must be a whole number from 1, not '$rounds'" >&2
+  exit 2
+fi
+for tool in cc valgrind; do
+  if ! command -v $tool >/dev/null; then
+    say "no $tool; install it (scripts/setup.sh)"
+    exit 1
+  fi
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+declare -A count=()
+for side in before after; do
+  tree=$([ $side = before ] && echo "$1" || echo "$2")
+  r=$tree/build/release
+  if [ ! -f "$r/c_library/include/korva.h" ] || [ ! -e "$r/dist/libkorva.so" ]; then
+    say "no korva.h or libkorva.so in $r; build them: cmake --build $r -j2 --target korva"
+    exit 1
+  fi
+  lib=$(cd "$r/dist" && pwd)
+  cc -O2 -std=c11 -Wall -Wextra -Wpedantic -ffp-contract=off "$here/bench/single_phase_counts.c" \
+    -I"$r/c_library/include" -L"$lib" -lkorva -lm -Wl,-rpath,"$lib" -o "$scratch/counts-$side"
+  for mode in tp ph; do
+    say "$side: $mode under callgrind"
+    valgrind --tool=callgrind --callgrind-out-file="$scratch/out-$side-$mode" \
+      --toggle-collect="measured_$mode" "$scratch/counts-$side" $mode >"$scratch/answer-$side-$mode" 2>"$scratch/log-$side-$mode" \
+      || { cat "$scratch/log-$side-$mode" >&2; exit 1; }
+    count[$side-$mode]=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/log-$side-$mode")
+  done
+done
+for round in $(seq 1 "$rounds"); do
+  say "timing, round $round of $rounds"
+  order="before after"
+  [ $((round % 2)) -eq 0 ] && order="after before"
+  for side in $order; do
+    for mode in tp ph; do
+      "$scratch/counts-$side" $mode time | sed -n 's/^\([0-9.]*\) ns per call$/\1/p' >>"$scratch/ns-$side-$mode"
+    done
+  done
+done
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+states=$(sed -n 's/^\([0-9]*\) states.*/\1/p' "$scratch/answer-after-tp")
+echo "| call | before instructions/call | after instructions/call | after / before | before ns/call | after ns/call | after / before |"
+echo "|---|---:|---:|---:|---:|---:|---:|"
+for mode in tp ph; do
+  name=$([ $mode = tp ] && echo 'H from (T, p)' || echo 'T from (p, h)')
+  awk -v n="$states" -v b="${count[before-$mode]}" -v a="${count[after-$mode]}" -v name="$name" \
+    -v tb="$(median "$scratch/ns-before-$mode")" -v ta="$(median "$scratch/ns-after-$mode")" \
+    'BEGIN { printf "| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.3f |\n", name, b / n, a / n, a / b, tb, ta, ta / tb }'
+done
