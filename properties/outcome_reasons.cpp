@@ -317,21 +317,35 @@ std::string unknownPairText(std::string_view code) { return withGiven(Outcome::u
 #define KORVA_INPUT_LETTER(letter, help, quantity) #letter
 #define KORVA_INPUT_NAME_TEXT(letter, help, quantity) #letter " (" help "), "
 
-// PropertyOf names each input by its letter, spaces around it aside.
-bool isInputName(std::string_view name) {
-    const std::size_t first = name.find_first_not_of(' ');
-    const std::size_t last = name.find_last_not_of(' ');
-    if (first == std::string_view::npos || first != last) {
+// A name of one character, spaces around it aside, that is no input's
+// letter: PropertyOf's "Q", or a letter of a pair's code ("QH").
+bool isUnknownLetter(std::string_view name) {
+    name = trimmed(name);
+    if (name.size() != 1) {
         return false;
     }
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[first])));
-    return std::string_view(KORVA_INPUTS(KORVA_INPUT_LETTER)).find(letter) != std::string_view::npos;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return std::string_view(KORVA_INPUTS(KORVA_INPUT_LETTER)).find(letter) == std::string_view::npos;
 }
 
 std::string unknownInputText(std::string_view name) {
     std::string inputs = KORVA_INPUTS(KORVA_INPUT_NAME_TEXT);
     inputs.resize(inputs.size() - 2);
-    return "unknown input '" + std::string(name) + "': name each input by its letter, in any case: " + inputs;
+    return "unknown input '" + std::string(name) + "': an input is one of the letters " + inputs + ", in any case";
+}
+
+// An unknown pair's sentence, naming the letter that is no input where its
+// code is two characters and one of them is none.
+std::string unknownPairOrInputText(std::string_view code) {
+    const std::string_view trimmedCode = trimmed(code);
+    if (trimmedCode.size() == 2) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (isUnknownLetter(trimmedCode.substr(k, 1))) {
+                return unknownInputText(trimmedCode.substr(k, 1));
+            }
+        }
+    }
+    return unknownPairText(code);
 }
 
 }  // namespace
@@ -413,7 +427,7 @@ std::string reasonOfCall(std::string_view output, std::string_view pairCode, dou
     }
     const std::optional<InputPairCode> code = inputPairCoded(pairCode);
     if (!code) {
-        return unknownPairText(pairCode);
+        return unknownPairOrInputText(pairCode);
     }
     if (code->reversed) {
         std::swap(a, b);
@@ -427,7 +441,7 @@ std::string reasonOfDerivativeCall(std::string_view pairCode, double a, double b
     const NearestRoundingForText nearest;
     const std::optional<InputPairCode> pair = inputPairCoded(pairCode);
     if (!pair) {
-        return unknownPairText(pairCode);
+        return unknownPairOrInputText(pairCode);
     }
     const std::optional<DerivativeCode> derivative = derivativeCoded(code);
     if (!derivative) {
@@ -453,8 +467,8 @@ std::string reasonOfNamedCall(std::string_view output, std::string_view firstNam
     }
     if (result.outcome == Outcome::unknownInputPair) {
         for (const std::string_view name : {firstName, secondName}) {
-            if (!isInputName(name)) {
-                return unknownInputText(name);
+            if (isUnknownLetter(name)) {
+                return unknownInputText(trimmed(name));
             }
         }
         return unknownPairText(std::string(firstName) + std::string(secondName));

@@ -17,16 +17,6 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Spaces around a typed code are the typist's, not part of the code.
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool sameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -76,6 +66,17 @@ Outcome outcomeOfStatus(Status status) {
 constexpr Transport noTransport{notANumber, notANumber, notANumber, notANumber, notANumber, notANumber};
 
 }  // namespace
+
+// Spaces around a typed code are the typist's, not part of the code.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 double inputToInternal(const InputInfo& input, double x, Units units) {
     switch (input.quantity) {

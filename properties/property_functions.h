@@ -165,6 +165,9 @@ struct PropertyResult {
     Cause cause = Cause::none;
 };
 
+// A typed code or name without the spaces around it, which are the typist's.
+std::string_view trimmed(std::string_view text);
+
 // A property by its name ("Cp", "cp", "CP" alike), or nothing.
 std::optional<Property> propertyNamed(std::string_view name);
 

@@ -111,7 +111,8 @@ TEST(DerivativeFunctions, AnswerAnErrorWithItsReasonWhereNoDerivativeExists) {
     };
     const Row rows[] = {
         {"unknown letter", "TP", 300.0, 1000.0, "DQH", Outcome::unknownProperty, "unknown derivative 'DQH'"},
-        {"unknown pair", "QP", 300.0, 1000.0, "DPH", Outcome::unknownInputPair, "unknown input pair"},
+        {"unknown pair", "QP", 300.0, 1000.0, "DPH", Outcome::unknownInputPair, "unknown input 'Q'"},
+        {"no pair", "TT", 300.0, 1000.0, "DPH", Outcome::unknownInputPair, "unknown input pair 'TT'"},
         {"holds what it varies", "TP", 300.0, 1000.0, "HPP", Outcome::notDefined,
          "(dH/dP) at constant P varies what it holds constant: choose"},
         {"the same letter thrice", "TX", 300.0, 0.5, "DDD", Outcome::notDefined, "varies what it holds constant: choose"},

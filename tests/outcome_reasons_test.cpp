@@ -140,13 +140,19 @@ TEST(OutcomeReasons, LimitsInGaugePressure) {
 
 TEST(OutcomeReasons, NamesAndCodesTheCallerGot) {
     EXPECT_EQ(reasonOfCall("Rho", "TP", 300, 1000, 7).rfind("unknown property name 'Rho': ", 0), 0u);
-    EXPECT_EQ(reasonOfCall("H", "QP", 300, 1000, 7).rfind("unknown input pair 'QP': ", 0), 0u);
+    EXPECT_EQ(reasonOfCall("H", "QP", 300, 1000, 7).rfind("unknown input 'Q': ", 0), 0u);
+    EXPECT_EQ(reasonOfCall("H", "PPH", 300, 1000, 7).rfind("unknown input pair 'PPH': ", 0), 0u);
     EXPECT_EQ(reasonOfCall("Cp", "PH", 10, 250, 9).rfind("unknown unit system 9: ", 0), 0u);
     EXPECT_EQ(reasonOfNamedCall("H", "T", 300, "T", 1000, 7).rfind("unknown input pair 'TT': ", 0), 0u);
-    // An input that is no input is named as such, not hidden in a pair's code.
-    EXPECT_EQ(reasonOfNamedCall("Mu", "T", 25, "Q", 10, 1).rfind("unknown input 'Q': name each input by its letter", 0),
+    // A letter that is no input is named as such, not hidden in a pair's code, by name and by code alike.
+    EXPECT_EQ(reasonOfNamedCall("Mu", "T", 25, " q ", 10, 1).rfind("unknown input 'q': an input is one of the letters T "
+                                                                 "(temperature), P (pressure)",
+                                                                 0),
               0u);
-    EXPECT_EQ(reasonOfNamedCall("Mu", "Temp", 25, "P", 10, 1).rfind("unknown input 'Temp': ", 0), 0u);
+    EXPECT_EQ(reasonOfNamedCall("Mu", "T", 25, "Q", 10, 1), reasonOfCall("Mu", "TQ", 25, 10, 1));
+    EXPECT_EQ(reasonOfDerivativeCall("ZZ", 25, 10, "DPH", 1).rfind("unknown input 'Z': ", 0), 0u);
+    // Names of more letters make no pair: the pair's sentence, with what was given.
+    EXPECT_EQ(reasonOfNamedCall("Mu", "PH", 25, "H", 10, 1).rfind("unknown input pair 'PHH': ", 0), 0u);
     // By name, in either order, with the typist's spaces: the same sentence.
     EXPECT_EQ(reasonOfNamedCall("x", " P", 18.7, "X ", 0.5, 1), reasonOfCall("X", "PX", 18.7, 0.5, 1));
     EXPECT_EQ(reasonOfNamedCall("x", "X", 0.5, "P", 18.7, 1), reasonOfCall("X", "PX", 18.7, 0.5, 1));

@@ -15,9 +15,9 @@ function mex_messages()
     {'derivative', 'PH', 10, 250, 'DPH'},       'korva: use korva(''derivative'', pair, a, b, derivative, units)';
     {'derivative', 'PH', 10, 250, 3, 1},        'korva: the pair and the derivative are texts: korva(''derivative'', ''PH'', p, h, ''DPH'', units)';
     {'derivative', 'PH', 10, {250}, 'DPH', 1},  'korva: b must be a real double array (not cell)';
-    {'Cp', 'ZZ', 10, 250, 1},         'korva: unknown input pair ''ZZ'': use one of TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH, DS, the two inputs in either order';
+    {'Cp', 'TT', 10, 250, 1},         'korva: unknown input pair ''TT'': use one of TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH, DS, the two inputs in either order';
     {'Foo', 'PH', [10 20], 250, 1, 2},  'korva: unknown property name ''Foo'': use a property function''s name without Of, such as T, H, Cp, Mu or Lambda (the function reference lists them all)';
-    {'derivative', 'ZZ', 10, 250, 'DPH', 1},    'korva: unknown input pair ''ZZ'': use one of TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH, DS, the two inputs in either order';
+    {'derivative', 'TT', 10, 250, 'DPH', 1},    'korva: unknown input pair ''TT'': use one of TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH, DS, the two inputs in either order';
     {'derivative', 'PH', [], [], 'DQH', 1},     'korva: unknown derivative ''DQH'': three letters of T, P, D, V, H, S, U, G, X: of, with respect to, held constant; DPH is (dD/dP) at constant H';
   };
   failures = 0;
