@@ -27,12 +27,15 @@ arguments by name (``korva.HofTP(25.0, 10.0, units=1)``), and passes Dask
 arrays through lazily; the ufunc itself is its ``ufunc`` attribute. Large
 arrays are split across threads; see :func:`set_threads`.
 """
-import collections
-import enum
-import importlib.abc
-import os
-import sys
-import warnings
+# Imported under private names, so that dir(korva) shows the package's own names only.
+import collections as _collections
+import enum as _enum
+import importlib.abc as _importlib_abc
+import os as _os
+import sys as _sys
+import warnings as _warnings
+from typing import Any as _Any
+from typing import Optional as _Optional
 
 from . import _korva
 from ._constants import Constant, FluidConstants, constants
@@ -59,7 +62,7 @@ from ._ufunc_calls import ufunc_function
 
 __version__ = _korva.__version__
 
-Function = collections.namedtuple("Function", "name signature help arguments")
+Function = _collections.namedtuple("Function", "name signature help arguments")
 Function.__doc__ = """A worksheet function: its name, its signature, the help the function
 wizard shows, and its arguments as (name, help) pairs, `units` last."""
 
@@ -69,7 +72,7 @@ _functions = tuple(
 )
 
 
-def functions():
+def functions() -> "list[Function]":
     """The worksheet functions in the workbook's order, as `Function` records."""
     return list(_functions)
 
@@ -103,7 +106,9 @@ _RENAMED = {p.name + _korva.property_function_texts()["suffix"] + pair.code: nam
             for p in properties() for pair, name in zip(input_pairs(), p.ufuncs)}
 
 
-def __getattr__(name):
+# The names made from the lists (HofTP, Cp_PH, CpOf, DEGC_BAR_KJ, ...) are set through globals(), so a
+# type checker finds them here, as Any.
+def __getattr__(name: str) -> _Any:
     if name in _RENAMED:
         twin = [f.name for f in _functions if f.name.lower() == name.lower()]
         also = f"; korva.{twin[0]} is the workbook's function" if twin else ""
@@ -112,13 +117,13 @@ def __getattr__(name):
                              f"name differs from a worksheet function only in case{also}")
     if name == "outcome":
         # Renamed beside the class korva.Outcome; kept working for existing scripts.
-        warnings.warn("korva.outcome is now korva.outcome_of (beside the class korva.Outcome); the old name "
+        _warnings.warn("korva.outcome is now korva.outcome_of (beside the class korva.Outcome); the old name "
                       "will go", DeprecationWarning, stacklevel=2)
         return outcome_of
     raise AttributeError(f"module 'korva' has no attribute {name!r}")
 
 
-UnitSystem = enum.IntEnum(
+UnitSystem = _enum.IntEnum(
     "UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], module=__name__
 )
 UnitSystem.__doc__ = """The unit-system codes 0-7, named after their temperature, pressure and
@@ -133,7 +138,7 @@ UNIT_SYMBOLS = {code: symbols for code, _, symbols in _korva.unit_systems()}
 globals().update(UnitSystem.__members__)
 
 
-def set_threads(count=None):
+def set_threads(count: _Optional[int] = None) -> None:
     """Set the number of threads a large array is split across.
 
     `count` is 1 to compute on the calling thread only, up to 1024, or None
@@ -144,19 +149,19 @@ def set_threads(count=None):
     _korva.set_threads(_korva.available_cores() if count is None else count)
 
 
-def get_threads():
+def get_threads() -> int:
     """The number of threads a large array is split across."""
     return _korva.get_threads()
 
 
 def _threads_from_environment():
-    text = os.environ.get("KORVA_THREADS", "").strip()
+    text = _os.environ.get("KORVA_THREADS", "").strip()
     if not text:
         return
     try:
         set_threads(int(text))
     except ValueError:
-        warnings.warn(
+        _warnings.warn(
             f"KORVA_THREADS={text!r} is not a whole number from 1 to 1024; "
             f"using all {_korva.available_cores()} cores. Set it to a count such as 4, or unset it.",
             RuntimeWarning,
@@ -170,7 +175,7 @@ CHARTS_NEED_MATPLOTLIB = ("korva.charts draws with matplotlib, which this Python
                           "(Debian: apt install python3-matplotlib; pip: pip install 'korva[charts]')")
 
 
-class _ChartsNeedMatplotlib(importlib.abc.MetaPathFinder):
+class _ChartsNeedMatplotlib(_importlib_abc.MetaPathFinder):
     """Turns the import of korva.charts without matplotlib into one sentence saying what to install,
     for `import korva.charts` and `python3 -m korva.charts` alike."""
 
@@ -183,8 +188,8 @@ class _ChartsNeedMatplotlib(importlib.abc.MetaPathFinder):
         return None
 
 
-if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in sys.meta_path):
-    sys.meta_path.insert(0, _ChartsNeedMatplotlib())
+if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in _sys.meta_path):
+    _sys.meta_path.insert(0, _ChartsNeedMatplotlib())
 
 __all__ = [f.name for f in _functions] + _property_ufunc_names + _derivative_ufunc_names + [
     f.__name__ for f in PROPERTY_FUNCTIONS] + [
@@ -215,6 +220,7 @@ __all__ = [f.name for f in _functions] + _property_ufunc_names + _derivative_ufu
     "set_threads",
     "get_threads",
     "__version__",
+    "CHARTS_NEED_MATPLOTLIB",
 ]
 
 del _f, _name, _p, _pair

@@ -1,5 +1,6 @@
 """The fluid's constants, as the engine's own headers hold them, in any unit system."""
 import collections
+from typing import Any
 
 from . import _korva
 
@@ -32,7 +33,7 @@ published and as the equation of state's own, the triple point, and the
 equation's range (published, and as far as the engine extrapolates)."""
 
 
-def constants(units=7):
+def constants(units: int = 7) -> Any:
     """The fluid's constants in unit system `units` (0-7, default 7: K, kPa, kg/m3).
 
         c = korva.constants(korva.DEGC_BAR_KJ)
