@@ -42,7 +42,7 @@ from ._constants import Constant, FluidConstants, constants
 from ._properties import (
     OUTCOMES,
     PHASES,
-    PROPERTY_FUNCTIONS,
+    PROPERTY_FUNCTIONS as _PROPERTY_FUNCTIONS,
     DerivativeOf,
     Input,
     InputPair,
@@ -58,7 +58,7 @@ from ._properties import (
     why_derivative,
 )
 from ._saturation import saturation
-from ._ufunc_calls import ufunc_function
+from ._ufunc_calls import ufunc_function as _ufunc_function
 
 __version__ = _korva.__version__
 
@@ -78,7 +78,7 @@ def functions() -> "list[Function]":
 
 
 for _f in _functions:
-    globals()[_f.name] = ufunc_function(getattr(_korva, _f.name), [a for a, _ in _f.arguments])
+    globals()[_f.name] = _ufunc_function(getattr(_korva, _f.name), [a for a, _ in _f.arguments])
 
 # The property functions: a ufunc for each property and input pair (Cp_PH),
 # and one function per property taking the pair's code (CpOf).
@@ -86,17 +86,17 @@ _units_argument = _korva.property_function_texts()["arguments"][-1][0]
 _property_ufunc_names = []
 for _p in properties():
     for _pair, _name in zip(input_pairs(), _p.ufuncs):
-        globals()[_name] = ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
+        globals()[_name] = _ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
                                                                    _units_argument])
         _property_ufunc_names.append(_name)
-for _f in PROPERTY_FUNCTIONS:
+for _f in _PROPERTY_FUNCTIONS:
     globals()[_f.__name__] = _f
 # A derivative ufunc per input pair (Derivative_PH), the derivative's letters
 # as korva.derivative_code's number; DerivativeOf takes the pair's code.
 _derivative_ufunc_names = []
 for _pair in input_pairs():
     _name = f"Derivative_{_pair.code}"
-    globals()[_name] = ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
+    globals()[_name] = _ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
                                                                "derivative", _units_argument])
     _derivative_ufunc_names.append(_name)
 
@@ -192,7 +192,7 @@ if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in _sys.meta_pat
     _sys.meta_path.insert(0, _ChartsNeedMatplotlib())
 
 __all__ = [f.name for f in _functions] + _property_ufunc_names + _derivative_ufunc_names + [
-    f.__name__ for f in PROPERTY_FUNCTIONS] + [
+    f.__name__ for f in _PROPERTY_FUNCTIONS] + [
     "PropertyOf",
     "DerivativeOf",
     "derivative_code",
