@@ -29,7 +29,6 @@ arrays are split across threads; see :func:`set_threads`.
 """
 # Imported under private names, so that dir(korva) shows the package's own names only.
 import collections as _collections
-import enum as _enum
 import importlib.abc as _importlib_abc
 import os as _os
 import sys as _sys
@@ -50,6 +49,7 @@ from ._properties import (
     Property,
     PropertyOf,
     derivative_code,
+    int_enum as _int_enum,
     input_pairs,
     outcome_of,
     properties,
@@ -123,9 +123,7 @@ def __getattr__(name: str) -> _Any:
     raise AttributeError(f"module 'korva' has no attribute {name!r}")
 
 
-UnitSystem = _enum.IntEnum(
-    "UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], module=__name__
-)
+UnitSystem = _int_enum("UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], __name__)
 UnitSystem.__doc__ = """The unit-system codes 0-7, named after their temperature, pressure and
 energy units (the energy unit also says the volume unit: ft³/lb with Btu,
 m³/kg otherwise). The property functions refuse any other code (NaN, and

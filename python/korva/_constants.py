@@ -26,7 +26,8 @@ UNIT_CODES = range(len(_korva.unit_systems()))
 _LAST_CODE = UNIT_CODES[-1]
 
 _NAMES = [name for name, *_ in _korva.fluid_constants(UNIT_CODES[0])]
-FluidConstants = collections.namedtuple("FluidConstants", _NAMES)
+# Made from the list, so a type checker knows its fields only as Any.
+FluidConstants: Any = collections.namedtuple("FluidConstants", _NAMES)
 FluidConstants.__doc__ = """The fluid's constants in one unit system, each a `Constant` (a float with
 `.unit` and `.description`): the molar mass, the critical point as
 published and as the equation of state's own, the triple point, and the

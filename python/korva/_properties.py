@@ -38,8 +38,13 @@ _PROPERTIES = tuple(Property(*row) for row in _korva.property_table())
 _UFUNCS = tuple(tuple(getattr(_korva, name) for name in p.ufuncs) for p in _PROPERTIES)
 
 _outcome_table = _korva.outcome_table()
-Outcome = enum.IntEnum("Outcome", [(name, code) for code, (name, _, _) in enumerate(_outcome_table)],
-                       module="korva")
+
+def int_enum(name: str, members: "list[tuple[str, int]]", module: str) -> Any:
+    """An IntEnum made from a list, typed Any: a type checker cannot know the list's members."""
+    return enum.IntEnum(name, members, module=module)
+
+
+Outcome = int_enum("Outcome", [(name, code) for code, (name, _, _) in enumerate(_outcome_table)], "korva")
 Outcome.__doc__ = """Why a property function answers what it answers, as korva.outcome gives
 it. Only OK and EXTRAPOLATED come with a number; every other outcome with
 NaN. `.text` is the sentence for it, `.has_number` whether a number comes."""
