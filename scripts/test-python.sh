@@ -81,7 +81,7 @@ for typed in korva/py.typed korva/_korva.pyi; do
 done
 
 # Each venv: an interpreter, the NumPy it gets, and what python/tests import.
-test_requirements="pytest pandas dask distributed matplotlib"
+test_requirements="pytest pandas dask distributed matplotlib xarray"
 # The files that reach every part of the module's C API (the ufuncs' loops and type resolution,
 # the state solver's arrays, errors, threads) and pandas and Dask; KORVA_PYTHON_VENV_TESTS=all
 # runs all of python/tests but the offline packaging's.
