@@ -306,6 +306,10 @@ def _memory_available():
     return min(limits) if limits else None
 
 
+# Below this a call is not worth the look at /proc (which would cost a small call more than its solve).
+_MEMORY_WORTH_ASKING = 64 * 2**20
+
+
 def _gigabytes(count):
     return f"{count / 1e9:.3g} GB"
 
@@ -313,6 +317,8 @@ def _gigabytes(count):
 def _refuse_beyond_memory(function, count, noun, bytes_each, advice):
     """A MemoryError saying what the call needs and what to do, before allocating what cannot fit."""
     need = count * bytes_each
+    if need < _MEMORY_WORTH_ASKING:
+        return
     have = _memory_available()
     if have is not None and need > have:
         raise MemoryError(f"{function}(): {count:,} {noun}s need about {_gigabytes(need)} ({bytes_each} bytes a "
