@@ -388,9 +388,9 @@ def state(units: ArrayLike, *, properties: Union[str, Sequence[str], None] = Non
     pandas makes a table of only as a list of rows:
     pandas.DataFrame([state(...)]) is the one-row table.
 
-    Memory: each state takes about 9 bytes for each asked property and 42
-    more (every property: {state_bytes} bytes a state, so 10**8 states need
-    about {state_gb} GB). A call that would need more than this process can
+    Memory: each state takes 9 bytes for each asked property and at most 42
+    more (every property: up to {state_bytes} bytes a state, so 10**8 states
+    need about {state_gb} GB). A call that would need more than this process can
     still use is refused with a MemoryError before anything is allocated:
     ask fewer properties, or give the states in parts.
 
