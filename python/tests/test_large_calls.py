@@ -43,7 +43,9 @@ CHILD = textwrap.dedent(r"""
     started = time.monotonic()
     call(*sample)
     pace = 400 / (time.monotonic() - started)
-    n = min(int(pace * 60), 1_500_000_000 // bytes_each)
+    # At most 1.5 GB, and half what this machine has free, so that korva's own memory bound lets it through.
+    budget = min(1_500_000_000, (korva._properties._memory_available() or 1_500_000_000) // 2)
+    n = min(int(pace * 60), budget // bytes_each)
     arguments = inputs(n)
     tasks = len(os.listdir("/proc/self/task"))
     print(json.dumps({"expected_seconds": n / pace}), flush=True)
@@ -66,7 +68,7 @@ def test_ctrl_c_stops_a_long_call_within_seconds_and_leaves_no_thread(case):
                              text=True)
     try:
         expected = json.loads(child.stdout.readline())["expected_seconds"]
-        if expected < 4 * INTERRUPT_BOUND_SECONDS:
+        if expected < 3 * INTERRUPT_BOUND_SECONDS:
             pytest.skip(f"this machine runs the largest {case} call the test allows in {expected:.0f} s, too soon "
                         f"to tell an interrupt from the call's end")
         time.sleep(1.0)
@@ -106,7 +108,7 @@ MEMORY_CHILD = textwrap.dedent(r"""
         except MemoryError as e:
             print("MemoryError:", e)
     # What fits is still answered.
-    print("fits:", korva.state(7, T=np.full(10**5, 300.0), P=1000.0, properties=["H"])["H"][0])
+    print("fits:", repr(float(korva.state(7, T=np.full(10**5, 300.0), P=1000.0, properties=["H"])["H"][0])))
 """)
 
 
@@ -122,4 +124,4 @@ def test_a_call_too_large_for_memory_is_refused_saying_what_to_do():
     assert float(state.split("need about ")[1].split(" GB")[0]) >= 10**7 * 8 * len(korva.properties()) / 1e9
     assert "properties=" in state and "in parts" in state, state
     assert saturation.startswith("MemoryError: saturation(): 10,000,000 rows need about"), saturation
-    assert fits == f"fits: {korva.H_TP(300.0, 1000.0, 7)!r}"
+    assert fits == f"fits: {float(korva.H_TP(300.0, 1000.0, 7))!r}"
