@@ -4,14 +4,18 @@ Everything here is made from the tables the extension builds from the one
 list of properties and input pairs (properties/property_list.h): the names,
 helps, unit symbols, the parsing of codes and names, and the outcome texts.
 """
+from __future__ import annotations
+
 import collections
 import enum
 import sys
 import textwrap
-from typing import Any, Optional, Sequence, Union
+from typing import TYPE_CHECKING, Any, Optional, Sequence, Union
 
 import numpy as np
-from numpy.typing import ArrayLike
+
+if TYPE_CHECKING:  # numpy.typing only for the checker: importing it costs every import of korva
+    from numpy.typing import ArrayLike
 
 from . import _korva
 

@@ -4,10 +4,14 @@ Unlike korva.tables.saturation_table, which tabulates the worksheet
 functions' ancillary correlations (Psat, Vf, Hg, ...), every number here comes
 from solving equal pressure and equal Gibbs energy of both phases.
 """
-from typing import Any, Optional
+from __future__ import annotations
+
+from typing import TYPE_CHECKING, Any, Optional
 
 import numpy as np
-from numpy.typing import ArrayLike
+
+if TYPE_CHECKING:  # numpy.typing only for the checker: importing it costs every import of korva
+    from numpy.typing import ArrayLike
 
 from . import _korva
 from ._properties import (
