@@ -148,6 +148,8 @@ setup(
     version=(HERE / "VERSION").read_text().splitlines()[0].strip(),
     install_requires=[numpy_requirement()],
     packages=["korva"],
+    # The types: the marker that the package has them, and the extension's stub.
+    package_data={"korva": ["py.typed", "_korva.pyi"]},
     ext_modules=[Extension("korva._korva", sources=[])],
     cmdclass={"build": FreshBuild, "build_ext": CMakeBuildExt, "sdist": NoSdist},
 )

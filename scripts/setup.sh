@@ -36,6 +36,9 @@ needs=(
   "/usr/lib/python3/dist-packages/matplotlib/__init__.py python3-matplotlib"
   # korva.state and korva.saturation as a DataFrame, as the docs show them.
   "/usr/lib/python3/dist-packages/pandas/__init__.py python3-pandas"
+  # korva.state through xarray, and the package's types checked as a user's mypy reads them.
+  "/usr/lib/python3/dist-packages/xarray/__init__.py python3-xarray"
+  "/usr/lib/python3/dist-packages/mypy/__init__.py python3-mypy"
   # The fuzz targets: clang and its libFuzzer run-time.
   "/usr/bin/clang++ clang"
   "/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev"

@@ -72,9 +72,16 @@ fi
 echo "test-python: auditwheel allows ${allowed}, the wheel claims $claimed"
 echo "test-python: twine check --strict dist/korva-*"
 "$tools/bin/twine" check --strict "$wheel" "${sdists[0]}"
+listing=$("$tools/bin/python" -m zipfile -l "$wheel")
+for typed in korva/py.typed korva/_korva.pyi; do
+  if ! grep -q "^$typed " <<<"$listing"; then
+    echo "test-python: $wheel lacks $typed, which tells type checkers the package's types" >&2
+    exit 1
+  fi
+done
 
 # Each venv: an interpreter, the NumPy it gets, and what python/tests import.
-test_requirements="pytest pandas dask distributed matplotlib"
+test_requirements="pytest pandas dask distributed matplotlib xarray"
 # The files that reach every part of the module's C API (the ufuncs' loops and type resolution,
 # the state solver's arrays, errors, threads) and pandas and Dask; KORVA_PYTHON_VENV_TESTS=all
 # runs all of python/tests but the offline packaging's.
@@ -83,7 +90,7 @@ if [ "${KORVA_PYTHON_VENV_TESTS:-}" = all ]; then
 else
   venv_tests=()
   for file in ${KORVA_PYTHON_VENV_TESTS:-test_addin_bits test_property_addin_bits test_property_functions \
-      test_ufunc_protocol test_bad_input test_state_description test_saturation test_threads}; do
+      test_ufunc_protocol test_bad_input test_state_description test_saturation test_threads test_large_calls}; do
     venv_tests+=("$root/python/tests/$file.py")
   done
 fi

@@ -27,19 +27,21 @@ arguments by name (``korva.HofTP(25.0, 10.0, units=1)``), and passes Dask
 arrays through lazily; the ufunc itself is its ``ufunc`` attribute. Large
 arrays are split across threads; see :func:`set_threads`.
 """
-import collections
-import enum
-import importlib.abc
-import os
-import sys
-import warnings
+# Imported under private names, so that dir(korva) shows the package's own names only.
+import collections as _collections
+import importlib.abc as _importlib_abc
+import os as _os
+import sys as _sys
+import warnings as _warnings
+from typing import Any as _Any
+from typing import Optional as _Optional
 
 from . import _korva
 from ._constants import Constant, FluidConstants, constants
 from ._properties import (
     OUTCOMES,
     PHASES,
-    PROPERTY_FUNCTIONS,
+    PROPERTY_FUNCTIONS as _PROPERTY_FUNCTIONS,
     DerivativeOf,
     Input,
     InputPair,
@@ -47,6 +49,7 @@ from ._properties import (
     Property,
     PropertyOf,
     derivative_code,
+    int_enum as _int_enum,
     input_pairs,
     outcome_of,
     properties,
@@ -56,11 +59,11 @@ from ._properties import (
 )
 from ._saturation import saturation
 from . import cfd
-from ._ufunc_calls import ufunc_function
+from ._ufunc_calls import ufunc_function as _ufunc_function
 
 __version__ = _korva.__version__
 
-Function = collections.namedtuple("Function", "name signature help arguments")
+Function = _collections.namedtuple("Function", "name signature help arguments")
 Function.__doc__ = """A worksheet function: its name, its signature, the help the function
 wizard shows, and its arguments as (name, help) pairs, `units` last."""
 
@@ -70,13 +73,13 @@ _functions = tuple(
 )
 
 
-def functions():
+def functions() -> "list[Function]":
     """The worksheet functions in the workbook's order, as `Function` records."""
     return list(_functions)
 
 
 for _f in _functions:
-    globals()[_f.name] = ufunc_function(getattr(_korva, _f.name), [a for a, _ in _f.arguments])
+    globals()[_f.name] = _ufunc_function(getattr(_korva, _f.name), [a for a, _ in _f.arguments])
 
 # The property functions: a ufunc for each property and input pair (Cp_PH),
 # and one function per property taking the pair's code (CpOf).
@@ -84,17 +87,17 @@ _units_argument = _korva.property_function_texts()["arguments"][-1][0]
 _property_ufunc_names = []
 for _p in properties():
     for _pair, _name in zip(input_pairs(), _p.ufuncs):
-        globals()[_name] = ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
+        globals()[_name] = _ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
                                                                    _units_argument])
         _property_ufunc_names.append(_name)
-for _f in PROPERTY_FUNCTIONS:
+for _f in _PROPERTY_FUNCTIONS:
     globals()[_f.__name__] = _f
 # A derivative ufunc per input pair (Derivative_PH), the derivative's letters
 # as korva.derivative_code's number; DerivativeOf takes the pair's code.
 _derivative_ufunc_names = []
 for _pair in input_pairs():
     _name = f"Derivative_{_pair.code}"
-    globals()[_name] = ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
+    globals()[_name] = _ufunc_function(getattr(_korva, _name), [_pair.first.letter, _pair.second.letter,
                                                                "derivative", _units_argument])
     _derivative_ufunc_names.append(_name)
 
@@ -104,7 +107,9 @@ _RENAMED = {p.name + _korva.property_function_texts()["suffix"] + pair.code: nam
             for p in properties() for pair, name in zip(input_pairs(), p.ufuncs)}
 
 
-def __getattr__(name):
+# The names made from the lists (HofTP, Cp_PH, CpOf, DEGC_BAR_KJ, ...) are set through globals(), so a
+# type checker finds them here, as Any.
+def __getattr__(name: str) -> _Any:
     if name in _RENAMED:
         twin = [f.name for f in _functions if f.name.lower() == name.lower()]
         also = f"; korva.{twin[0]} is the workbook's function" if twin else ""
@@ -113,15 +118,13 @@ def __getattr__(name):
                              f"name differs from a worksheet function only in case{also}")
     if name == "outcome":
         # Renamed beside the class korva.Outcome; kept working for existing scripts.
-        warnings.warn("korva.outcome is now korva.outcome_of (beside the class korva.Outcome); the old name "
+        _warnings.warn("korva.outcome is now korva.outcome_of (beside the class korva.Outcome); the old name "
                       "will go", DeprecationWarning, stacklevel=2)
         return outcome_of
     raise AttributeError(f"module 'korva' has no attribute {name!r}")
 
 
-UnitSystem = enum.IntEnum(
-    "UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], module=__name__
-)
+UnitSystem = _int_enum("UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], __name__)
 UnitSystem.__doc__ = """The unit-system codes 0-7, named after their temperature, pressure and
 energy units (the energy unit also says the volume unit: ft³/lb with Btu,
 m³/kg otherwise). The property functions refuse any other code (NaN, and
@@ -134,7 +137,7 @@ UNIT_SYMBOLS = {code: symbols for code, _, symbols in _korva.unit_systems()}
 globals().update(UnitSystem.__members__)
 
 
-def set_threads(count=None):
+def set_threads(count: _Optional[int] = None) -> None:
     """Set the number of threads a large array is split across.
 
     `count` is 1 to compute on the calling thread only, up to 1024, or None
@@ -145,19 +148,19 @@ def set_threads(count=None):
     _korva.set_threads(_korva.available_cores() if count is None else count)
 
 
-def get_threads():
+def get_threads() -> int:
     """The number of threads a large array is split across."""
     return _korva.get_threads()
 
 
 def _threads_from_environment():
-    text = os.environ.get("KORVA_THREADS", "").strip()
+    text = _os.environ.get("KORVA_THREADS", "").strip()
     if not text:
         return
     try:
         set_threads(int(text))
     except ValueError:
-        warnings.warn(
+        _warnings.warn(
             f"KORVA_THREADS={text!r} is not a whole number from 1 to 1024; "
             f"using all {_korva.available_cores()} cores. Set it to a count such as 4, or unset it.",
             RuntimeWarning,
@@ -171,7 +174,7 @@ CHARTS_NEED_MATPLOTLIB = ("korva.charts draws with matplotlib, which this Python
                           "(Debian: apt install python3-matplotlib; pip: pip install 'korva[charts]')")
 
 
-class _ChartsNeedMatplotlib(importlib.abc.MetaPathFinder):
+class _ChartsNeedMatplotlib(_importlib_abc.MetaPathFinder):
     """Turns the import of korva.charts without matplotlib into one sentence saying what to install,
     for `import korva.charts` and `python3 -m korva.charts` alike."""
 
@@ -184,11 +187,11 @@ class _ChartsNeedMatplotlib(importlib.abc.MetaPathFinder):
         return None
 
 
-if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in sys.meta_path):
-    sys.meta_path.insert(0, _ChartsNeedMatplotlib())
+if not any(isinstance(finder, _ChartsNeedMatplotlib) for finder in _sys.meta_path):
+    _sys.meta_path.insert(0, _ChartsNeedMatplotlib())
 
 __all__ = [f.name for f in _functions] + _property_ufunc_names + _derivative_ufunc_names + [
-    f.__name__ for f in PROPERTY_FUNCTIONS] + [
+    f.__name__ for f in _PROPERTY_FUNCTIONS] + [
     "PropertyOf",
     "DerivativeOf",
     "derivative_code",
@@ -216,6 +219,7 @@ __all__ = [f.name for f in _functions] + _property_ufunc_names + _derivative_ufu
     "set_threads",
     "get_threads",
     "__version__",
+    "CHARTS_NEED_MATPLOTLIB",
 ]
 
 del _f, _name, _p, _pair

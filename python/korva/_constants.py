@@ -1,5 +1,6 @@
 """The fluid's constants, as the engine's own headers hold them, in any unit system."""
 import collections
+from typing import Any
 
 from . import _korva
 
@@ -25,14 +26,15 @@ UNIT_CODES = range(len(_korva.unit_systems()))
 _LAST_CODE = UNIT_CODES[-1]
 
 _NAMES = [name for name, *_ in _korva.fluid_constants(UNIT_CODES[0])]
-FluidConstants = collections.namedtuple("FluidConstants", _NAMES)
+# Made from the list, so a type checker knows its fields only as Any.
+FluidConstants: Any = collections.namedtuple("FluidConstants", _NAMES)
 FluidConstants.__doc__ = """The fluid's constants in one unit system, each a `Constant` (a float with
 `.unit` and `.description`): the molar mass, the critical point as
 published and as the equation of state's own, the triple point, and the
 equation's range (published, and as far as the engine extrapolates)."""
 
 
-def constants(units=7):
+def constants(units: int = 7) -> Any:
     """The fluid's constants in unit system `units` (0-7, default 7: K, kPa, kg/m3).
 
         c = korva.constants(korva.DEGC_BAR_KJ)

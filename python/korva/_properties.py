@@ -4,12 +4,18 @@ Everything here is made from the tables the extension builds from the one
 list of properties and input pairs (properties/property_list.h): the names,
 helps, unit symbols, the parsing of codes and names, and the outcome texts.
 """
+from __future__ import annotations
+
 import collections
 import enum
 import sys
 import textwrap
+from typing import TYPE_CHECKING, Any, Optional, Sequence, Union
 
 import numpy as np
+
+if TYPE_CHECKING:  # numpy.typing only for the checker: importing it costs every import of korva
+    from numpy.typing import ArrayLike
 
 from . import _korva
 
@@ -36,8 +42,13 @@ _PROPERTIES = tuple(Property(*row) for row in _korva.property_table())
 _UFUNCS = tuple(tuple(getattr(_korva, name) for name in p.ufuncs) for p in _PROPERTIES)
 
 _outcome_table = _korva.outcome_table()
-Outcome = enum.IntEnum("Outcome", [(name, code) for code, (name, _, _) in enumerate(_outcome_table)],
-                       module="korva")
+
+def int_enum(name: str, members: "list[tuple[str, int]]", module: str) -> Any:
+    """An IntEnum made from a list, typed Any: a type checker cannot know the list's members."""
+    return enum.IntEnum(name, members, module=module)
+
+
+Outcome = int_enum("Outcome", [(name, code) for code, (name, _, _) in enumerate(_outcome_table)], "korva")
 Outcome.__doc__ = """Why a property function answers what it answers, as korva.outcome gives
 it. Only OK and EXTRAPOLATED come with a number; every other outcome with
 NaN. `.text` is the sentence for it, `.has_number` whether a number comes."""
@@ -65,12 +76,12 @@ _STATE_OUTCOME = _korva.property_named("T")
 _DESCRIPTION_KEYS = ("phase", "status")
 
 
-def properties():
+def properties() -> "list[Property]":
     """The properties in the list's order, as `Property` records."""
     return list(_PROPERTIES)
 
 
-def input_pairs():
+def input_pairs() -> "list[InputPair]":
     """The input pairs in the list's order, as `InputPair` records."""
     return list(_PAIRS)
 
@@ -161,7 +172,8 @@ Notes
 PROPERTY_FUNCTIONS = tuple(_property_function(k) for k in range(len(_PROPERTIES)))
 
 
-def PropertyOf(output, name1, value1, name2, value2, units):  # noqa: N802 (the spreadsheet's name)
+def PropertyOf(output: str, name1: str, value1: ArrayLike, name2: str, value2: ArrayLike,  # noqa: N802
+               units: ArrayLike) -> Any:  # (the spreadsheet's name)
     """Any property from two named inputs: PropertyOf("Cp", "P", 10.0, "H", 250.0, korva.DEGC_BAR_KJ).
 
     `output` is a property's name (T, P, D, V, H, S, U, G, Cp, Cv, W, Z, X,
@@ -194,7 +206,7 @@ def PropertyOf(output, name1, value1, name2, value2, units):  # noqa: N802 (the 
 _DERIVATIVE_UFUNCS = tuple(getattr(_korva, f"Derivative_{code}") for code, _, _ in _korva.input_pair_table())
 
 
-def derivative_code(letters):
+def derivative_code(letters: str) -> int:
     """The number the Derivative_<pair> ufuncs take for a derivative's three letters ("DPH"); ValueError if none."""
     number = _korva.derivative_coded(letters)
     if number is None:
@@ -203,7 +215,8 @@ def derivative_code(letters):
     return number
 
 
-def DerivativeOf(inputs, a, b, derivative, units):  # noqa: N802 (the spreadsheet's name)
+def DerivativeOf(inputs: str, a: ArrayLike, b: ArrayLike, derivative: str,  # noqa: N802
+                 units: ArrayLike) -> Any:  # (the spreadsheet's name)
     """A partial derivative (da/db) at constant c of the state at a pair of inputs.
 
         korva.DerivativeOf("PH", 10.0, 250.0, "DPH", korva.DEGC_BAR_KJ)   # (dD/dP) at constant H
@@ -224,7 +237,7 @@ def DerivativeOf(inputs, a, b, derivative, units):  # noqa: N802 (the spreadshee
     return ufunc(b, a, number, units) if reversed_ else ufunc(a, b, number, units)
 
 
-def why_derivative(inputs, a, b, derivative, units):
+def why_derivative(inputs: str, a: float, b: float, derivative: str, units: int) -> str:
     """Why korva.DerivativeOf answers what it answers, for scalar arguments: 'ok' where a number comes."""
     return _korva.reason_of_derivative_call(str(inputs), float(a), float(b), str(derivative), int(units))
 
@@ -235,6 +248,85 @@ def _dask_array_module(*values):
     if da is not None and any(isinstance(v, da.Array) for v in values):
         return da
     return None
+
+
+def _xarray_module(*values):
+    """xarray when any value is an xarray DataArray; None otherwise (xarray itself is optional)."""
+    xr = sys.modules.get("xarray")
+    if xr is not None and any(isinstance(v, xr.DataArray) for v in values):
+        return xr
+    return None
+
+
+def _through_xarray(xr, compute, names, *values):
+    """compute(*values) -> {name: array} run on the data of the DataArrays among `values`, as xarray runs a
+    ufunc (aligned and broadcast by their dimensions), each entry a DataArray named by its key with their
+    coordinates."""
+    def entries(*data):
+        answer = compute(*data)
+        return tuple(answer[name] for name in names)
+
+    results = xr.apply_ufunc(entries, *values, output_core_dims=[[]] * len(names), dask="allowed")
+    return {name: result.rename(name) for name, result in zip(names, results)}
+
+
+# The bytes korva.state needs for each state beside its inputs' own: per property a float64 and its
+# outcome code; per state the phase and status codes, their two entries (a pointer each), and the
+# inputs and unit code as contiguous float64 and int64 copies.
+_STATE_BYTES_PER_PROPERTY = 8 + 1
+_STATE_BYTES_PER_STATE = 1 + 1 + 8 + 8 + 3 * 8
+
+
+def _memory_available():
+    """The bytes this process may still allocate, as far as Linux says (what is free and reclaimable, an
+    address-space limit, a control group's limit); None where it cannot tell."""
+    limits = []
+    try:
+        with open("/proc/meminfo") as meminfo:
+            fields = {line.split(":")[0]: int(line.split()[1]) * 1024 for line in meminfo if line.count(" ") > 0}
+        limits.append(fields["MemAvailable"] + fields.get("SwapFree", 0))
+    except (OSError, KeyError, ValueError, IndexError):
+        pass
+    try:
+        import resource
+
+        soft, _ = resource.getrlimit(resource.RLIMIT_AS)
+        if soft != resource.RLIM_INFINITY:
+            with open("/proc/self/status") as status:
+                used = next(int(line.split()[1]) * 1024 for line in status if line.startswith("VmSize:"))
+            limits.append(soft - used)
+    except (ImportError, OSError, StopIteration, ValueError):
+        pass
+    try:
+        with open("/proc/self/cgroup") as cgroup:
+            path = next(line.rstrip("\n").split(":", 2)[2] for line in cgroup if line.startswith("0::"))
+        folder = f"/sys/fs/cgroup{path}"
+        with open(f"{folder}/memory.max") as most, open(f"{folder}/memory.current") as current:
+            text = most.read().strip()
+            if text != "max":
+                limits.append(int(text) - int(current.read()))
+    except (OSError, StopIteration, ValueError, IndexError):
+        pass
+    return min(limits) if limits else None
+
+
+# Below this a call is not worth the look at /proc (which would cost a small call more than its solve).
+_MEMORY_WORTH_ASKING = 64 * 2**20
+
+
+def _gigabytes(count):
+    return f"{count / 1e9:.3g} GB"
+
+
+def _refuse_beyond_memory(function, count, noun, bytes_each, advice):
+    """A MemoryError saying what the call needs and what to do, before allocating what cannot fit."""
+    need = count * bytes_each
+    if need < _MEMORY_WORTH_ASKING:
+        return
+    have = _memory_available()
+    if have is not None and need > have:
+        raise MemoryError(f"{function}(): {count:,} {noun}s need about {_gigabytes(need)} ({bytes_each} bytes a "
+                          f"{noun}), more than the {_gigabytes(max(have, 0))} this process can still use; {advice}")
 
 
 def _solve(function, pair, a, b, units, indices, denser=False):
@@ -265,7 +357,8 @@ def _requested(properties):
     return indices
 
 
-def state(units, *, properties=None, denser=False, **inputs):
+def state(units: ArrayLike, *, properties: Union[str, Sequence[str], None] = None, denser: bool = False,
+          **inputs: ArrayLike) -> "dict[str, Any]":
     """Every property of the states at two inputs, each state solved once.
 
         korva.state(korva.DEGC_BAR_KJ, T=25.0, P=10.0)["Cp"]
@@ -299,6 +392,15 @@ def state(units, *, properties=None, denser=False, **inputs):
     pandas makes a table of only as a list of rows:
     pandas.DataFrame([state(...)]) is the one-row table.
 
+    Memory: each state takes 9 bytes for each asked property and at most 42
+    more (every property: up to {state_bytes} bytes a state, so 10**8 states
+    need about {state_gb} GB). A call that would need more than this process can
+    still use is refused with a MemoryError before anything is allocated:
+    ask fewer properties, or give the states in parts.
+
+    With an xarray DataArray among the inputs, each entry is a DataArray
+    with its coordinates, aligned and broadcast as xarray does for a ufunc.
+
     With a Dask array among the inputs, each entry is a lazy Dask array;
     compute them together (dask.compute(result)) so that each block's states
     are solved once for all of them.
@@ -330,6 +432,18 @@ def state(units, *, properties=None, denser=False, **inputs):
                          f"{first} and {second} have one state")
     if da is not None:
         return _lazy_state(da, pair, a, b, units, indices, names, denser)
+    xr = _xarray_module(a, b, units)
+    if xr is not None:
+        def compute(a, b, units):
+            return state(units, properties=names, denser=denser,
+                         **{_PAIRS[pair].first.letter: a, _PAIRS[pair].second.letter: b})
+
+        return _through_xarray(xr, compute, names + list(_DESCRIPTION_KEYS), a, b, units)
+    states = int(np.prod(np.broadcast_shapes(np.shape(a), np.shape(b), np.shape(units))))
+    bytes_each = _STATE_BYTES_PER_PROPERTY * len(indices) + _STATE_BYTES_PER_STATE
+    _refuse_beyond_memory("state", states, "state", bytes_each,
+                          "ask only the properties needed (properties=[...]), or give the states in parts "
+                          "(a Dask array, or a loop over slices)")
     values, _, phases, statuses = _solve("state", pair, a, b, units, indices, denser)
     # For scalar inputs values[j] is a NumPy float64, a float, as the ufuncs answer.
     answer = {name: values[j] for j, name in enumerate(names)}
@@ -340,7 +454,9 @@ def state(units, *, properties=None, denser=False, **inputs):
 
 # The lists' names in the docstring, from the lists themselves (python -OO keeps no docstring).
 if state.__doc__:
-    state.__doc__ = state.__doc__.format(inputs=_INPUT_LETTERS, pairs=_PAIR_CODES, properties=_PROPERTY_NAMES)
+    _ALL_BYTES = _STATE_BYTES_PER_PROPERTY * len(_PROPERTIES) + _STATE_BYTES_PER_STATE
+    state.__doc__ = state.__doc__.format(inputs=_INPUT_LETTERS, pairs=_PAIR_CODES, properties=_PROPERTY_NAMES,
+                                         state_bytes=_ALL_BYTES, state_gb=f"{_ALL_BYTES * 10**8 / 1e9:.0f}")
 
 
 def _lazy_state(da, pair, a, b, units, indices, names, denser=False):
@@ -370,7 +486,8 @@ def _worksheet_code(units):
     return code if -(2**31) <= code < 2**31 else -1
 
 
-def outcome_of(inputs, a, b, units, property=None):  # noqa: A002 (the name a user expects)
+def outcome_of(inputs: str, a: ArrayLike, b: ArrayLike, units: ArrayLike,
+               property: Optional[str] = None) -> Any:  # noqa: A002 (the name a user expects)
     """The `Outcome` of a property function's call, element by element.
 
         korva.outcome_of("TP", 25.0, 10.0, 1, "X")    # Outcome.NOT_DEFINED: x of a liquid
@@ -385,7 +502,8 @@ def outcome_of(inputs, a, b, units, property=None):  # noqa: A002 (the name a us
     return Outcome(int(codes)) if codes.ndim == 0 else codes
 
 
-def why(inputs, a, b, units, property=None):  # noqa: A002
+def why(inputs: str, a: ArrayLike, b: ArrayLike, units: ArrayLike,
+        property: Optional[str] = None) -> Any:  # noqa: A002
     """Why a property function answers what it answers, in words.
 
         korva.why("PX", 18.7, 0.5, 1)      # 'outside the range: the pressure 18.7 bar lies at or above ...'

@@ -4,10 +4,25 @@ Unlike korva.tables.saturation_table, which tabulates the worksheet
 functions' ancillary correlations (Psat, Vf, Hg, ...), every number here comes
 from solving equal pressure and equal Gibbs energy of both phases.
 """
+from __future__ import annotations
+
+from typing import TYPE_CHECKING, Any, Optional
+
 import numpy as np
 
+if TYPE_CHECKING:  # numpy.typing only for the checker: importing it costs every import of korva
+    from numpy.typing import ArrayLike
+
 from . import _korva
-from ._properties import _OUTCOME_TEXTS, _PROPERTIES, _dask_array_module, _texts
+from ._properties import (
+    _OUTCOME_TEXTS,
+    _PROPERTIES,
+    _dask_array_module,
+    _refuse_beyond_memory,
+    _texts,
+    _through_xarray,
+    _xarray_module,
+)
 
 # The same for both phases at equilibrium, so one column each; the vapour mass
 # fraction is 0 and 1 by definition, so none.
@@ -18,9 +33,16 @@ for _name in _SHARED + _LEFT_OUT:
         raise ImportError(f"korva: the property list has no {_name!r}, which korva.saturation names")
 _PHASE_INDICES = [k for k, p in enumerate(_PROPERTIES) if p.name not in _SHARED + _LEFT_OUT]
 _T, _P, _H, _SIGMA = (_korva.property_named(name) for name in ("T", "P", "H", "Sigma"))
+# The table's keys, in order.
+_KEYS = ["T", "P", "latent_heat", "Sigma"] + [f"{_PROPERTIES[k].name}_{phase}" for k in _PHASE_INDICES
+                                               for phase in ("liquid", "vapour")] + ["status"]
+# The bytes a row needs beside its input: every property of both phases, the status code and its entry,
+# the latent heat, and the input and unit code as contiguous float64 and int64 copies.
+_ROW_BYTES = 2 * 8 * len(_PROPERTIES) + 1 + 8 + 8 + 2 * 8
 
 
-def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's letters)
+def saturation(units: ArrayLike, *, T: Optional[ArrayLike] = None,  # noqa: N803
+               P: Optional[ArrayLike] = None) -> "dict[str, Any]":  # noqa: N803 (the property list's letters)
     """Both saturated phases at each temperature or pressure, from the equation's own equilibrium.
 
         korva.saturation(korva.DEGC_BAR_KJ, T=np.arange(-20.0, 101.0, 10.0))
@@ -44,6 +66,11 @@ def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's let
       critical point (korva.constants().T_critical_equation), a little above
       the published one.
 
+    With an xarray DataArray, each entry is a DataArray with its
+    coordinates. Each row takes about {row_bytes} bytes; a call that would
+    need more memory than this process can still use is refused with a
+    MemoryError before anything is allocated.
+
     pandas.DataFrame(korva.saturation(...)) is the table; for one scalar
     temperature or pressure, pandas.DataFrame([korva.saturation(...)]).
     """
@@ -54,6 +81,14 @@ def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's let
     if _dask_array_module(given, units) is not None:
         raise TypeError("saturation(): Dask arrays are not taken; compute the temperatures or pressures first, "
                         "or map this function over the blocks")
+    xr = _xarray_module(given, units)
+    if xr is not None:
+        def compute(given, units):
+            return saturation(units, **{"P" if by_pressure else "T": given})
+
+        return _through_xarray(xr, compute, _KEYS, given, units)
+    rows = int(np.prod(np.broadcast_shapes(np.shape(given), np.shape(units))))
+    _refuse_beyond_memory("saturation", rows, "row", _ROW_BYTES, "give the temperatures or pressures in parts")
     given, codes = np.broadcast_arrays(np.asarray(given), np.asarray(units))
     liquid, vapour, statuses = _korva.solve_saturations("saturation", by_pressure, given, codes)
     table = {"T": liquid[_T], "P": liquid[_P], "latent_heat": vapour[_H] - liquid[_H], "Sigma": liquid[_SIGMA]}
@@ -63,3 +98,7 @@ def saturation(units, *, T=None, P=None):  # noqa: N803 (the property list's let
         table[f"{name}_vapour"] = vapour[index]
     table["status"] = _texts(_OUTCOME_TEXTS, statuses)
     return table
+
+
+if saturation.__doc__:
+    saturation.__doc__ = saturation.__doc__.replace("{row_bytes}", str(_ROW_BYTES))

@@ -25,6 +25,7 @@
 #include "python/src/cfd_call.h"
 #include "python/src/derivative_ufuncs.h"
 #include "python/src/docstrings.h"
+#include "python/src/interruption.h"
 #include "python/src/property_tables.h"
 #include "python/src/property_ufuncs.h"
 #include "python/src/state_solver.h"
@@ -153,22 +154,21 @@ PyObject* functionTable(PyObject* /*module*/, PyObject* /*unused*/) {
 }
 
 // ((code, name, {quantity: unit symbol}), ...) for every unit system, the
-// quantities as their properties' helps name them.
+// quantities as their properties' helps name them ("" for a pure number).
 PyObject* unitSystems(PyObject* /*module*/, PyObject* /*unused*/) {
     const int count = korva_unit_system_count();
     PyObject* systems = PyTuple_New(count);
     if (systems == nullptr) {
         return nullptr;
     }
-    constexpr std::array quantities = {KORVA_PROPERTY_T, KORVA_PROPERTY_P, KORVA_PROPERTY_V, KORVA_PROPERTY_H,
-                                       KORVA_PROPERTY_S};
     for (int code = 0; code < count; ++code) {
         PyObject* symbols = PyDict_New();
         if (symbols == nullptr) {
             Py_DECREF(systems);
             return nullptr;
         }
-        for (const int property : quantities) {
+        // Every property the property functions answer, from the C library's list.
+        for (int property = 0; property < korva_property_count(); ++property) {
             PyObject* symbol = PyUnicode_FromString(korva_property_unit(property, code));
             if (symbol == nullptr ||
                 PyDict_SetItemString(symbols, korva_property_help(property), symbol) < 0) {
@@ -330,6 +330,9 @@ PyMODINIT_FUNC PyInit__korva() {  // NOLINT(bugprone-reserved-identifier)
     using namespace korva::python;
     import_array();
     import_umath();
+    if (!recordMainThread()) {
+        return nullptr;
+    }
     PyObject* module = PyModule_Create(&moduleDefinition);
     if (module == nullptr) {
         return nullptr;

@@ -34,7 +34,7 @@ struct Arrays {
 // transport correlations only when an asked property needs them, the asked
 // properties into their rows.
 template <class Code>
-void solveAll(InputPair pair, bool denser, const std::vector<int>& properties, const Arrays& arrays) {
+bool solveAll(InputPair pair, bool denser, const std::vector<int>& properties, const Arrays& arrays) {
     const auto* codes = static_cast<const Code*>(arrays.codes);
     const std::size_t n = arrays.n;
     std::vector<Property> asked;
@@ -42,7 +42,7 @@ void solveAll(InputPair pair, bool denser, const std::vector<int>& properties, c
     for (const int k : properties) {
         asked.push_back(everyProperty[static_cast<std::size_t>(k)]);
     }
-    forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
+    return forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
         std::array<PropertyResult, KORVA_PROPERTY_COUNT> results{};
         for (std::size_t i = begin; i < end; ++i) {
             const StateSummary summary = propertiesOfState(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
@@ -68,10 +68,10 @@ struct SaturationArrays {
 
 // Each row as korva_saturation answers it, every property of both phases.
 template <class Code>
-void saturateAll(bool byPressure, const SaturationArrays& arrays) {
+bool saturateAll(bool byPressure, const SaturationArrays& arrays) {
     const std::size_t n = arrays.n;
     const auto* codes = static_cast<const Code*>(arrays.codes);
-    forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
+    return forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
         std::array<double, KORVA_PROPERTY_COUNT> liquid{};
         std::array<double, KORVA_PROPERTY_COUNT> vapour{};
         for (std::size_t i = begin; i < end; ++i) {
@@ -113,6 +113,15 @@ PyArrayObject* contiguous(PyObject* argument, const char* function, const InputI
     }
     return reinterpret_cast<PyArrayObject*>(
         PyArray_FROMANY(argument, type, 0, 0, NPY_ARRAY_CARRAY_RO));
+}
+
+// The answer, or nullptr with Ctrl+C's exception when the solve stopped for it.
+PyObject* finishedOrDropped(bool finished, PyObject* answer) {
+    if (!finished) {
+        Py_DECREF(answer);
+        return nullptr;
+    }
+    return answer;
 }
 
 bool sameShape(PyArrayObject* x, PyArrayObject* y) {
@@ -192,13 +201,10 @@ PyObject* solved(InputPair pair, bool denser, const std::vector<int>& properties
                         static_cast<std::size_t>(PyArray_SIZE(a))};
     const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
     PyThreadState* released = PyEval_SaveThread();
-    if (unsignedCodes) {
-        solveAll<std::uint64_t>(pair, denser, properties, arrays);
-    } else {
-        solveAll<std::int64_t>(pair, denser, properties, arrays);
-    }
+    const bool finished = unsignedCodes ? solveAll<std::uint64_t>(pair, denser, properties, arrays)
+                                        : solveAll<std::int64_t>(pair, denser, properties, arrays);
     PyEval_RestoreThread(released);
-    return answer;
+    return finishedOrDropped(finished, answer);
 }
 
 // (liquid, vapour, statuses) for arrays of one shape.
@@ -217,13 +223,10 @@ PyObject* saturated(bool byPressure, PyArrayObject* given, PyArrayObject* codes)
                                   static_cast<std::size_t>(PyArray_SIZE(given))};
     const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
     PyThreadState* released = PyEval_SaveThread();
-    if (unsignedCodes) {
-        saturateAll<std::uint64_t>(byPressure, arrays);
-    } else {
-        saturateAll<std::int64_t>(byPressure, arrays);
-    }
+    const bool finished = unsignedCodes ? saturateAll<std::uint64_t>(byPressure, arrays)
+                                        : saturateAll<std::int64_t>(byPressure, arrays);
     PyEval_RestoreThread(released);
-    return answer;
+    return finishedOrDropped(finished, answer);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cfenv>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "c_library/worker_threads.h"
 #include "korva.h"
+#include "python/src/interruption.h"
 #include "worksheet/function_table.h"
 
 // The ufunc inner loops: one per state count and integer type of the unit
@@ -60,23 +63,85 @@ class FloatingPointFlagsKept {
     std::fexcept_t flags_{};
 };
 
+// A loop on Python's main thread runs in chunks of about a tenth of a second
+// and, at most that often, looks for Ctrl+C between them
+// (python/src/interruption.h). The first chunk is small and each next one is
+// sized from the last one's time; the time of the last look is the thread's,
+// so that NumPy's many short calls of a loop over a strided array are looked
+// at too. Each element is still computed by one call, so the split changes no
+// answer.
+inline constexpr std::size_t firstChunkPerThread = 64;
+inline constexpr double chunkSeconds = 0.1;
+inline constexpr std::size_t chunkGrowth = 8;
+inline thread_local std::chrono::steady_clock::time_point lastLookForInterrupt{};
+
+// The next chunk's size: about chunkSeconds of work at the pace of the last
+// chunk, at most chunkGrowth times that one and at least firstChunk.
+inline std::size_t nextChunk(std::size_t last, double seconds, std::size_t firstChunk) {
+    const double most = static_cast<double>(last * chunkGrowth);
+    const double wanted = seconds > 0.0 ? static_cast<double>(last) * chunkSeconds / seconds : most;
+    return std::max(firstChunk, static_cast<std::size_t>(std::min(wanted, most)));
+}
+
 // Runs body(begin, end) over [0, n) on the C library's threads (which
 // compute in the caller's floating-point environment), the floating-point
-// flags left as found.
+// flags left as found. False when it stopped for Ctrl+C, with Python's
+// exception set (the rest of the elements not computed); every thread it
+// started has ended by then.
 template <class Body>
-void forEachBlockOf(std::size_t n, const Body& body) {
+bool forEachBlockOf(std::size_t n, const Body& body) {
     FloatingPointFlagsKept kept;
-    c_interface::forEachBlock(
-        n, threadSetting(),
-        [](std::size_t begin, std::size_t end, void* context) { (*static_cast<const Body*>(context))(begin, end); },
-        const_cast<Body*>(&body));
+    const int threads = threadSetting();
+    struct Chunk {
+        const Body* body;
+        std::size_t from;
+    };
+    const auto run = [&](std::size_t from, std::size_t to) {
+        Chunk chunk{&body, from};
+        c_interface::forEachBlock(
+            to - from, threads,
+            [](std::size_t begin, std::size_t end, void* context) {
+                const auto& c = *static_cast<const Chunk*>(context);
+                (*c.body)(c.from + begin, c.from + end);
+            },
+            &chunk);
+    };
+    if (!onMainThread()) {
+        run(0, n);
+        return true;
+    }
+    using Clock = std::chrono::steady_clock;
+    const std::size_t firstChunk = firstChunkPerThread * static_cast<std::size_t>(std::max(threads, 1));
+    std::size_t done = 0;
+    std::size_t chunk = firstChunk;
+    for (;;) {
+        const std::size_t size = std::min(chunk, n - done);
+        const Clock::time_point started = Clock::now();
+        run(done, done + size);
+        done += size;
+        const Clock::time_point ended = Clock::now();
+        if (std::chrono::duration<double>(ended - lastLookForInterrupt).count() >= chunkSeconds) {
+            lastLookForInterrupt = ended;
+            if (interruptedNow()) {
+                return false;
+            }
+        }
+        if (done == n) {
+            return true;
+        }
+        chunk = nextChunk(size, std::chrono::duration<double>(ended - started).count(), firstChunk);
+    }
 }
 
 // Runs body(at) for each of a ufunc loop's elements, as forEachBlockOf;
-// at(operand) is the element's address in that operand.
+// at(operand) is the element's address in that operand. After Ctrl+C the
+// loop returns with the exception set, which NumPy raises.
 template <class Body>
 void forEachElement(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps,
                     const Body& body) {
+    if (onMainThread() && stoppedEarlier()) {
+        return;
+    }
     forEachBlockOf(static_cast<std::size_t>(dimensions[0]), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             body([&](int operand) {

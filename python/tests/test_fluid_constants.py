@@ -80,3 +80,12 @@ def test_the_readmes_table_shows_the_constants_as_the_package_gives_them():
     assert set(rows) == set(korva.FluidConstants._fields)
     for name, (value, unit) in rows.items():
         assert (value, unit) == (getattr(c, name), getattr(c, name).unit), name
+
+
+def test_the_unit_symbols_cover_every_property():
+    # Each property by the words its help gives, in every unit system, with the unit its functions answer in.
+    for code, symbols in korva.UNIT_SYMBOLS.items():
+        assert symbols == {p.help: p.units[code] for p in korva.properties()}, code
+        # The constants agree: the critical density in the unit of density.
+        assert korva.constants(code).D_critical.unit == symbols["density"]
+    assert len({p.help for p in korva.properties()}) == len(korva.properties())

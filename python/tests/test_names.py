@@ -79,3 +79,13 @@ def test_the_outcome_function_moved_beside_the_outcome_class_and_still_answers()
     with pytest.warns(DeprecationWarning, match="korva.outcome_of"):
         old = korva.outcome
     assert old is korva.outcome_of
+
+
+def test_the_public_names_are_the_packages_own():
+    """dir(korva) shows what the package offers (its __all__ and its public submodules), not the modules it
+    imports for itself; and every name of __all__ is there."""
+    submodules = {module.name for module in pkgutil.iter_modules(korva.__path__) if not module.name.startswith("_")}
+    public = {name for name in dir(korva) if not name.startswith("_")}
+    assert public - set(korva.__all__) - submodules == set()
+    assert set(korva.__all__) <= set(dir(korva))
+    assert all(not isinstance(getattr(korva, name), type(pkgutil)) for name in public - submodules)

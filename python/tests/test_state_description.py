@@ -82,3 +82,33 @@ def test_the_denser_of_two_states_with_one_temperature_and_enthalpy():
     assert korva.state(7, T=300.0, H=vapour["H"], denser=True)["P"] == korva.state(7, T=300.0, H=vapour["H"])["P"]
     with pytest.raises(ValueError, match="denser=True is for T and H"):
         korva.state(7, T=300.0, P=1.0, denser=True)
+
+
+def test_xarray_coordinates_pass_through_state_and_saturation():
+    xr = pytest.importorskip("xarray")
+
+    def same_coordinates(x, y):
+        return xr.Dataset(coords=x.coords).identical(xr.Dataset(coords=y.coords))
+
+    T = xr.DataArray([25.0, 150.0, 200.0], dims="case", coords={"case": ["a", "b", "c"]})
+    P = xr.DataArray([1.0, 10.0], dims="pressure", coords={"pressure": [1.0, 10.0]})
+    # The ufunc through xarray gives the dimensions and coordinates to expect.
+    H = korva.H_TP(T, P, 1)
+    for lazy in (False, True):
+        solved = korva.state(1, T=T.chunk(2) if lazy else T, P=P, properties=["H", "Cp"])
+        assert list(solved) == ["H", "Cp", "phase", "status"]
+        for key, column in solved.items():
+            assert isinstance(column, xr.DataArray) and column.name == key, key
+            assert column.dims == H.dims and same_coordinates(column, H), key
+            assert (column.chunks is not None) == lazy, key
+        assert solved["H"].values.tobytes() == H.values.tobytes()
+        assert solved["phase"].sel(case="b", pressure=1.0).values[()] == "vapour"
+    t = xr.DataArray([-20.0, 25.0, 100.0], dims="point", coords={"point": ["x", "y", "z"]}, attrs={"units": "°C"})
+    table = korva.saturation(1, T=t)
+    plain = korva.saturation(1, T=t.values)
+    assert list(table) == list(plain)
+    for key, column in table.items():
+        assert isinstance(column, xr.DataArray) and column.dims == ("point",), key
+        assert same_coordinates(column, t), key
+        assert list(column.values) == list(plain[key]) if key == "status" else \
+            column.values.tobytes() == plain[key].tobytes(), key

@@ -152,3 +152,10 @@ def test_the_module_exports_only_its_init():
     assert hasattr(module, "PyInit__korva")
     for name in ("korva_property", "korva_state", "korva_saturation", "korva_HofTP", "korva_version"):
         assert not hasattr(module, name), f"the module exports {name}"
+
+
+def test_wheel_carries_the_types(wheel):
+    # The marker that the package is typed, and the extension's stub, as in the checkout.
+    with zipfile.ZipFile(wheel) as archive:
+        for name in ("korva/py.typed", "korva/_korva.pyi"):
+            assert archive.read(name) == (ROOT / "python" / name).read_bytes(), name
