@@ -1,8 +1,8 @@
 // n states per call, on as many threads as the caller asks for.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "c_library/answered_value.h"
 #include "c_library/outcome_codes.h"
 #include "c_library/request.h"
 #include "c_library/worker_threads.h"
@@ -10,9 +10,8 @@
 
 namespace {
 
+using korva::c_interface::notANumber;
 using korva::c_interface::Request;
-
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // No array of doubles can hold more elements than this.
 constexpr size_t largestArray = SIZE_MAX / sizeof(double);
@@ -32,7 +31,7 @@ void propertyBlock(size_t begin, size_t end, void* context) {
     const auto& call = *static_cast<const PropertyArray*>(context);
     for (size_t i = begin; i < end; ++i) {
         const korva::PropertyResult answer = korva::c_interface::answerOf(call.request, call.a[i], call.b[i], call.units);
-        call.values[i] = answer.value;
+        call.values[i] = korva::c_interface::answered(answer.value);
         if (call.outcomes != nullptr) {
             call.outcomes[i] = korva::c_interface::outcomeCode(answer.outcome);
         }

@@ -3,9 +3,9 @@
 // derivatives only for a property that needs them).
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <span>
 
+#include "c_library/answered_value.h"
 #include "c_library/bounded_text.h"
 #include "c_library/outcome_codes.h"
 #include "korva.h"
@@ -13,8 +13,6 @@
 #include "properties/whole_state.h"
 
 namespace {
-
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // The distinct listed properties, in the order first listed; a code outside
 // the list is left out (it answers unknownProperty in its place).
@@ -43,7 +41,7 @@ Asked askedOf(const int* codes, std::size_t count) {
 }
 
 void answerInto(std::size_t k, const korva::PropertyResult& answer, double* values, int* outcomes) {
-    values[k] = answer.value;
+    values[k] = korva::c_interface::answered(answer.value);
     if (outcomes != nullptr) {
         outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
     }
@@ -55,14 +53,14 @@ void listedInto(const korva::SolvedState& solved, korva::Units units, const int*
     for (std::size_t k = 0; k < count; ++k) {
         answerInto(k,
                    known(codes[k]) ? korva::propertyOfState(solved, korva::propertyList[static_cast<std::size_t>(codes[k])].property, units)
-                                   : korva::PropertyResult{notANumber, korva::Outcome::unknownProperty},
+                                   : korva::PropertyResult{korva::c_interface::notANumber, korva::Outcome::unknownProperty},
                    values, outcomes);
     }
 }
 
 void refusedInto(korva::Outcome why, std::size_t count, double* values, int* outcomes) {
     for (std::size_t k = 0; k < count; ++k) {
-        answerInto(k, {notANumber, why}, values, outcomes);
+        answerInto(k, {korva::c_interface::notANumber, why}, values, outcomes);
     }
 }
 

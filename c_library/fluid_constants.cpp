@@ -1,9 +1,9 @@
 // The fluid's constants and the engine's range, from the core's one list,
 // so that a caller in any language can list them, in the units their names
 // end in or in any unit system.
-#include <limits>
 #include <string_view>
 
+#include "c_library/answered_value.h"
 #include "c_library/bounded_text.h"
 #include "korva.h"
 #include "properties/constant_list.h"
@@ -39,12 +39,13 @@ const char* korva_constant_help(int constant) {
 
 double korva_constant_value(int constant) {
     const korva::ConstantInfo* info = constantOf(constant);
-    return info != nullptr ? info->value : std::numeric_limits<double>::quiet_NaN();
+    return info != nullptr ? korva::c_interface::answered(info->value) : korva::c_interface::notANumber;
 }
 
 double korva_constant_in_units(int constant, int units) {
     const korva::ConstantInfo* info = constantOf(constant);
-    return info != nullptr ? korva::constantInUnits(*info, units) : std::numeric_limits<double>::quiet_NaN();
+    return info != nullptr ? korva::c_interface::answered(korva::constantInUnits(*info, units))
+                           : korva::c_interface::notANumber;
 }
 
 const char* korva_constant_unit(int constant, int units) {

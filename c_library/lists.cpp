@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <limits>
 
+#include "c_library/answered_value.h"
 #include "c_library/bounded_text.h"
 #include "c_library/outcome_codes.h"
 #include "korva.h"
@@ -182,8 +182,9 @@ const char* korva_input_unit(int input, int units) {
 
 double korva_convert_input(int input, double value, int from_units, int to_units) {
     const korva::InputInfo* info = inputAt(input);
-    return info == nullptr ? std::numeric_limits<double>::quiet_NaN()
-                           : korva::inputInUnits(*info, korva::inputToInternal(*info, value, from_units), to_units);
+    return info == nullptr ? korva::c_interface::notANumber
+                           : korva::c_interface::answered(korva::inputInUnits(
+                                 *info, korva::inputToInternal(*info, value, from_units), to_units));
 }
 
 int korva_unit_system_count(void) { return korva::unitSystemCount; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "c_library/answered_value.h"
 #include "c_library/bounded_text.h"
 #include "c_library/outcome_codes.h"
 #include "korva.h"
@@ -112,7 +113,7 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
     if ((count != 0 && values == nullptr) || (buffer == nullptr && size != 0)) {
         return KORVA_NULL_POINTER;
     }
-    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    constexpr double none = korva::c_interface::notANumber;
     const bool known = input_pair >= 0 && static_cast<size_t>(input_pair) < korva::inputPairList.size();
     const auto pair = static_cast<korva::InputPair>(known ? input_pair : 0);
     const std::span<const korva::Property> asked(korva::everyProperty.data(),
@@ -130,7 +131,7 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
                                   : korva::PropertyResult{none, korva::Outcome::unknownProperty};
     };
     for (size_t k = 0; k < count; ++k) {
-        values[k] = answerOf(k).value;
+        values[k] = korva::c_interface::answered(answerOf(k).value);
         if (outcomes != nullptr) {
             outcomes[k] = korva::c_interface::outcomeCode(answerOf(k).outcome);
         }

@@ -2,14 +2,13 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
+#include "c_library/answered_value.h"
 #include "c_library/bounded_text.h"
 
 namespace korva::c_interface {
 
 namespace {
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr Request refused(Outcome why) { return {Property{}, InputPair{}, false, why}; }
 }  // namespace
 
@@ -52,7 +51,7 @@ StateSummary stateInto(InputPair pair, double a, double b, Units units, double* 
     for (std::size_t k = 0; k < count; ++k) {
         const PropertyResult answer =
             k < properties.size() ? properties[k] : PropertyResult{notANumber, Outcome::unknownProperty};
-        values[k] = answer.value;
+        values[k] = answered(answer.value);
         if (outcomes != nullptr) {
             outcomes[k] = static_cast<int>(answer.outcome);
         }

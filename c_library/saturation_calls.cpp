@@ -1,7 +1,7 @@
 // A saturation table's row: both phases from one equilibrium.
 #include <cstddef>
-#include <limits>
 
+#include "c_library/answered_value.h"
 #include "c_library/bounded_text.h"
 #include "c_library/outcome_codes.h"
 #include "korva.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+using korva::c_interface::notANumber;
 
 void phaseInto(const korva::SolvedState& phase, int units, double* values, int* outcomes, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
@@ -18,7 +18,7 @@ void phaseInto(const korva::SolvedState& phase, int units, double* values, int* 
             k < korva::everyProperty.size()
                 ? korva::propertyOfState(phase, korva::everyProperty[k], units)
                 : korva::PropertyResult{notANumber, korva::Outcome::unknownProperty};
-        values[k] = answer.value;
+        values[k] = korva::c_interface::answered(answer.value);
         if (outcomes != nullptr) {
             outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
         }

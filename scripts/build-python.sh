@@ -10,8 +10,8 @@
 # From the package index (skipped with KORVA_PYTHON_OFFLINE=1): the sdist
 # korva-*.tar.gz, made from a copy of python/ and the C++ core it compiles, and
 # from that sdist, outside the checkout, the wheel for every CPython from 3.11
-# (cp311-abi3) built against NumPy 2's headers, tagged manylinux for the
-# oldest glibc its symbol versions allow (auditwheel); both in dist/.
+# (cp311-abi3) built against NumPy 2's headers by zig's clang for glibc 2.28
+# and tagged manylinux_2_28 once auditwheel confirms it; both in dist/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -61,18 +61,9 @@ if [ "${KORVA_PYTHON_OFFLINE:-0}" = 1 ]; then
   exit 0
 fi
 
-# Tools from the index, in a venv of their own under build/.
+# Tools from the index, in a venv of their own under build/, and zig's compilers for glibc 2.28.
 tools=build/python-tools
-index_python=${KORVA_INDEX_PYTHON:-python3}
-tool_list="build>=1.2 abi3audit auditwheel twine wheel"
-if [ "$(cat "$tools/requirements" 2>/dev/null)" != "$tool_list" ]; then
-  echo "build-python: installing $tool_list into $tools"
-  rm -rf "$tools"
-  "$index_python" -m venv "$tools"
-  # shellcheck disable=SC2086
-  "$tools/bin/pip" install --quiet $tool_list
-  echo "$tool_list" >"$tools/requirements"
-fi
+bash scripts/python-tools.sh
 
 # The sdist's tree: python/ as the project, the core's sources in core/
 # (python/CMakeLists.txt builds from there when it is the top).
@@ -99,7 +90,13 @@ if command -v ccache >/dev/null; then
 fi
 echo "build-python: building the sdist and the abi3 wheel (isolated builds from the index)"
 "$tools/bin/python" -m build --sdist --outdir "$index_out" "$stage"
-"$tools/bin/python" -m build --wheel --outdir "$index_out" -Cbuild-dir="$root/build/python-index-tree" "$stage"
+# The wheel: zig's clang for glibc 2.28 (scripts/python-tools.sh), which links its own C++
+# run-time into the module, so it needs nothing newer from the system than glibc 2.28's symbols
+# (g++ here would need this machine's glibc: libgcc's unwinder asks for 2.35). The sdist
+# installed with pip elsewhere builds with that machine's compiler, as pyproject.toml says.
+CC=$root/build/zig/zig-cc CXX=$root/build/zig/zig-c++ \
+  "$tools/bin/python" -m build --wheel --outdir "$index_out" -Cbuild-dir="$root/build/python-index-zig" \
+  -Ccmake.define.KORVA_PYTHON_STATIC_RUNTIME=OFF "$stage"
 sdists=("$index_out"/korva-*.tar.gz)
 built=("$index_out"/korva-*-cp311-abi3-linux_x86_64.whl)
 if [ ! -f "${sdists[0]}" ] || [ ! -f "${built[0]}" ]; then
@@ -116,6 +113,15 @@ if [ -z "$policy" ]; then
   exit 1
 fi
 echo "build-python: auditwheel: ${built[0]##*/} fits $policy"
+# The wheel is tagged for the glibc zig built it for, 2.28 (the clusters' oldest), once
+# auditwheel confirms it asks for no more (it may allow an older tag: zig takes each symbol's
+# oldest version).
+target=manylinux_2_28_x86_64
+if [ "$(printf '%s\n' "$policy" "$target" | sort -V | tail -1)" != "$target" ]; then
+  echo "build-python: the wheel needs $policy, newer than $target; see auditwheel show ${built[0]}" >&2
+  exit 1
+fi
+policy=$target
 # The module needs no library beyond glibc's, so the tag is all that changes.
 rm -rf "$index_out/tagged"
 mkdir -p "$index_out/tagged"

@@ -142,3 +142,7 @@ fi
 # downloads no browser, it drives Debian's Chromium); again after the lock
 # changes.
 bash "$(dirname "$0")/web-packages.sh"
+
+# The Python package's tools from the index (build, auditwheel, ...) and zig,
+# the abi3 wheel's compiler for glibc 2.28, with its C++ run-time built once.
+bash "$(dirname "$0")/python-tools.sh"

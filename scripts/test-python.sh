@@ -70,6 +70,19 @@ if [ -z "$allowed" ] || [ "$(printf '%s\n' "$allowed" "$claimed" | sort -V | tai
   exit 1
 fi
 echo "test-python: auditwheel allows ${allowed}, the wheel claims $claimed"
+# The clusters (glibc 2.28 and newer): the tag, and every glibc symbol version the module asks for.
+"$tools/bin/python" -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as wheel:
+    sys.stdout.buffer.write(wheel.read(next(n for n in wheel.namelist() if n.startswith("korva/_korva"))))' \
+  "$wheel" >"$tree/korva-wheel-module.so"
+newest_glibc=$(objdump -T "$tree/korva-wheel-module.so" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -1)
+for version in "${claimed#manylinux_}" "${newest_glibc//./_}"; do
+  if [ -z "$version" ] || [ "$(printf '%s\n' "$version" 2_28 | sort -V | tail -1)" != 2_28 ]; then
+    echo "test-python: $wheel is tagged $claimed and asks for glibc ${newest_glibc:-?}: not installable on glibc 2.28" >&2
+    exit 1
+  fi
+done
+echo "test-python: the wheel's module asks for glibc $newest_glibc at most (tag $claimed)"
 echo "test-python: twine check --strict dist/korva-*"
 "$tools/bin/twine" check --strict "$wheel" "${sdists[0]}"
 listing=$("$tools/bin/python" -m zipfile -l "$wheel")
@@ -134,7 +147,8 @@ for pair in "3.11 numpy==$oldest_numpy" "3.12 numpy>=1.26,<2" "3.13 numpy>=2"; d
   versions=$("$venv/bin/python" -c "import sys, numpy; print(sys.version.split()[0], numpy.__version__)")
   echo "test-python: python/tests against ${wheel##*/} in $venv (Python and NumPy $versions)"
   status=0
-  (cd "$venv" && KORVA_INSTALLED=1 KORVA_BUILD_DIR="$root/$tree" bin/python -m pytest "${venv_tests[@]}" -q -ra \
+  # The wheel is clang's (zig), the add-ins g++'s: NaNs may differ in sign and payload (conftest.py).
+  (cd "$venv" && KORVA_INSTALLED=1 KORVA_ANY_NAN=1 KORVA_BUILD_DIR="$root/$tree" bin/python -m pytest "${venv_tests[@]}" -q -ra \
     -p no:cacheprovider --ignore="$root/python/tests/test_wheel_install.py") || status=$?
   pytest_status "$venv" "$status"
   tested+=("$versions")

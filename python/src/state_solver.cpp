@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "c_library/answered_value.h"
 #include "korva.h"
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
@@ -48,7 +49,7 @@ bool solveAll(InputPair pair, bool denser, const std::vector<int>& properties, c
             const StateSummary summary = propertiesOfState(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
                                                            asked, results.data(), denser);
             for (std::size_t j = 0; j < asked.size(); ++j) {
-                arrays.values[j * n + i] = results[j].value;
+                arrays.values[j * n + i] = korva::c_interface::answered(results[j].value);
                 arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(results[j].outcome);
             }
             arrays.phases[i] = static_cast<std::uint8_t>(summary.phase);

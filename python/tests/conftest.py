@@ -42,9 +42,21 @@ else:
         raise pytest.UsageError(f"imported korva from {korva.__file__}, not from the build tree {PACKAGE_PARENT}")
 
 
+# The abi3 wheel is compiled by zig's clang, the add-ins by g++. Where a worksheet function's
+# arithmetic meets two NaNs (a NaN given, and another given or x86's invalid-operation NaN
+# 0xfff8000000000000), the two compilers order the operands differently and pass on the other
+# one: a NaN of the other sign or payload. scripts/test-python.sh sets KORVA_ANY_NAN=1 for the
+# wheel: there any NaN matches any NaN (the property functions answer one NaN anyway), and
+# every other bit must still agree.
+ANY_NAN = os.environ.get("KORVA_ANY_NAN") == "1"
+
+
 def bits(values):
     """The bit patterns of float64 values, for comparisons that tell NaN payloads and -0.0 apart."""
-    return np.ascontiguousarray(values, dtype=np.float64).view(np.uint64)
+    values = np.ascontiguousarray(values, dtype=np.float64)
+    if ANY_NAN:
+        values = np.where(np.isnan(values), np.nan, values)
+    return values.view(np.uint64)
 
 
 class Addin:
@@ -69,7 +81,7 @@ class Addin:
             record = export(*[float(a[i]) for a in flat[:-1]], int(flat[-1][i]))
             # The double is the record's first field.
             out[i] = ctypes.c_uint64.from_address(record).value
-        return out.reshape(arrays[0].shape)
+        return bits(out.view(np.float64)).reshape(arrays[0].shape)
 
 
 @pytest.fixture(scope="session")

@@ -752,4 +752,107 @@ TEST(CInterface, RefusalsReachEveryElement) {
     }
 }
 
+// Every NaN the interface writes is the one quiet NaN, whatever made it: a
+// refusal, an input without a state, a property the phase has not, or a NaN
+// given (of either sign, with a payload, signalling). Only the worksheet
+// functions keep their own NaNs, as their arithmetic leaves them.
+TEST(CInterface, EveryNaNIsTheOneQuietNaN) {
+    constexpr std::uint64_t quietNaN = 0x7ff8000000000000;
+    const double negativeNaN = std::bit_cast<double>(std::uint64_t{0xfff8000000000000});
+    const double payloadNaN = std::bit_cast<double>(std::uint64_t{0xfff8deadbeef0001});
+    const double signallingNaN = std::bit_cast<double>(std::uint64_t{0x7ff0deadbeef0001});
+    std::vector<std::string> wrong;
+    const auto check = [&](const std::string& call, double value) {
+        if (std::bit_cast<std::uint64_t>(value) != quietNaN) {
+            char bits[40];
+            std::snprintf(bits, sizeof bits, " answers %#018llx",
+                          static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+            wrong.push_back(call + bits);
+        }
+    };
+    // (K, MPa, kJ/kg)
+    struct Row {
+        const char* what;
+        int property;
+        int pair;
+        double a, b;
+        int units;
+    };
+    const Row rows[] = {
+        {"an unknown property", KORVA_PROPERTY_COUNT, KORVA_PAIR_TP, 300, 1, kelvinMpaKj},
+        {"an unknown pair", KORVA_PROPERTY_H, KORVA_PAIR_COUNT, 300, 1, kelvinMpaKj},
+        {"an unknown unit system", KORVA_PROPERTY_H, KORVA_PAIR_TP, 300, 1, 99},
+        {"a pressure below zero", KORVA_PROPERTY_H, KORVA_PAIR_TP, 300, -1, kelvinMpaKj},
+        {"a temperature far past the range", KORVA_PROPERTY_Cp, KORVA_PAIR_TP, 5000, 1, kelvinMpaKj},
+        {"an enthalpy no state has", KORVA_PROPERTY_T, KORVA_PAIR_PH, 1, -5000, kelvinMpaKj},
+        {"cp in two phases", KORVA_PROPERTY_Cp, KORVA_PAIR_TX, 300, 0.5, kelvinMpaKj},
+        {"the speed of sound in two phases", KORVA_PROPERTY_W, KORVA_PAIR_PH, 0.25, 325, kelvinMpaKj},
+        {"a quiet NaN input", KORVA_PROPERTY_H, KORVA_PAIR_TP, NAN, 1, kelvinMpaKj},
+        {"a negative NaN input", KORVA_PROPERTY_H, KORVA_PAIR_TP, negativeNaN, 1, kelvinMpaKj},
+        {"a NaN input with a payload", KORVA_PROPERTY_S, KORVA_PAIR_PH, 1, payloadNaN, kelvinMpaKj},
+        {"a signalling NaN input", KORVA_PROPERTY_D, KORVA_PAIR_TD, signallingNaN, 500, kelvinMpaKj},
+    };
+    for (const Row& row : rows) {
+        const std::string at = std::string(" at ") + row.what;
+        double value = 0;
+        korva_property(row.property, row.pair, row.a, row.b, row.units, &value);
+        check("korva_property" + at, value);
+        const double a[2] = {row.a, row.a}, b[2] = {row.b, row.b};
+        double values[2] = {};
+        for (const int threads : {1, 2}) {
+            korva_property_array(row.property, row.pair, 2, a, b, row.units, values, nullptr, threads);
+            check("korva_property_array" + at, values[0]);
+            check("korva_property_array" + at, values[1]);
+        }
+        // The whole state: the row's property, and every property when the state has none.
+        constexpr size_t count = KORVA_PROPERTY_COUNT + 1;
+        double state[count], states[2 * count];
+        int outcomes[count], phase = 0;
+        char text[8];
+        size_t length = 0;
+        korva_state(row.pair, row.a, row.b, row.units, state, outcomes, count);
+        const int asked = row.property;
+        check("korva_state" + at, state[asked]);
+        korva_state_reasons(row.pair, row.a, row.b, row.units, state, outcomes, count, &phase, text, sizeof text, &length);
+        check("korva_state_reasons" + at, state[asked]);
+        korva_state_array(row.pair, 2, a, b, row.units, states, nullptr, count, 2);
+        check("korva_state_array" + at, states[asked]);
+        check("korva_state_array" + at, states[count + asked]);
+        for (size_t k = 0; k < count; ++k) {
+            if (std::isnan(state[k])) {
+                check("korva_state_reasons" + at + " (property " + std::to_string(k) + ")", state[k]);
+            }
+        }
+    }
+    // Derivatives without a number: one the mixture has not, an unknown one, NaN inputs.
+    struct DerivativeRow {
+        const char* pair;
+        double a, b;
+        const char* code;
+    };
+    const DerivativeRow derivatives[] = {{"TX", 300, 0.5, "TDV"},          {"TX", 300, 0.4, "HTP"},
+                                         {"PH", 0.25, 325, "DTP"},         {"TP", 300, 1, "QQQ"},
+                                         {"TP", negativeNaN, 1, "DPH"},    {"PH", 1, payloadNaN, "DPH"},
+                                         {"TD", signallingNaN, 500, "PTD"}, {"TP", 5000, 1, "HTP"}};
+    for (const DerivativeRow& row : derivatives) {
+        double value = 0;
+        korva_derivative(row.pair, KORVA_NUL_TERMINATED, row.a, row.b, row.code, KORVA_NUL_TERMINATED, kelvinMpaKj, &value);
+        check(std::string("korva_derivative ") + row.code + " at " + row.pair + " " + std::to_string(row.a), value);
+    }
+    // A saturation row past the critical point, and of a NaN.
+    for (const double T : {500.0, negativeNaN}) {
+        double liquid[KORVA_PROPERTY_COUNT], vapour[KORVA_PROPERTY_COUNT];
+        korva_saturation("T", KORVA_NUL_TERMINATED, T, kelvinMpaKj, liquid, vapour, nullptr, nullptr, KORVA_PROPERTY_COUNT);
+        check("korva_saturation liquid at " + std::to_string(T), liquid[KORVA_PROPERTY_H]);
+        check("korva_saturation vapour at " + std::to_string(T), vapour[KORVA_PROPERTY_H]);
+    }
+    check("korva_convert_input of a NaN with a payload", korva_convert_input(0, payloadNaN, 3, 0));
+    check("korva_constant_value past the list", korva_constant_value(korva_constant_count()));
+    std::string listed;
+    for (const std::string& call : wrong) {
+        listed += "\n  " + call;
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " answers are not the one quiet NaN:" << listed;
+}
+
 }  // namespace
