@@ -67,3 +67,22 @@ def test_the_c_library_answers_the_same_bits():
         library.korva_derivative(pair.encode(), len(pair), a, b, code.encode(), len(code), units,
                                  ctypes.byref(value))
         assert np.float64(value.value).tobytes() == np.float64(korva.DerivativeOf(pair, a, b, code, units)).tobytes()
+
+
+def test_no_number_where_d_and_v_fix_each_other_over_the_dome():
+    """In two phases, and on the line with X a letter, a derivative holding V and varying D (or the
+    reverse) does not exist, and one of D at constant V is exactly 0: no residue of the mixture's
+    slopes may come as a number. 200 temperatures by 50 fractions, each triple."""
+    t = np.linspace(166.0, 441.7, 200)[:, None]
+    x = np.linspace(0.0, 1.0, 50)[None, :]
+    inside = (x > 0.0) & (x < 1.0)
+    for code in ("TDV", "TVD", "HDV", "SVD", "PDV", "XDV", "XVD", "UVD"):
+        values = korva.DerivativeOf("TX", t, x, code, 7)
+        # Off the line's ends only X in the code makes the line's derivative; the rest are one phase's.
+        where = np.broadcast_to(inside | ("X" in code), values.shape)
+        assert np.isnan(values[where]).all(), code
+    for code in ("DSV", "VHD", "DXV", "VTD"):
+        values = korva.DerivativeOf("TX", t, x, code, 7)
+        where = np.broadcast_to(inside | ("X" in code), values.shape)
+        assert (values[where] == 0.0).all(), code
+    assert "D and V fix each other" in korva.why_derivative("TX", 201.0, 0.5, "TDV", 7)

@@ -171,6 +171,20 @@ test("derivativeOf answers a derivative, or the error value with the companion's
   assert.throws(() => korva.derivativeOf("PH", 10, 250, 3, 1), TypeError);
 });
 
+test("derivativeOf has no number where D and V fix each other, over the two-phase dome", () => {
+  // 200 temperatures by 48 fractions inside the dome: no residue of the mixture's slopes comes as a number.
+  for (let i = 0; i < 200; ++i) {
+    const t = 166 + ((441.7 - 166) * i) / 199;
+    for (let k = 1; k < 49; ++k) {
+      const x = k / 49;
+      const undefinedOne = korva.derivativeOf("TX", t, x, i % 2 === 0 ? "TDV" : "HVD", 7);
+      assert.ok(Number.isNaN(undefinedOne.value) && undefinedOne.error === "#NUM!", `T ${t}, x ${x}: ${undefinedOne.value}`);
+      assert.equal(korva.derivativeOf("TX", t, x, "DSV", 7).value, 0, `T ${t}, x ${x}`);
+    }
+  }
+  assert.match(korva.derivativeOf("TX", 201, 0.5, "TDV", 7).reason, /D and V fix each other/);
+});
+
 test("a text too long to quote gets the reason a short one gets, quoting its start", () => {
   // The part of a reason after the quoted text; and the quoted text itself.
   const after = (reason) => reason.slice(reason.indexOf("': ") + 3);
