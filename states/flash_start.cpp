@@ -18,6 +18,18 @@ using namespace FluidConstants;
 
 namespace {
 
+// The cubic Hermite basis at t in [0, 1]: the weights of the two ends' values
+// (h00, h01) and of their slopes times the interval's width (h10, h11).
+struct HermiteBasis {
+    double h00, h10, h01, h11;
+};
+
+HermiteBasis hermiteBasisOf(double t) {
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return {2.0 * t3 - 3.0 * t2 + 1.0, t3 - 2.0 * t2 + t, -2.0 * t3 + 3.0 * t2, t3 - t2};
+}
+
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // One state on an isobar: what the estimate interpolates (T and ln rho
@@ -314,12 +326,7 @@ Estimate alongBranch(Branch branch, double value, Caloric given, std::size_t& hi
     const Knot& b = knots[lo + 1];
     const double width = caloricOf(b, given) - caloricOf(a, given);
     const double t = (value - caloricOf(a, given)) / width;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    const double h00 = 2.0 * t3 - 3.0 * t2 + 1.0;
-    const double h10 = t3 - 2.0 * t2 + t;
-    const double h01 = -2.0 * t3 + 3.0 * t2;
-    const double h11 = t3 - t2;
+    const auto [h00, h10, h01, h11] = hermiteBasisOf(t);
     const double slopeA = temperatureSlope(a, given) * width;
     const double slopeB = temperatureSlope(b, given) * width;
     return Estimate{h00 * a.T + h10 * slopeA + h01 * b.T + h11 * slopeB,
@@ -497,12 +504,7 @@ double lnRhoAlongBranch(Branch branch, double T, std::size_t below) {
     const Knot& b = knots[lo + 1];
     const double width = b.T - a.T;
     const double t = (T - a.T) / width;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    const double h00 = 2.0 * t3 - 3.0 * t2 + 1.0;
-    const double h10 = t3 - 2.0 * t2 + t;
-    const double h01 = -2.0 * t3 + 3.0 * t2;
-    const double h11 = t3 - t2;
+    const auto [h00, h10, h01, h11] = hermiteBasisOf(t);
     return h00 * a.lnRho - h10 * a.expansivity * width + h01 * b.lnRho -
            h11 * b.expansivity * width;
 }
