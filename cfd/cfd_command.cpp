@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -163,17 +163,23 @@ struct Output {
     std::string text;
 };
 
+// Each folder above the file made in turn, as mkdir -p does; one that cannot
+// be made shows when the file is written. (POSIX calls, not std::filesystem,
+// whose run-time pulls into the wheel's module a second definition of the
+// C library's exp and log, with other last bits.)
+void makeFoldersFor(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0777);
+    }
+}
+
 void writeAll(const std::vector<Output>& outputs, std::string& out) {
     for (const Output& o : outputs) {
         if (o.path.empty() || o.path == "-") {
             out += o.text;
             continue;
         }
-        const std::filesystem::path folder = std::filesystem::path(o.path).parent_path();
-        std::error_code error;
-        if (!folder.empty()) {
-            std::filesystem::create_directories(folder, error);
-        }
+        makeFoldersFor(o.path);
         std::ofstream file(o.path, std::ios::binary);
         file << o.text;
         file.close();
@@ -216,11 +222,11 @@ int openfoam(const std::vector<std::string>& arguments, std::string& out, std::s
         // The region's own files in constant/REGION; g in constant/, where
         // chtMultiRegionFoam reads it for every region.
         const std::string region = o.get("--region").value_or("fluid");
-        const std::filesystem::path constant = std::filesystem::path(*caseDir) / "constant";
-        outputs.push_back({(constant / region / "thermophysicalProperties").string(), dictionary});
-        outputs.push_back({(constant / region / "turbulenceProperties").string(), laminarTurbulenceProperties()});
-        outputs.push_back({(constant / region / "radiationProperties").string(), noRadiationProperties()});
-        outputs.push_back({(constant / "g").string(), gravityFile()});
+        const std::string constant = *caseDir + "/constant/";
+        outputs.push_back({constant + region + "/thermophysicalProperties", dictionary});
+        outputs.push_back({constant + region + "/turbulenceProperties", laminarTurbulenceProperties()});
+        outputs.push_back({constant + region + "/radiationProperties", noRadiationProperties()});
+        outputs.push_back({constant + "g", gravityFile()});
     }
     if (auto path = o.get("--output"); path || !o.get("--cht-case")) {
         outputs.push_back({path.value_or(""), dictionary});
