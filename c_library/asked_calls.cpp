@@ -21,7 +21,7 @@ struct Asked {
     std::size_t count = 0;
     bool transport = false;
 
-    std::span<const korva::Property> listed() const { return {properties.data(), count}; }
+    [[nodiscard]] std::span<const korva::Property> listed() const { return {properties.data(), count}; }
 };
 
 bool known(int code) { return code >= 0 && static_cast<std::size_t>(code) < korva::propertyList.size(); }
