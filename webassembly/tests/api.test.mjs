@@ -191,7 +191,7 @@ test("a text too long to quote gets the reason a short one gets, quoting its sta
   const quoted = (reason) => reason.slice(reason.indexOf("'") + 1, reason.indexOf("': "));
   const short = {
     derivative: korva.derivativeOf("PH", 10, 250, "DQH", 1).reason,
-    pair: korva.derivativeOf("PZ", 10, 250, "DPH", 1).reason,
+    pair: korva.derivativeOf("TT", 10, 250, "DPH", 1).reason,
     property: korva.propertyOf("Qq", "PH", 10, 250, 1).reason,
   };
   assert.match(short.derivative, /^unknown derivative 'DQH': /);
