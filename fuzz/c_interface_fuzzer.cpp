@@ -203,8 +203,10 @@ void checkStateReasons(int pair, double a, double b, int units, std::size_t coun
         expect(listedOutcomes[k] == singleOutcomes[same], "korva_state_of's outcome differs from korva_state's",
                listedOutcomes[k]);
     }
-    expect(std::isnan(listed[count]) && listedOutcomes[count] == KORVA_UNKNOWN_PROPERTY,
-           "a code past the list answered a number", listedOutcomes[count]);
+    // As korva_state, a pair outside the list refuses every slot for the pair.
+    const int pastOutcome = stateOutcome == KORVA_UNKNOWN_INPUT_PAIR ? KORVA_UNKNOWN_INPUT_PAIR : KORVA_UNKNOWN_PROPERTY;
+    expect(std::isnan(listed[count]) && listedOutcomes[count] == pastOutcome,
+           "a code past the list answered a number or another outcome", listedOutcomes[count]);
     if (!nullPhase) {
         expect(listedPhase == phase, "korva_state_of answers another phase than korva_state_reasons", listedOutcome);
         expect(korva_phase_text(phase) != nullptr, "a phase outside korva_phase", outcome);
