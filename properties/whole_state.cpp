@@ -1,7 +1,6 @@
 #include "properties/whole_state.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace korva {
 
@@ -27,25 +26,6 @@ StateSummary propertiesOfSolvedState(const SolvedState& solved, Units units, std
 StateSummary propertiesOfState(InputPair pair, double a, double b, Units units,
                                std::span<const Property> asked, PropertyResult* results, bool denser) {
     return propertiesOfSolvedState(solveStateFor(pair, a, b, units, asked, denser), units, asked, results);
-}
-
-WholeState wholeStateOf(InputPair pair, double a, double b, Units units) {
-    WholeState whole{};
-    whole.summary = propertiesOfState(pair, a, b, units, everyProperty, whole.properties.data());
-    return whole;
-}
-
-WholeState wholeStateOf(std::string_view pairCode, double a, double b, Units units) {
-    const std::optional<InputPairCode> code = inputPairCoded(pairCode);
-    if (!code) {
-        WholeState refused{};
-        const PropertyResult unknown{std::numeric_limits<double>::quiet_NaN(), Outcome::unknownInputPair,
-                                     Cause::unknownInputPair};
-        refused.properties.fill(unknown);
-        refused.summary = {Outcome::unknownInputPair, Cause::unknownInputPair, Phase::none};
-        return refused;
-    }
-    return code->reversed ? wholeStateOf(code->pair, b, a, units) : wholeStateOf(code->pair, a, b, units);
 }
 
 }  // namespace korva

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <span>
-#include <string_view>
 
 #include "properties/property_functions.h"
 
@@ -36,17 +35,6 @@ SolvedState solveStateFor(InputPair pair, double a, double b, Units units, std::
                           bool denser = false);
 StateSummary propertiesOfSolvedState(const SolvedState& solved, Units units, std::span<const Property> asked,
                                      PropertyResult* results);
-
-// Every property of the list, in its order.
-struct WholeState {
-    StateSummary summary;
-    std::array<PropertyResult, propertyList.size()> properties;
-};
-
-// By the pair's text code, the arguments in the code's order ("hp": h
-// first); an unknown code answers unknownInputPair for every property.
-WholeState wholeStateOf(std::string_view pairCode, double a, double b, Units units);
-WholeState wholeStateOf(InputPair pair, double a, double b, Units units);
 
 // Every property of the list, in its order, for callers that ask for all.
 inline constexpr std::array<Property, propertyList.size()> everyProperty = [] {

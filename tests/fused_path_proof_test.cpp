@@ -18,7 +18,7 @@
 #include "tests/same_double.h"
 #include "worksheet/inverse_functions.h"
 #include "worksheet/equation_of_state_functions.h"
-#include "worksheet/result_record.h"
+#include "tests/worksheet_calls.h"
 #include "worksheet/worksheet_exports.h"
 
 using namespace korva;

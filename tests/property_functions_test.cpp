@@ -1,6 +1,7 @@
 #include "properties/property_functions.h"
 #include "properties/whole_state.h"
 
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cfenv>
@@ -8,7 +9,9 @@
 #include <cstdint>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -347,6 +350,32 @@ TEST(PropertyFunctions, RefusesAUnitCodeOutsideTheEight) {
 // as its own function does, in either order of the code; its own outcome is
 // the temperature's, and a code or unit system it cannot read is refused
 // for every property.
+namespace {
+
+// Every property of the list from one call, by the pair's text code in the
+// code's order ("hp": h first); an unknown code refuses every property.
+struct WholeState {
+    StateSummary summary;
+    std::array<PropertyResult, propertyList.size()> properties;
+};
+
+WholeState wholeStateOf(std::string_view pairCode, double a, double b, Units units) {
+    WholeState whole{};
+    const std::optional<InputPairCode> code = inputPairCoded(pairCode);
+    if (!code) {
+        whole.properties.fill({std::numeric_limits<double>::quiet_NaN(), Outcome::unknownInputPair,
+                               Cause::unknownInputPair});
+        whole.summary = {Outcome::unknownInputPair, Cause::unknownInputPair, Phase::none};
+        return whole;
+    }
+    whole.summary = code->reversed
+                        ? propertiesOfState(code->pair, b, a, units, everyProperty, whole.properties.data())
+                        : propertiesOfState(code->pair, a, b, units, everyProperty, whole.properties.data());
+    return whole;
+}
+
+}  // namespace
+
 TEST(PropertyFunctions, WholeStateIsEachPropertyFunction) {
     struct Row {
         const char* code;

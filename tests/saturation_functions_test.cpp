@@ -74,7 +74,7 @@ TEST(SaturationFunctions, TsatInvertsPsatInEveryUnitSystem) {
         const double degreesPerKelvin = (units == 0 || units == 2) ? 1.8 : 1.0;
         for (int step = 0; step < 20; ++step) {
             const double T_K = 170.0 + 13.7 * step;
-            const double Tin = tempFromK(T_K, units)->val.num;
+            const double Tin = tempInUnits(T_K, units);
             const double back = call(Tsat, call(Psat, Tin, units), units);
             EXPECT_NEAR(back, Tin, 4.0 * resolutionK * degreesPerKelvin + 1e-12 * std::fabs(Tin))
                 << "units " << units << ", T " << show(Tin);

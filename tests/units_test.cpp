@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/check_values.h"
-#include "worksheet/result_record.h"
+#include "tests/worksheet_calls.h"
 
 using namespace korva;
 

@@ -32,6 +32,14 @@ inline double call(TwoStateFunction f, double x, double y, std::int32_t units) {
     return record->val.num;
 }
 
+// Internal units to the caller's, answered through the record as an export
+// answers them.
+inline XLOPER* tempFromK(double T, UnitSystem units) { return setResultNumber(tempInUnits(T, units)); }
+inline XLOPER* presFromKPa(double p, UnitSystem units) { return setResultNumber(presInUnits(p, units)); }
+inline XLOPER* densityToVolume(double rho, UnitSystem units) { return setResultNumber(volumeOfDensity(rho, units)); }
+inline XLOPER* enthFromKJkg(double h, UnitSystem units) { return setResultNumber(enthInUnits(h, units)); }
+inline XLOPER* entrFromKJkgK(double s, UnitSystem units) { return setResultNumber(entrInUnits(s, units)); }
+
 // Internal values in a unit system's own units.
 inline double temperatureIn(double T_K, std::int32_t units) { return tempFromK(T_K, units)->val.num; }
 inline double pressureIn(double p_kPa, std::int32_t units) { return presFromKPa(p_kPa, units)->val.num; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "worksheet/spreadsheet_abi.h"
-#include "worksheet/unit_systems.h"
 
 namespace korva {
 
@@ -12,12 +11,5 @@ extern XLOPER ResultRecord;
 
 // Stores x as a number (type word 1, no release marks) and answers the record.
 XLOPER* setResultNumber(double x);
-
-// Internal units to the caller's, answered through the record.
-XLOPER* tempFromK(double T, UnitSystem units);
-XLOPER* presFromKPa(double p, UnitSystem units);
-XLOPER* densityToVolume(double rho, UnitSystem units);
-XLOPER* enthFromKJkg(double h, UnitSystem units);
-XLOPER* entrFromKJkgK(double s, UnitSystem units);
 
 }  // namespace korva
