@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "addin/host_interface.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 // The entries through which the host drives the add-in's life, exported
 // under exactly these names.

@@ -6,7 +6,7 @@
 #include "addin/registration_table.h"
 #include "worksheet/function_list.h"
 #include "companion/property_exports.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 // The add-in's only way into the spreadsheet host: two entries of the host's
 // callback library and the five operations below. The variadic entry is

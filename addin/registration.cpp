@@ -11,7 +11,7 @@
 #include "addin/alerts.h"
 #include "addin/host_interface.h"
 #include "addin/registration_strings.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin/registration_table.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "worksheet/function_table.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -3,8 +3,8 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "tests/reference/properties.h"
-#include "solvers/density_solver.h"
-#include "solvers/inverse_solvers.h"
+#include "worksheet_solvers/density_solver.h"
+#include "worksheet_solvers/inverse_solvers.h"
 #include "tests/reference/reference_model.h"
 
 namespace korva {

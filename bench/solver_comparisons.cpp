@@ -1,8 +1,8 @@
 #include "bench/comparisons.h"
 #include "bench/input_sets.h"
 #include "fluid/fused_model.h"
-#include "solvers/density_solver.h"
-#include "solvers/inverse_solvers.h"
+#include "worksheet_solvers/density_solver.h"
+#include "worksheet_solvers/inverse_solvers.h"
 #include "tests/reference/reference_model.h"
 
 namespace korva {

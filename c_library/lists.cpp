@@ -10,7 +10,7 @@
 #include "korva.h"
 #include "properties/property_functions.h"
 #include "worksheet/function_table.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "worksheet/function_table.h"
 #include "properties/property_functions.h"
 #include "properties/reason_function.h"
-#include "worksheet/unit_conversions.h"
-#include "worksheet/worksheet_exports.h"
+#include "units/unit_conversions.h"
+#include "addin/worksheet_exports.h"
 
 using namespace korva;
 

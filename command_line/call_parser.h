@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 // How a host program puts itself behind the callback library's two entries.
 // The library forwards every call, its arguments gathered into one array, to

@@ -9,7 +9,7 @@
 #include "command_line/loaded_addin.h"
 #include "command_line/number_text.h"
 #include "command_line/property_reason.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -19,7 +19,7 @@
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
 #include "worksheet/function_table.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 
@@ -320,7 +320,7 @@ Evaluation evaluateCall(const LoadedAddin& addin, const ParsedCall& call) {
         const double x = call.arguments[k];
         if (letter == typeLetterInteger &&
             !(x == std::floor(x) && x >= -2147483648.0 && x <= 2147483647.0)) {
-            return failedWith(which + " is a 32-bit whole number (a unit code 0-7), not " + numberText(x));
+            return failedWith(which + " is a 32-bit whole number (a unit code " KORVA_UNIT_CODES_TEXT "), not " + numberText(x));
         }
     }
     const AnyEntry entry = findEntry(addin.library, function->procedure);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

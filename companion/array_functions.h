@@ -7,8 +7,8 @@
 
 #include "worksheet/function_list.h"
 #include "properties/property_list.h"
-#include "worksheet/spreadsheet_abi.h"
-#include "worksheet/unit_systems.h"
+#include "addin/spreadsheet_abi.h"
+#include "units/unit_systems.h"
 
 // The two functions that answer a whole range: a state's every property, and
 // a saturation table. The Office add-in spills them; the companion add-in

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "properties/property_functions.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

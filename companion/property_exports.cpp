@@ -2,7 +2,7 @@
 
 #include "companion/property_record.h"
 #include "properties/reason_function.h"
-#include "worksheet/text_argument.h"
+#include "addin/text_argument.h"
 
 using namespace korva;
 

@@ -6,7 +6,7 @@
 #include "companion/array_functions.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 // The companion add-in's functions as the host calls them, exported under
 // exactly their names: one per property of the list, <Name>Of(inputs, a, b,

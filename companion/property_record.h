@@ -4,7 +4,7 @@
 
 #include "companion/array_functions.h"
 #include "properties/property_functions.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -34,8 +34,8 @@
 #include "companion/outcome_errors.h"
 #include "companion/property_exports.h"
 #include "companion/property_record.h"
-#include "worksheet/text_argument.h"
-#include "worksheet/unit_systems.h"
+#include "addin/text_argument.h"
+#include "units/unit_systems.h"
 
 using namespace korva;
 

@@ -35,7 +35,7 @@
 #include "addin/registration.h"
 #include "addin/registration_strings.h"
 #include "addin/registration_table.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 #include "command_line/host_installation.h"
 #include "command_line/spreadsheet_host.h"
 

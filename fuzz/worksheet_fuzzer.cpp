@@ -25,9 +25,9 @@
 #include "fluid/ancillaries.h"
 #include "tests/reference/properties.h"
 #include "fuzz/work_meter.h"
-#include "worksheet/result_record.h"
-#include "worksheet/unit_systems.h"
-#include "worksheet/worksheet_exports.h"
+#include "addin/result_record.h"
+#include "units/unit_systems.h"
+#include "addin/worksheet_exports.h"
 
 using namespace korva;
 

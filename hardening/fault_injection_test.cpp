@@ -24,7 +24,7 @@
 #include "addin/callbacks.h"
 #include "addin/host_interface.h"
 #include "addin/registration_table.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 #include "hardening/failing_allocation.h"
 #include "command_line/host_installation.h"
 #include "command_line/spreadsheet_host.h"

@@ -19,7 +19,7 @@
 #include "worksheet/function_list.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 #if defined(_WIN32)
 #include <windows.h>

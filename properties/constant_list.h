@@ -7,8 +7,8 @@
 #include "fluid/constants.h"
 #include "states/critical_point.h"
 #include "states/range.h"
-#include "worksheet/unit_conversions.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_conversions.h"
+#include "units/unit_systems.h"
 
 namespace korva {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "properties/property_list.h"
+#include "units/unit_systems.h"
 
 // Why a call answers what it answers: the one list of outcomes, in the order
 // of their codes. From it come the core's Outcome, its names and sentences,
@@ -41,5 +42,5 @@
     OUTCOME(badArgument, BAD_ARGUMENT, Value, "a count no call can serve: the thread count must be 0 "  \
             "(every core) or more, and n times the properties per state must fit in memory")            \
     OUTCOME(unknownUnitSystem, UNKNOWN_UNIT_SYSTEM, Value, "unknown unit system: the unit code must be " \
-            "a whole number from 0 to 7, one of the eight unit systems")
+            "a whole number from 0 to " KORVA_LAST_UNIT_CODE_TEXT ", one of the eight unit systems")
 // clang-format on

@@ -7,7 +7,7 @@
 #include "states/range.h"
 #include "worksheet/nearest_rounding.h"
 #include "properties/outcome_reasons.h"
-#include "worksheet/unit_conversions.h"
+#include "units/unit_conversions.h"
 
 namespace korva {
 

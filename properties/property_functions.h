@@ -12,7 +12,7 @@
 #include "transport/transport.h"
 #include "properties/outcome_list.h"
 #include "properties/property_list.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace korva {
 

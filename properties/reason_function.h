@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace korva {
 

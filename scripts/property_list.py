@@ -20,6 +20,7 @@ import re
 
 LIST = pathlib.Path(__file__).resolve().parent.parent / "properties" / "property_list.h"
 OUTCOME_LIST = LIST.parent / "outcome_list.h"
+UNIT_SYSTEMS = LIST.parent.parent / "units" / "unit_systems.h"
 
 Property = collections.namedtuple("Property", "name help description quantity")
 Input = collections.namedtuple("Input", "letter help quantity")
@@ -52,11 +53,20 @@ def _pair_codes_text():
     return "".join(f"{p.first}{p.second}, " for p in pairs())
 
 
+def _last_unit_code_text():
+    """KORVA_LAST_UNIT_CODE_TEXT, the last unit code as the texts show it ("7")."""
+    found = re.search(r'#define KORVA_LAST_UNIT_CODE_TEXT "(\d+)"', UNIT_SYSTEMS.read_text())
+    if not found:
+        raise SystemExit(f"{UNIT_SYSTEMS}: no #define KORVA_LAST_UNIT_CODE_TEXT \"N\"")
+    return found.group(1)
+
+
 def _rows(path, macro, kind, count):
     """Each ROW(...) of the list as its fields; a field is a string's text or a bare word."""
     body = _body(pathlib.Path(path).read_text(), macro, path)
-    if "KORVA_PAIR_CODES_TEXT" in body:
-        body = re.sub(r'"\s*"', "", body.replace("KORVA_PAIR_CODES_TEXT", f'"{_pair_codes_text()}"'))
+    for name, text in (("KORVA_PAIR_CODES_TEXT", _pair_codes_text), ("KORVA_LAST_UNIT_CODE_TEXT", _last_unit_code_text)):
+        if name in body:
+            body = re.sub(r'"\s*"', "", body.replace(name, f'"{text()}"'))
     rows = []
     for inside in re.findall(rf"\b{kind}\((.*?)\)\s*(?=\b{kind}\(|$)", body, re.S):
         fields = [quoted if quoted or not bare else bare for quoted, bare in FIELD.findall(inside)]

@@ -2,7 +2,7 @@
 """Writes the README's property-function reference and its unit table from the
 code, so that neither can drift from it: the properties, inputs, input pairs
 and argument texts from properties/property_list.h, every unit symbol from
-korva::unitSymbolOf (worksheet/unit_systems.h) and the outcomes' error values
+korva::unitSymbolOf (units/unit_systems.h) and the outcomes' error values
 from korva::errorValueOf (companion/outcome_errors.h), both compiled and
 asked (unit_symbols.py, outcome_errors.py).
 
@@ -22,7 +22,7 @@ import unit_symbols  # noqa: E402  (the symbols the hosts show)
 SECTIONS = {
     "property reference": "<!-- property reference: written by scripts/property_reference.py from "
                           "properties/property_list.h -->",
-    "unit table": "<!-- unit table: written by scripts/property_reference.py from worksheet/unit_systems.h -->",
+    "unit table": "<!-- unit table: written by scripts/property_reference.py from units/unit_systems.h -->",
 }
 END = "<!-- end of {} -->"
 
@@ -208,7 +208,7 @@ def main(argv):
         return 0
     if wanted != text:
         print(f"property_reference: the property reference or the unit table in {path} differs from "
-              f"properties/property_list.h and worksheet/unit_systems.h; run "
+              f"properties/property_list.h and units/unit_systems.h; run "
               f"python3 scripts/property_reference.py --write {path}", file=sys.stderr)
         return 1
     print(f"property_reference: {path} lists the {len(property_list.properties())} properties, "

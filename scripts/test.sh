@@ -16,7 +16,7 @@ bash scripts/test-wasm.sh build/release
 # The Office add-in's functions and the calculator page, in Chromium.
 bash scripts/test-web.sh build/release build/wasm
 # clang-tidy over what ships (the C library too) and our host (checks in .clang-tidy).
-bash scripts/lint.sh elementary fluid solvers states transport worksheet properties companion addin command_line c_library webassembly cfd
+bash scripts/lint.sh elementary fluid units worksheet_solvers states transport worksheet properties companion addin command_line c_library webassembly cfd
 bash scripts/test-windows.sh build/release
 
 bash scripts/build.sh build/sanitize -DKORVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

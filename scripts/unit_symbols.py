@@ -1,5 +1,5 @@
 """The unit symbol of every quantity in every unit system, as the code writes
-them: korva::unitSymbolOf in worksheet/unit_systems.h, compiled and asked, so
+them: korva::unitSymbolOf in units/unit_systems.h, compiled and asked, so
 that a listing made from here cannot differ from the symbols the hosts show.
 
     import unit_symbols   (with scripts/ on sys.path)
@@ -22,7 +22,7 @@ Symbols = collections.namedtuple("Symbols", "codes fallback by_quantity")
 def _program(names):
     rows = "\n".join(f'    row("{name}", korva::Quantity::{name});' for name in names)
     return f"""#include <cstdio>
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 static bool first = true;
 static void row(const char* name, korva::Quantity quantity) {{

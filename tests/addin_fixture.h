@@ -6,7 +6,7 @@
 
 #include "command_line/loaded_addin.h"
 #include "command_line/spreadsheet_host.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -15,7 +15,7 @@
 #include "worksheet/core_functions.h"
 #include "worksheet/function_table.h"
 #include "properties/property_functions.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 using namespace korva;
 

@@ -13,7 +13,7 @@
 #include "properties/outcome_reasons.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 using namespace korva;
 

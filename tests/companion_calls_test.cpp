@@ -14,7 +14,7 @@
 #include "tests/same_double.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
-#include "worksheet/unit_conversions.h"
+#include "units/unit_conversions.h"
 
 using namespace korva;
 

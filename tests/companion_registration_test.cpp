@@ -10,7 +10,7 @@
 #include "worksheet/function_list.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 using namespace korva;
 

@@ -8,7 +8,7 @@
 
 #include "tests/same_double.h"
 #include "worksheet/function_table.h"
-#include "worksheet/unit_conversions.h"
+#include "units/unit_conversions.h"
 
 using namespace korva;
 

@@ -1,5 +1,5 @@
 #include "tests/reference/shipped_solvers.h"
-#include "solvers/density_solver.h"
+#include "worksheet_solvers/density_solver.h"
 
 #include <cmath>
 #include <limits>

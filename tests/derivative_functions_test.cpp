@@ -8,7 +8,7 @@
 #include "properties/property_functions.h"
 #include "states/critical_point.h"
 #include "tests/check_values.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 using namespace korva;
 

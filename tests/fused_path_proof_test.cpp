@@ -11,15 +11,15 @@
 #include "fluid/constants.h"
 #include "fluid/fused_model.h"
 #include "tests/reference/shipped_solvers.h"
-#include "solvers/density_solver.h"
-#include "solvers/inverse_solvers.h"
+#include "worksheet_solvers/density_solver.h"
+#include "worksheet_solvers/inverse_solvers.h"
 #include "tests/reference/reference_model.h"
 #include "tests/check_values.h"
 #include "tests/same_double.h"
 #include "worksheet/inverse_functions.h"
 #include "worksheet/equation_of_state_functions.h"
 #include "tests/worksheet_calls.h"
-#include "worksheet/worksheet_exports.h"
+#include "addin/worksheet_exports.h"
 
 using namespace korva;
 

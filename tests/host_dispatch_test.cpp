@@ -9,7 +9,7 @@
 #include "command_line/number_text.h"
 #include "tests/addin_fixture.h"
 #include "worksheet/function_table.h"
-#include "worksheet/worksheet_exports.h"
+#include "addin/worksheet_exports.h"
 
 using namespace korva;
 

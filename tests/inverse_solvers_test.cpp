@@ -1,5 +1,5 @@
 #include "tests/reference/shipped_solvers.h"
-#include "solvers/inverse_solvers.h"
+#include "worksheet_solvers/inverse_solvers.h"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "tests/reference/properties.h"
-#include "solvers/density_solver.h"
+#include "worksheet_solvers/density_solver.h"
 #include "tests/reference/reference_model.h"
 #include "tests/check_values.h"
 

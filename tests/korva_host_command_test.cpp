@@ -17,7 +17,7 @@
 #include "properties/outcome_reasons.h"
 #include "properties/property_functions.h"
 #include "properties/property_list.h"
-#include "worksheet/worksheet_exports.h"
+#include "addin/worksheet_exports.h"
 
 using namespace korva;
 

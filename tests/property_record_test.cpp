@@ -8,7 +8,7 @@
 #include "tests/same_double.h"
 #include "companion/outcome_errors.h"
 #include "companion/property_record.h"
-#include "worksheet/text_argument.h"
+#include "addin/text_argument.h"
 
 using namespace korva;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/registration.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 #include "tests/addin_fixture.h"
 #include "tests/test_tables.h"
 

@@ -7,9 +7,9 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "tests/check_values.h"
-#include "worksheet/unit_conversions.h"
-#include "worksheet/result_record.h"
-#include "worksheet/worksheet_exports.h"
+#include "units/unit_conversions.h"
+#include "addin/result_record.h"
+#include "addin/worksheet_exports.h"
 
 using namespace korva;
 

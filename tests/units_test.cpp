@@ -1,4 +1,4 @@
-#include "worksheet/unit_conversions.h"
+#include "units/unit_conversions.h"
 
 #include <bit>
 #include <cstdint>

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "worksheet/result_record.h"
-#include "worksheet/unit_conversions.h"
-#include "worksheet/worksheet_exports.h"
+#include "addin/result_record.h"
+#include "units/unit_conversions.h"
+#include "addin/worksheet_exports.h"
 
 namespace korva {
 

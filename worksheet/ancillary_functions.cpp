@@ -1,7 +1,7 @@
 #include "fluid/ancillaries.h"
 #include "worksheet/core_functions.h"
 #include "worksheet/saturation_clamp.h"
-#include "worksheet/unit_conversions.h"
+#include "units/unit_conversions.h"
 
 namespace korva {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "worksheet/function_list.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace korva {
 
@@ -9,7 +9,7 @@ namespace korva {
 // its state values in the caller's unit system and answers the result in
 // that system. No host record and no state, so any number of threads may call
 // them at once; the add-in's exports hand the same numbers to the host
-// through its record (worksheet/worksheet_exports.h).
+// through its record (addin/worksheet_exports.h).
 // The macros' arguments are names of functions and parameters, which
 // parentheses would break.
 // NOLINTBEGIN(bugprone-macro-parentheses)

@@ -1,6 +1,6 @@
 #include "worksheet/equation_of_state_functions.h"
 
-#include "solvers/shipped_model.h"
+#include "worksheet_solvers/shipped_model.h"
 #include "worksheet/core_functions.h"
 
 namespace korva {

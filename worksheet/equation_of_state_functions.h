@@ -1,9 +1,9 @@
 #pragma once
 
 #include "fluid/ancillaries.h"
-#include "solvers/density_solver.h"
+#include "worksheet_solvers/density_solver.h"
 #include "worksheet/saturation_clamp.h"
-#include "worksheet/unit_conversions.h"
+#include "units/unit_conversions.h"
 
 namespace korva {
 

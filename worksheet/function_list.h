@@ -1,5 +1,7 @@
 #pragma once
 
+#include "units/unit_systems.h"
+
 // The worksheet functions, in registration order: the one list from
 // which the exports, the registration table, korva-host, the Calc extension,
 // the Python module, the function reference, the fuzz targets, the bench and
@@ -94,4 +96,4 @@ inline constexpr int worksheetFunctionCount =
 
 // The argument every function takes last.
 #define KORVA_UNITS_ARGUMENT_NAME "units"
-#define KORVA_UNITS_ARGUMENT_HELP "units (0-7)"
+#define KORVA_UNITS_ARGUMENT_HELP "units (" KORVA_UNIT_CODES_TEXT ")"

@@ -6,7 +6,7 @@
 
 #include "worksheet/core_functions.h"
 #include "worksheet/function_list.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace korva {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "solvers/inverse_solvers.h"
-#include "worksheet/unit_conversions.h"
+#include "worksheet_solvers/inverse_solvers.h"
+#include "units/unit_conversions.h"
 
 namespace korva {
 

@@ -8,7 +8,7 @@
 
 #include "python/src/text_layout.h"
 #include "korva.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace korva::python {
 

@@ -6,7 +6,7 @@
 #include "python/src/text_layout.h"
 #include "python/src/docstrings.h"
 #include "worksheet/function_table.h"
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace korva::python {
 

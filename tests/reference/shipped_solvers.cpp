@@ -1,8 +1,8 @@
 #include "tests/reference/shipped_solvers.h"
 
-#include "solvers/density_solver.h"
-#include "solvers/inverse_solvers.h"
-#include "solvers/shipped_model.h"
+#include "worksheet_solvers/density_solver.h"
+#include "worksheet_solvers/inverse_solvers.h"
+#include "worksheet_solvers/shipped_model.h"
 
 namespace korva {
 

@@ -1,7 +1,7 @@
-#include "worksheet/worksheet_exports.h"
+#include "addin/worksheet_exports.h"
 
 #include "worksheet/core_functions.h"
-#include "worksheet/result_record.h"
+#include "addin/result_record.h"
 
 using namespace korva;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/unit_systems.h"
+#include "units/unit_systems.h"
 
 namespace korva {
 
@@ -17,7 +17,7 @@ double enthToKJkg(double x, UnitSystem units);
 double entrToKJkgK(double x, UnitSystem units);
 
 // Internal units to the caller's. Pure: the worksheet exports store the
-// answer in the result record (worksheet/result_record.h), every other caller
+// answer in the result record (addin/result_record.h), every other caller
 // just takes the double.
 double tempInUnits(double T, UnitSystem units);
 double presInUnits(double p, UnitSystem units);

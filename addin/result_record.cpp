@@ -1,4 +1,4 @@
-#include "worksheet/result_record.h"
+#include "addin/result_record.h"
 
 namespace korva {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "worksheet/function_list.h"
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 // The worksheet functions as the host calls them, exported under
 // exactly their names: the state values, then the unit-system code, and the

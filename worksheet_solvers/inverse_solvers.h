@@ -3,7 +3,7 @@
 #include "fluid/ancillaries.h"
 #include "fluid/constants.h"
 #include "fluid/fixed_bisection.h"
-#include "solvers/density_solver.h"
+#include "worksheet_solvers/density_solver.h"
 
 namespace korva {
 

@@ -60,6 +60,21 @@ inline constexpr std::array<UnitSystemRow, 8> unitSystemTable = {{
 
 // The number of defined codes, 0 to unitSystemCount - 1.
 inline constexpr UnitSystem unitSystemCount = static_cast<UnitSystem>(unitSystemTable.size());
+// The codes' range as every host's texts show it (the argument help "units
+// (0-7)", the refusal's sentence, the argument errors): typed here once, and
+// checked against the table, so a new row cannot leave a text behind.
+#define KORVA_LAST_UNIT_CODE_TEXT "7"
+#define KORVA_UNIT_CODES_TEXT "0-" KORVA_LAST_UNIT_CODE_TEXT
+static_assert(
+    [] {
+        int code = 0;
+        for (const char* digit = KORVA_LAST_UNIT_CODE_TEXT; *digit != '\0'; ++digit) {
+            code = code * 10 + (*digit - '0');
+        }
+        return code == unitSystemCount - 1;
+    }(),
+    "KORVA_LAST_UNIT_CODE_TEXT must name the table's last code");
+
 // What every code outside the table means: K, kPa, m3/kg, kJ/kg.
 inline constexpr UnitSystem fallbackUnitSystem = 7;
 

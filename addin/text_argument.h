@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/spreadsheet_abi.h"
+#include "addin/spreadsheet_abi.h"
 
 namespace korva {
 
