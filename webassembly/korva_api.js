@@ -122,7 +122,6 @@ class Korva {
   #vapour;
   #asked;
   #outcomes;
-  #vapourOutcomes;
   #propertyIndex;
   #phase;
   #length;
@@ -160,10 +159,9 @@ class Korva {
     this.#value = this.#allocate(8);
     this.#values = this.#allocate(8 * count);
     this.#vapour = this.#allocate(8 * count);
-    // The asked properties' codes (each once) and their outcomes.
+    // The asked properties' codes (each once) and a state's outcomes of them.
     this.#asked = this.#allocate(4 * count);
     this.#outcomes = this.#allocate(4 * count);
-    this.#vapourOutcomes = this.#allocate(4 * count);
     this.#phase = this.#allocate(12);
     this.#length = this.#phase + 4;
     this.#reversed = this.#phase + 8;
