@@ -4,7 +4,6 @@
 // WebAssembly core, the add-ins' own. The page's whole setting lives in the
 // address's #fragment, so a link reproduces it.
 import Korva from "../webassembly/korva.mjs";
-import { saturationRows, csvOf } from "./saturation_table.mjs";
 import { drawCharts, saturationDome } from "./charts.mjs";
 
 const byId = (id) => document.getElementById(id);
@@ -81,8 +80,8 @@ function rangeText(korva, letter, units, pairCode = "") {
     case "X":
       return "0 for saturated liquid to 1 for saturated vapour.";
     default: {
-      const low = korva.state("TX", T(limits.Tmin), 0, units)[letter];
-      const high = korva.state("TP", T(limits.TmaxPublished), from("P", 1), units)[letter];
+      const low = korva.state("TX", T(limits.Tmin), 0, units, { properties: [letter] })[letter];
+      const high = korva.state("TP", T(limits.TmaxPublished), from("P", 1), units, { properties: [letter] })[letter];
       const unitPart = unit ? ` ${unit}` : "";
       return letter === "S" ? `Valid from about ${f(low)}${unitPart} (the range's coldest liquid).`
         : `Valid from about ${f(low)} to ${f(high)}${unitPart} (coldest liquid to hottest vapour of the range).`;
@@ -237,12 +236,23 @@ function offer(link, text) {
 
 const quoteCsv = (text) => (/[",\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text);
 
+// The saturation table as CSV: a heading line, then a line a row; a cell
+// without a number is left empty, its reason in the last column once per row.
+function csvOf(table) {
+  const lines = [table.headings.concat(["note"]).map(quoteCsv).join(",")];
+  for (const row of table.rows) {
+    const reasons = new Set(row.filter((c) => typeof c === "object").map((c) => c.reason));
+    lines.push(row.map((c) => (typeof c === "number" ? String(c) : "")).concat([quoteCsv([...reasons].join("; "))]).join(","));
+  }
+  return lines.join("\n") + "\n";
+}
+
 // Both phases of a property share a column, liquid above vapour; the values
 // along the line, the latent heat and the surface tension span both.
 function makeTable(korva) {
   const units = unitsNow();
-  const table = saturationRows(korva, byId("along").value, numberOf(byId("from").value), numberOf(byId("to").value),
-                               numberOf(byId("step").value), units);
+  const table = korva.saturationTableOf(byId("along").value, numberOf(byId("from").value), numberOf(byId("to").value),
+                                      numberOf(byId("step").value), units);
   const head = byId("saturation").tHead;
   const body = byId("saturation").tBodies[0];
   head.replaceChildren();
@@ -255,14 +265,14 @@ function makeTable(korva) {
   }
   const groups = [];
   table.columns.forEach((column, k) => {
-    if (column.phase === "vapour") {
+    if (column.side === "vapour") {
       groups.at(-1).vapour = k;
     } else {
       groups.push({ column, first: k, vapour: null });
     }
   });
   const headRow = head.insertRow();
-  const headings = groups.map(({ column }) => (column.name === "latent" ? "latent heat" : column.name) + unitText(column.unit));
+  const headings = groups.map(({ column }) => (column.side === "liquid" ? column.property : column.heading) + unitText(column.unit));
   headings.splice(2, 0, "phase");
   for (const text of headings) {
     const th = document.createElement("th");

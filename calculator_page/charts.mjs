@@ -11,7 +11,8 @@ const sizeOf = (svg) => {
   return { ...margins, width, height: Math.round(width * 0.75) };
 };
 
-const hasState = (korva, t, units) => !korva.state("TX", t, 0, units).error;
+// Whether the saturation line reaches t: the temperature alone answers it.
+const hasState = (korva, t, units) => !korva.state("TX", t, 0, units, { properties: ["T"] }).error;
 
 // The end of the saturation line on one side of a temperature that has it:
 // doubling steps out until it ends, then halving back onto the edge.
@@ -52,8 +53,9 @@ export function saturationDome(korva, units) {
     const u = k / count;
     return low + (high - low) * (1 - (1 - u) * (1 - u) * (1 - u));
   });
-  // Both phases of a row from one equilibrium.
-  const rows = korva.saturationTable("T", temperatures, units).filter((row) => !row.liquid.error && !row.vapour.error);
+  // Both phases of a row from one equilibrium, only what the charts draw.
+  const rows = korva.saturationTable("T", temperatures, units, { properties: ["T", "P", "H", "S"] })
+    .filter((row) => !row.liquid.error && !row.vapour.error);
   const liquid = rows.map((row) => row.liquid);
   const vapour = rows.map((row) => row.vapour);
   const symbol = (name) => unitOf(korva, name, units);

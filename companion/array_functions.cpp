@@ -6,6 +6,7 @@
 #include "companion/outcome_errors.h"
 #include "properties/property_functions.h"
 #include "properties/saturation_row.h"
+#include "properties/saturation_table.h"
 
 namespace korva {
 
@@ -35,27 +36,31 @@ ArrayCell valueCell(const PropertyResult& result) {
     return errorCell(error != 0 ? error : xlerrNum);
 }
 
-double signOf(double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }
-
 const PropertyInfo& infoNamed(const char* name) { return infoOf(*propertyNamed(name)); }
 
 std::string headingOf(const std::string& label, const char* unit) {
     return *unit != '\0' ? label + " (" + unit + ")" : label;
 }
 
-// The columns after the two saturation values: a property of one phase, or
-// the latent heat (no phase).
-struct PhaseColumn {
-    const char* property;
-    const char* phase;  // "liquid", "vapour", or nullptr
-};
-constexpr const char* latentColumn = "latent";
-constexpr PhaseColumn phaseColumns[] = {
-    {"D", "liquid"},      {"D", "vapour"},      {"V", "liquid"},  {"V", "vapour"},  {"H", "liquid"},
-    {"H", "vapour"},      {latentColumn, nullptr}, {"S", "liquid"}, {"S", "vapour"}, {"Cp", "liquid"},
-    {"Cp", "vapour"},     {"W", "liquid"},      {"W", "vapour"},  {"Mu", "liquid"}, {"Mu", "vapour"},
-    {"Lambda", "liquid"}, {"Lambda", "vapour"}, {"Sigma", nullptr},
-};
+// A column's cell of one row: a side's property, or the vapour's less the
+// liquid's (the difference latentHeatOf makes).
+ArrayCell columnCell(const SaturationRow& row, const SaturationColumn& column, UnitSystem units) {
+    double value = 0;
+    switch (column.side) {
+    case SaturationSide::liquid:
+    case SaturationSide::shared:
+        value = propertyOfState(row.liquid, column.property, units).value;
+        break;
+    case SaturationSide::vapour:
+        value = propertyOfState(row.vapour, column.property, units).value;
+        break;
+    case SaturationSide::difference:
+        value = propertyOfState(row.vapour, column.property, units).value -
+                propertyOfState(row.liquid, column.property, units).value;
+        break;
+    }
+    return std::isnan(value) ? errorCell(xlerrNum) : numberCell(value);
+}
 
 }  // namespace
 
@@ -94,13 +99,11 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
     if (!by) {
         return errorAnswer(xlerrValue);
     }
-    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step) || step == 0 ||
-        signOf(to - from) * signOf(step) < 0) {
+    const std::optional<double> count = saturationTableRowCount(from, to, step);
+    if (!count) {
         return errorAnswer(xlerrValue);
     }
-    // A step a hair short of reaching `to` still reaches it.
-    const double count = std::floor((to - from) / step + 1e-9) + 1;
-    if (!(count <= static_cast<double>(maxSaturationTableRows))) {
+    if (!(*count <= static_cast<double>(maxSaturationTableRows))) {
         return errorAnswer(xlerrNum);
     }
     const char letter = *by == SaturationAlong::temperature ? 'T' : 'P';
@@ -110,20 +113,14 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
     const auto unitOf = [&](const char* name) { return unitSymbolOf(infoNamed(name).quantity, units); };
 
     ArrayAnswer answer;
-    answer.columns = 2 + std::size(phaseColumns);
+    answer.columns = 2 + std::size(saturationTableColumns);
     answer.cells.push_back(textCell(headingOf(byName, unitOf(byName))));
     answer.cells.push_back(textCell(headingOf(otherName, unitOf(otherName))));
-    for (const PhaseColumn& column : phaseColumns) {
-        const bool latent = std::string_view(column.property) == latentColumn;
-        std::string label = latent ? "latent heat" : column.property;
-        if (!latent && column.phase != nullptr) {
-            label += ' ';
-            label += column.phase;
-        }
-        answer.cells.push_back(textCell(headingOf(label, unitOf(latent ? "H" : column.property))));
+    for (const SaturationColumn& column : saturationTableColumns) {
+        answer.cells.push_back(textCell(headingOf(column.heading, unitSymbolOf(infoOf(column.property).quantity, units))));
     }
 
-    const auto rowCount = static_cast<std::size_t>(count);
+    const auto rowCount = static_cast<std::size_t>(*count);
     for (std::size_t k = 0; k < rowCount; ++k) {
         const double x = from + static_cast<double>(k) * step;
         answer.cells.push_back(numberCell(x));
@@ -133,20 +130,9 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
             answer.cells.insert(answer.cells.end(), answer.columns - 1, cell);
             continue;
         }
-        const SolvedState& liquid = row.liquid;
-        const SolvedState& vapour = row.vapour;
-        const auto value = [&](const SolvedState& state, const char* name) {
-            return propertyOfState(state, *propertyNamed(name), units).value;
-        };
-        const auto cellOf = [](double v) { return std::isnan(v) ? errorCell(xlerrNum) : numberCell(v); };
-        answer.cells.push_back(cellOf(value(liquid, otherName)));
-        for (const PhaseColumn& column : phaseColumns) {
-            if (std::string_view(column.property) == latentColumn) {
-                answer.cells.push_back(cellOf(latentHeatOf(row, units).value));
-            } else {
-                const bool ofVapour = column.phase != nullptr && std::string_view(column.phase) == "vapour";
-                answer.cells.push_back(cellOf(value(ofVapour ? vapour : liquid, column.property)));
-            }
+        answer.cells.push_back(columnCell(row, {*propertyNamed(otherName), SaturationSide::shared, otherName}, units));
+        for (const SaturationColumn& column : saturationTableColumns) {
+            answer.cells.push_back(columnCell(row, column, units));
         }
     }
     answer.rows = 1 + rowCount;

@@ -7,6 +7,7 @@
 
 #include "worksheet/function_list.h"
 #include "properties/property_list.h"
+#include "properties/saturation_table.h"
 #include "addin/spreadsheet_abi.h"
 #include "units/unit_systems.h"
 
@@ -42,7 +43,7 @@ inline constexpr ArrayFunction arrayFunctions[] = {
      {{"along", "T for steps in temperature, P for steps in pressure", typeLetterText, false},
       {"from", "first temperature or pressure", typeLetterDouble, false},
       {"to", "last temperature or pressure", typeLetterDouble, false},
-      {"step", "step between rows (at most 1000 rows)", typeLetterDouble, false},
+      {"step", KORVA_SATURATION_TABLE_STEP_HELP, typeLetterDouble, false},
       {KORVA_UNITS_ARGUMENT_NAME, KORVA_UNITS_ARGUMENT_HELP, typeLetterInteger, false},
       {}}},
 };
@@ -54,8 +55,6 @@ inline constexpr int arrayArgumentCount(const ArrayFunction& f) {
     }
     return n;
 }
-
-inline constexpr std::size_t maxSaturationTableRows = 1000;
 
 // One cell: a number, a text (UTF-8) or a host error value.
 struct ArrayCell {

@@ -5,7 +5,6 @@
 // companion's own registration table; this file binds each id to the core.
 import Korva from "../webassembly/korva.mjs";
 import { propertyFunctionIds, generalFunctionId, reasonFunctionId, worksheetFunctionIds, derivativeFunctionId } from "./function_ids.mjs";
-import { saturationRows } from "../calculator_page/saturation_table.mjs";
 
 const ready = Korva.load();
 
@@ -96,11 +95,11 @@ async function stateOf(inputs, a, b, units, across) {
 }
 
 // The saturated liquid and vapour at each step from `from` to `to`: a heading
-// row, then a row a step (saturation_table.mjs lays it out for the page too).
+// row, then a row a step, as the JavaScript API lays it out for the page too.
 async function saturationTable(along, from, to, step, units) {
     const korva = await ready;
     checkedUnits(units);
-    const table = saturationRows(korva, along, from, to, step, units);
+    const table = korva.saturationTableOf(along, from, to, step, units);
     if (table.error) {
         throw errorOf(table.error, table.reason);
     }

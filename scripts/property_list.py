@@ -10,6 +10,11 @@ them, for the scripts that generate or check files from it.
     property_list.texts()          -> {"GENERAL_FUNCTION_NAME": "PropertyOf", ...}
     property_list.outcomes()       -> [Outcome(name, constant, error, text)]   (properties/outcome_list.h,
                                       in the order of their codes; error is None, Value or Num)
+    property_list.saturation_table() -> SaturationTable(columns, max_rows, step_slack)
+                                      (properties/saturation_table.h; columns [SaturationColumn(property,
+                                      side, heading)])
+
+    python3 scripts/property_list.py saturation-table   prints the saturation table as JSON
 
 Each property's function is its name followed by the suffix "Of"; the
 general function PropertyOf follows them. The Python key is the name.
@@ -21,12 +26,16 @@ import re
 LIST = pathlib.Path(__file__).resolve().parent.parent / "properties" / "property_list.h"
 OUTCOME_LIST = LIST.parent / "outcome_list.h"
 UNIT_SYSTEMS = LIST.parent.parent / "units" / "unit_systems.h"
+SATURATION_TABLE = LIST.parent / "saturation_table.h"
 
 Property = collections.namedtuple("Property", "name help description quantity")
 Input = collections.namedtuple("Input", "letter help quantity")
 Pair = collections.namedtuple("Pair", "first second")
 InputPair = collections.namedtuple("InputPair", "first second")
 Outcome = collections.namedtuple("Outcome", "name constant error text")
+SaturationColumn = collections.namedtuple("SaturationColumn", "property side heading")
+SaturationTable = collections.namedtuple("SaturationTable", "columns max_rows step_slack")
+SATURATION_SIDES = ("liquid", "vapour", "difference", "shared")
 
 # A bare field may be a call of one name (a source formed only when asked).
 FIELD = re.compile(r'"([^"]*)"|([A-Za-z_][\w.]*(?:\([\w.]*\))?)')
@@ -136,3 +145,32 @@ def function_names(path=LIST):
 
 def outcomes(path=OUTCOME_LIST):
     return [Outcome(*fields) for fields in _rows(path, "KORVA_OUTCOMES", "OUTCOME", 4)]
+
+
+def saturation_table(path=SATURATION_TABLE, property_path=LIST):
+    """The saturation table's columns after the two saturation values, its row limit and its steps' slack."""
+    names = {p.name for p in properties(property_path)}
+    columns = [SaturationColumn(*fields) for fields in _rows(path, "KORVA_SATURATION_TABLE_COLUMNS", "COLUMN", 3)]
+    for column in columns:
+        if column.property not in names or column.side not in SATURATION_SIDES:
+            raise SystemExit(f"{path}: the column {column} names a property KORVA_PROPERTIES does not list or a side "
+                             f"other than {', '.join(SATURATION_SIDES)}")
+    text = pathlib.Path(path).read_text()
+    numbers = {}
+    for name in ("MAX_ROWS", "STEP_SLACK"):
+        found = re.search(rf"^#define KORVA_SATURATION_TABLE_{name}[ \t]+([0-9.eE+-]+)$", text, re.M)
+        if not found:
+            raise SystemExit(f"{path}: no #define KORVA_SATURATION_TABLE_{name} followed by a plain number")
+        numbers[name] = found.group(1)
+    return SaturationTable(columns, int(numbers["MAX_ROWS"]), float(numbers["STEP_SLACK"]))
+
+
+if __name__ == "__main__":
+    import json
+    import sys
+
+    if sys.argv[1:] != ["saturation-table"]:
+        raise SystemExit("usage: property_list.py saturation-table   (prints the saturation table as JSON)")
+    table = saturation_table()
+    print(json.dumps({"columns": [c._asdict() for c in table.columns], "maxRows": table.max_rows,
+                      "stepSlack": table.step_slack}))

@@ -8,6 +8,8 @@
 //   const korva = await Korva.load();
 //   korva.propertyOf("Cp", "PH", 10, 250, 1)  // {value, outcome, reason, error}
 //   korva.state("PH", 10, 250, 1)             // {T, P, D, ..., phase, outcome, reason, error}
+//   korva.state("PH", 10, 250, 1, {properties: ["T", "D"]}) // {T, D, phase, ...}: only those computed
+//   korva.saturationTableOf("T", 0, 100, 10, 1) // the add-ins' SaturationTable: {headings, columns, rows}
 //   korva.worksheetFunction("HofTP", 25, 10, 1) // one of the worksheet functions: a number
 //
 // Every answer comes from the C interface (korva.h) compiled into the module,
@@ -91,6 +93,26 @@ function describe(x) {
   return typeof x === "number" || x === null || x === undefined ? String(x) : `a value of type ${typeof x}`;
 }
 
+// The steps from `from` to `to` as the companion counts them
+// (properties/saturation_table.h); a step that does not lead from one to the
+// other, or too many of them, is refused with the reason.
+function saturationStepsOf(from, to, step) {
+  if (![from, to, step].every(Number.isFinite) || step === 0 || Math.sign(to - from) * Math.sign(step) < 0) {
+    return { error: "#VALUE!", reason: "from, to and step must be numbers, and the step not zero and going from the first value towards the last" };
+  }
+  const count = Math.floor((to - from) / step + saturationTableLayout.stepSlack) + 1;
+  if (count > saturationTableLayout.maxRows) {
+    return { error: "#NUM!", reason: `that makes ${count} rows, and a table holds at most ${saturationTableLayout.maxRows}: take a larger step` };
+  }
+  return { values: Array.from({ length: count }, (_, k) => from + k * step) };
+}
+
+function requireOptions(options, example) {
+  if (options !== undefined && (options === null || typeof options !== "object")) {
+    throw new TypeError(`options must be an object such as ${example}; got ${describe(options)}`);
+  }
+}
+
 class Korva {
   #engine;
   #text;
@@ -98,6 +120,9 @@ class Korva {
   #value;
   #values;
   #vapour;
+  #asked;
+  #outcomes;
+  #propertyIndex;
   #phase;
   #length;
   #reversed;
@@ -134,6 +159,9 @@ class Korva {
     this.#value = this.#allocate(8);
     this.#values = this.#allocate(8 * count);
     this.#vapour = this.#allocate(8 * count);
+    // The asked properties' codes (each once) and a state's outcomes of them.
+    this.#asked = this.#allocate(4 * count);
+    this.#outcomes = this.#allocate(4 * count);
     this.#phase = this.#allocate(12);
     this.#length = this.#phase + 4;
     this.#reversed = this.#phase + 8;
@@ -197,22 +225,29 @@ class Korva {
   // outcome, reason, error, reasons}. A property the state does not have (cp
   // of a mixture) is NaN. With options {reasons: true}, reasons[name] says
   // why for each such property, from the same solve (each sentence costs
-  // about as much as the solve); otherwise reasons is null.
+  // about as much as the solve); otherwise reasons is null. With options
+  // {properties: ["T", "Cp"]} (names in any case), only those are computed
+  // and the state holds only them (the same numbers as the whole state's):
+  // the transport correlations run only when one of theirs is asked.
   state(pair, a, b, units, options = undefined) {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
     requireUnits(units, this.fallbackUnitSystem);
-    if (options !== undefined && (options === null || typeof options !== "object")) {
-      throw new TypeError(`options must be an object such as {reasons: true}; got ${describe(options)}`);
-    }
+    requireOptions(options, "{reasons: true} or {properties: [\"T\", \"H\"]}");
+    const asked = options?.properties === undefined ? null : this.#askedCodes(options.properties);
     const [p, pLength] = this.#writeTexts(pair);
     const code = this.#engine._korva_input_pair_code(p, pLength, this.#reversed);
     const reversed = code >= 0 && this.#i32[this.#reversed / 4] !== 0;
     // The reason of a call as given (an unknown code named as it was).
-    return this.#stateOf(code, reversed ? b : a, reversed ? a : b, units, options?.reasons === true, [pair],
-                         ([p, pLength], text, capacity) =>
-                           this.#engine._korva_reason(this.#temperatureName, 1, p, pLength, a, b, units, text, capacity));
+    const askReason = (name, nameLength) => ([p, pLength], text, capacity) =>
+      this.#engine._korva_reason(name, nameLength, p, pLength, a, b, units, text, capacity);
+    const withReasons = options?.reasons === true;
+    if (asked !== null) {
+      return this.#askedStateOf(code, reversed ? b : a, reversed ? a : b, units, asked, withReasons, [pair], askReason);
+    }
+    return this.#stateOf(code, reversed ? b : a, reversed ? a : b, units, withReasons, [pair],
+                         askReason(this.#temperatureName, 1));
   }
 
   // The fluid's constants and the engine's range in a unit system:
@@ -236,7 +271,9 @@ class Korva {
   // of values: [{liquid, vapour}], each what state() answers at x = 0 and
   // x = 1, both from one phase equilibrium (korva_saturation). At most
   // maxSaturationRows values a call: a longer table is asked for in parts.
-  saturationTable(input, values, units) {
+  // With options {properties: [...]}, as state() takes them, each phase holds
+  // only those, and only they are computed (korva_saturation_of).
+  saturationTable(input, values, units, options = undefined) {
     requireText(input, "input");
     const letter = input.trim().toUpperCase();
     if (letter !== "T" && letter !== "P") {
@@ -250,6 +287,8 @@ class Korva {
         "a call (each row is two whole states, about 1.4 kB of memory): ask for the rows in parts of that many");
     }
     requireUnits(units, this.fallbackUnitSystem);
+    requireOptions(options, "{properties: [\"T\", \"H\"]}");
+    const asked = options?.properties === undefined ? null : this.#askedCodes(options.properties);
     const e = this.#engine;
     const count = this.properties.length;
     const pair = this.pairs.findIndex((p) => p.code === `${letter}X`);
@@ -260,13 +299,15 @@ class Korva {
     const pairName = e._korva_input_pair_name(pair);
     return Array.from(values, (x) => {
       requireNumber(x, "each value");
-      const outcome = e._korva_saturation(t, tLength, x, units, this.#values, this.#vapour, 0, 0, count);
+      const outcome = asked === null
+        ? e._korva_saturation(t, tLength, x, units, this.#values, this.#vapour, 0, 0, count)
+        : e._korva_saturation_of(t, tLength, x, units, this.#asked, asked.length, this.#values, this.#vapour, 0, 0);
       const about = this.#outcomeList[outcome];
       // A row without numbers has the reason of the pair's state at x = 0 (at x = 1 the same).
       const reason = this.#reasonOf(outcome, texts, (places, text, capacity) =>
         e._korva_reason(this.#temperatureName, 1, pairName, 2, x, 0, units, text, capacity));
-      const liquid = stateFromValues(this.#f64, this.#values / 8);
-      const vapour = stateFromValues(this.#f64, this.#vapour / 8);
+      const liquid = asked === null ? stateFromValues(this.#f64, this.#values / 8) : this.#askedValues(asked, this.#values);
+      const vapour = asked === null ? stateFromValues(this.#f64, this.#vapour / 8) : this.#askedValues(asked, this.#vapour);
       for (const [state, phase] of [[liquid, liquidPhase], [vapour, vapourPhase]]) {
         state.phase = about.error === null ? phase : nonePhase;
         state.outcome = about.name;
@@ -275,6 +316,47 @@ class Korva {
       }
       return { liquid, vapour };
     });
+  }
+
+  // The add-ins' SaturationTable: per step from `from` to `to` the value
+  // stepped along ("T" or "P", any case), the other of the two, then the
+  // columns of properties/saturation_table.h, computing only those.
+  // {headings, columns, rows}: each row's cells a number, or {error, reason}
+  // where the state has no such number; columns says what each heading is
+  // ({property, side, heading, unit}: side "liquid", "vapour", "difference"
+  // (the vapour's less the liquid's: the latent heat) or "shared"). Or
+  // {error, reason} for the whole table, with the add-ins' error value.
+  saturationTableOf(along, from, to, step, units) {
+    const by = typeof along === "string" ? along.trim().toUpperCase() : "";
+    if (by !== "T" && by !== "P") {
+      return { error: "#VALUE!", reason: `along must be T (steps in temperature) or P (steps in pressure), not ${JSON.stringify(along)}` };
+    }
+    const steps = saturationStepsOf(from, to, step);
+    if (steps.error) {
+      return steps;
+    }
+    const other = by === "T" ? "P" : "T";
+    const unitOf = (name) => {
+      const p = this.properties.find((q) => q.name === name);
+      return p.units[units] ?? p.units[this.fallbackUnitSystem];
+    };
+    const columns = [{ property: by, side: "shared", heading: by }, { property: other, side: "shared", heading: other }]
+      .concat(saturationTableLayout.columns).map((column) => ({ ...column, unit: unitOf(column.property) }));
+    const headings = columns.map((c) => (c.unit ? `${c.heading} (${c.unit})` : c.heading));
+    const properties = [other].concat(saturationTableLayout.columns.map((c) => c.property));
+    const rows = this.saturationTable(by, steps.values, units, { properties }).map(({ liquid, vapour }, k) => {
+      if (liquid.error) {
+        const cell = { error: liquid.error, reason: liquid.reason };
+        return [steps.values[k]].concat(headings.slice(1).map(() => cell));
+      }
+      return [steps.values[k]].concat(columns.slice(1).map((column) => {
+        const value = column.side === "vapour" ? vapour[column.property]
+          : column.side === "difference" ? vapour[column.property] - liquid[column.property]
+          : liquid[column.property];
+        return Number.isNaN(value) ? { error: "#NUM!", reason: `${column.heading} has no value on the saturation line here` } : value;
+      }));
+    });
+    return { headings, columns, rows };
   }
 
   // One of the worksheet functions (HofTP, Psat, ...; any case), as
@@ -313,6 +395,66 @@ class Korva {
       throw new RangeError(`input must be one of ${this.inputs.map((i) => i.letter).join(", ")}; got ${describe(letter)}`);
     }
     return this.#engine._korva_convert_input(k, value, fromUnits, toUnits);
+  }
+
+  // The codes of the asked properties' names (any case), each once, written
+  // for the module; an unknown name is refused.
+  #askedCodes(properties) {
+    if (properties === null || typeof properties !== "object" || typeof properties.length !== "number") {
+      throw new TypeError(`options.properties must be an array of property names such as ["T", "H"]; got ${describe(properties)}`);
+    }
+    const codes = [];
+    for (const name of Array.from(properties)) {
+      requireText(name, "name");
+      const k = this.#propertyIndex.get(name.trim().toLowerCase());
+      if (k === undefined) {
+        throw new RangeError(`options.properties names ${describe(quotable(name))}, which is not a property ` +
+          `(korva.properties lists them: ${this.properties.map((p) => p.name).join(", ")})`);
+      }
+      if (!codes.includes(k)) {
+        codes.push(k);
+      }
+    }
+    codes.forEach((k, j) => {
+      this.#i32[this.#asked / 4 + j] = k;
+    });
+    return codes;
+  }
+
+  // {name: value} of the asked properties, in the order asked.
+  #askedValues(codes, values) {
+    const state = {};
+    codes.forEach((k, j) => {
+      state[this.properties[k].name] = this.#f64[values / 8 + j];
+    });
+    return state;
+  }
+
+  // The asked properties of the state at pair code `code`, as #stateOf
+  // answers the whole one; the reasons, when asked for, each from the call by
+  // names (korva_reason, the sentence korva_state_reasons makes).
+  #askedStateOf(code, a, b, units, codes, withReasons, texts, askReason) {
+    const e = this.#engine;
+    const outcome = e._korva_state_of(code, a, b, units, this.#asked, codes.length, this.#values, this.#outcomes, this.#phase);
+    const state = this.#askedValues(codes, this.#values);
+    state.phase = this.#phaseTexts[this.#i32[this.#phase / 4]];
+    const about = this.#outcomeList[outcome];
+    state.outcome = about.name;
+    state.reason = this.#reasonOf(outcome, texts, askReason(this.#temperatureName, 1));
+    state.error = about.error;
+    state.reasons = null;
+    if (withReasons) {
+      const outcomes = codes.map((k, j) => this.#i32[this.#outcomes / 4 + j]);
+      state.reasons = {};
+      codes.forEach((k, j) => {
+        if (this.#outcomeList[outcomes[j]].error !== null) {
+          const name = this.properties[k].name;
+          state.reasons[name] = code < 0 ? state.reason
+            : this.#reasonOf(outcomes[j], texts, askReason(e._korva_property_name(k), name.length));
+        }
+      });
+    }
+    return state;
   }
 
   // The state at pair code `code` (-1 for none), a and b in the pair's
@@ -553,6 +695,7 @@ class Korva {
     this.limits = Object.freeze({ Tmin: c.T_min.value, TmaxPublished: c.T_max_published.value, Tmax: c.T_max.value,
                                   Pmin: c.P_min.value, Pmax: c.P_max.value, DmaxPublished: c.D_max_published.value });
     this.#worksheetIndex = new Map(worksheetFunctions.map((f, k) => [f.name.toLowerCase(), k]));
+    this.#propertyIndex = new Map(properties.map((p, k) => [p.name.toLowerCase(), k]));
     this.#worksheetCalls = worksheetCalls;
     this.#outcomeList = outcomes;
     this.#phaseTexts = phases;

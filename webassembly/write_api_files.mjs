@@ -1,8 +1,10 @@
-// Writes the module's API files from the loader emscripten made and the API's
-// source, and the TypeScript declarations from the lists the built module
-// answers (which it has from the one property list):
+// Writes the module's API files from the loader emscripten made, the API's
+// source and the saturation table's list (properties/saturation_table.h as
+// `python3 scripts/property_list.py saturation-table` writes it), and the
+// TypeScript declarations from the lists the built module answers (which it
+// has from the one property list):
 //
-//   node write_api_files.mjs ENGINE.js korva_api.js OUTDIR
+//   node write_api_files.mjs ENGINE.js korva_api.js SATURATION_TABLE.json OUTDIR
 //
 // OUTDIR/korva.mjs  the ES module (Node, and pages served over http)
 // OUTDIR/korva.js   the same as a classic script defining the global Korva,
@@ -13,9 +15,9 @@ import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
-const [enginePath, apiPath, outDir] = process.argv.slice(2);
+const [enginePath, apiPath, tablePath, outDir] = process.argv.slice(2);
 if (!outDir) {
-  console.error("usage: node write_api_files.mjs ENGINE.js korva_api.js OUTDIR");
+  console.error("usage: node write_api_files.mjs ENGINE.js korva_api.js SATURATION_TABLE.json OUTDIR");
   process.exit(2);
 }
 const engine = fs.readFileSync(enginePath, "utf8");
@@ -47,11 +49,29 @@ ${names.map((name, k) => `    ${name}: values[first + ${k}],`).join("\n")}
   };
 }
 `;
+const table = JSON.parse(fs.readFileSync(tablePath, "utf8"));
+const unknown = table.columns.filter((column) => !names.includes(column.property));
+if (unknown.length > 0 || !Number.isInteger(table.maxRows) || !(table.stepSlack > 0)) {
+  console.error(`write_api_files: ${tablePath} is not the saturation table the module can answer ` +
+    `(columns of ${unknown.map((c) => c.property).join(", ") || "known properties"}, maxRows ${table.maxRows}, ` +
+    `stepSlack ${table.stepSlack}); write it again with python3 scripts/property_list.py saturation-table`);
+  process.exit(1);
+}
+const tableLiteral = `// The saturation table's columns after the two saturation values, its row
+// limit and its steps' slack: properties/saturation_table.h, as every host lays it out.
+const saturationTableLayout = Object.freeze({
+  columns: Object.freeze([
+${table.columns.map((c) => `    Object.freeze(${JSON.stringify(c)}),`).join("\n")}
+  ]),
+  maxRows: ${table.maxRows},
+  stepSlack: ${table.stepSlack},
+});
+`;
 const header = "// KORVA-583 property functions in WebAssembly, written by webassembly/write_api_files.mjs: the module's loader, then its API.\n";
 fs.writeFileSync(path.join(outDir, "korva.mjs"),
-  `${header}${engine}\n${stateLiteral}\n${api}\nexport { Korva };\nexport default Korva;\n`);
+  `${header}${engine}\n${stateLiteral}\n${tableLiteral}\n${api}\nexport { Korva };\nexport default Korva;\n`);
 fs.writeFileSync(path.join(outDir, "korva.js"),
-  `${header}(function (global) {\n"use strict";\n${engine}\n${stateLiteral}\n${api}\nglobal.Korva = Korva;\n})(globalThis);\n`);
+  `${header}(function (global) {\n"use strict";\n${engine}\n${stateLiteral}\n${tableLiteral}\n${api}\nglobal.Korva = Korva;\n})(globalThis);\n`);
 
 const { Korva } = await import(pathToFileURL(path.join(outDir, "korva.mjs")).href);
 const korva = await Korva.load();
@@ -159,6 +179,36 @@ export interface SaturationRow {
   vapour: State;
 }
 
+/** What a state with only the asked properties holds besides them. */
+type StateFacts = "phase" | "outcome" | "reason" | "error" | "reasons";
+/** A state with only the asked properties. */
+export type AskedState<K extends PropertyName> = Pick<State, K | StateFacts>;
+
+export interface AskedSaturationRow<K extends PropertyName> {
+  liquid: Omit<AskedState<K>, "reasons">;
+  vapour: Omit<AskedState<K>, "reasons">;
+}
+
+/** One column of saturationTableOf(): what its heading says. */
+export interface SaturationColumn {
+  readonly property: PropertyName;
+  /** The liquid's or the vapour's; "difference", the vapour's less the liquid's (the latent heat); "shared", one value of both. */
+  readonly side: "liquid" | "vapour" | "difference" | "shared";
+  readonly heading: string;
+  readonly unit: string;
+}
+
+/** A cell without a number: the add-ins' error value and why. */
+export interface ErrorCell {
+  error: ErrorValue;
+  reason: string;
+}
+
+/** The add-ins' SaturationTable, or why there is none. */
+export type SaturationTable =
+  | { headings: string[]; columns: SaturationColumn[]; rows: (number | ErrorCell)[][]; error?: undefined }
+  | { error: ErrorValue; reason: string; headings?: undefined; columns?: undefined; rows?: undefined };
+
 // Names and codes are typed for completion but any string is accepted; an
 // unknown one answers the outcome unknownProperty or unknownInputPair.
 type Named<T extends string> = T | (string & Record<never, never>);
@@ -189,11 +239,19 @@ export declare class Korva {
   /** A partial derivative by three letters of T, P, D, V, H, S, U, G, X (of, with respect to, held constant), as the spreadsheet's DerivativeOf: "DPH" is (dD/dP) at constant H. */
   derivativeOf(pair: Named<PairCode>, a: number, b: number, derivative: string, units: number): PropertyResult;
   /** Every property of one state, solved once; with {reasons: true} also why each it has no number for is NaN. */
-  state(pair: Named<PairCode>, a: number, b: number, units: number, options?: { reasons?: boolean }): State;
+  state(pair: Named<PairCode>, a: number, b: number, units: number, options?: { reasons?: boolean; properties?: undefined }): State;
+  /** Only the properties asked for (any case at run time; an unknown name is a RangeError), only they computed: the same numbers as the whole state's. */
+  state<K extends PropertyName>(pair: Named<PairCode>, a: number, b: number, units: number,
+                                      options: { reasons?: boolean; properties: readonly K[] }): AskedState<K>;
   /** The fluid's constants and the engine's range in a unit system (0-7), by name. */
   constants(units: number): Readonly<Record<string, Readonly<{ value: number; unit: string; description: string }>>>;
   /** Both saturated phases at each saturation temperature ("T") or pressure ("P"); at most 100 000 values a call (RangeError beyond). */
-  saturationTable(input: "T" | "P", values: ArrayLike<number>, units: number): SaturationRow[];
+  saturationTable(input: "T" | "P", values: ArrayLike<number>, units: number, options?: { properties?: undefined }): SaturationRow[];
+  /** The same rows with only the properties asked for, only they computed. */
+  saturationTable<K extends PropertyName>(input: "T" | "P", values: ArrayLike<number>, units: number,
+                                                options: { properties: readonly K[] }): AskedSaturationRow<K>[];
+  /** The add-ins' SaturationTable(along, from, to, step, units): a heading a column, a row a step (at most ${table.maxRows}). */
+  saturationTableOf(along: string, from: number, to: number, step: number, units: number): SaturationTable;
   /** An input's value (by letter) from one unit system to another, as the property functions convert it. */
   convertInput(letter: Named<InputLetter>, value: number, fromUnits: number, toUnits: number): number;
   /** One of the worksheet functions: the state values, then the unit code; always a number, as in the add-in. */

@@ -287,6 +287,128 @@ test("the saturation table: both phases at one pressure, x 0 and 1; none above T
   assert.match(above.liquid.reason, /441\.82 K .*critical temperature/);
 });
 
+describe("asking for some properties: only those, with the whole call's bits", () => {
+  // Inside and outside the range, two-phase, an unknown pair and unit code.
+  const states = [
+    ["TP", 300, 1000, 7], ["pt", 10, 80, 0], ["TX", 26.85, 0.4, 1], ["PH", 2, 300, 3], ["TP", 2000, 1000, 7],
+    ["TP", NaN, 100, 7], ["PH", 10, 250, 9], ["QQ", 1, 2, 1], ["TX", 441.82, 0, 7],
+  ];
+  // One without transport, transport ones in any case and a repeat, one the
+  // two-phase state lacks, none at all, and every property backwards.
+  const lists = [["T"], ["mu", "H", "Lambda", "h"], ["Cp", "X", "Sigma"], [], korva => korva.properties.map((p) => p.name).reverse()];
+  const facts = ["phase", "outcome", "reason", "error", "reasons"];
+
+  test("state() with {properties}", () => {
+    for (const [pair, a, b, units] of states) {
+      const whole = korva.state(pair, a, b, units, { reasons: true });
+      for (const listed of lists) {
+        const names = typeof listed === "function" ? listed(korva) : listed;
+        const canonical = [...new Set(names.map((n) => korva.properties.find((p) => p.name.toLowerCase() === n.toLowerCase()).name))];
+        for (const reasons of [false, true]) {
+          const where = `${pair}(${a}, ${b}) units ${units} asking ${JSON.stringify(names)}, reasons ${reasons}`;
+          const asked = korva.state(pair, a, b, units, { properties: names, reasons });
+          assert.deepEqual(Object.keys(asked), canonical.concat(facts), where);
+          for (const name of canonical) {
+            assert.ok(Object.is(asked[name], whole[name]), `${where}: ${name} ${asked[name]}, whole ${whole[name]}`);
+          }
+          for (const fact of ["phase", "outcome", "reason", "error"]) {
+            assert.equal(asked[fact], whole[fact], `${where}: ${fact}`);
+          }
+          const wantReasons = Object.fromEntries(canonical.filter((n) => n in whole.reasons).map((n) => [n, whole.reasons[n]]));
+          assert.deepEqual(asked.reasons, reasons ? wantReasons : null, where);
+        }
+      }
+    }
+  });
+
+  test("saturationTable() with {properties}", () => {
+    const temperatures = [200, 300, 440, 441.82, NaN];
+    for (const units of [7, 1, 9]) {
+      const whole = korva.saturationTable("T", temperatures, units);
+      for (const listed of lists) {
+        const names = typeof listed === "function" ? listed(korva) : listed;
+        const canonical = [...new Set(names.map((n) => korva.properties.find((p) => p.name.toLowerCase() === n.toLowerCase()).name))];
+        korva.saturationTable("t", temperatures, units, { properties: names }).forEach((row, k) => {
+          for (const side of ["liquid", "vapour"]) {
+            const where = `${side} at ${temperatures[k]} units ${units} asking ${JSON.stringify(names)}`;
+            const want = whole[k][side];
+            assert.deepEqual(Object.keys(row[side]), canonical.concat(["phase", "outcome", "reason", "error"]), where);
+            for (const name of canonical) {
+              assert.ok(Object.is(row[side][name], want[name]), `${where}: ${name} ${row[side][name]}, whole ${want[name]}`);
+            }
+            assert.deepEqual([row[side].phase, row[side].outcome, row[side].reason, row[side].error],
+                             [want.phase, want.outcome, want.reason, want.error], where);
+          }
+        });
+      }
+    }
+  });
+
+  test("a name that is not a property, or a list that is not one, is refused naming it", () => {
+    const cases = [
+      [() => korva.state("PH", 10, 250, 1, { properties: ["T", "Entropy"] }), RangeError, /"Entropy", which is not a property \(korva\.properties lists them: T, P, /],
+      [() => korva.state("PH", 10, 250, 1, { properties: ["T", ""] }), RangeError, /"", which is not a property/],
+      [() => korva.state("PH", 10, 250, 1, { properties: ["Cp" + "x".repeat(5000)] }), RangeError, /"Cpx{30}\u2026", which is not/],
+      [() => korva.saturationTable("T", [300], 7, { properties: ["Hvap"] }), RangeError, /"Hvap", which is not a property/],
+      [() => korva.state("PH", 10, 250, 1, { properties: "T" }), TypeError, /options\.properties must be an array of property names/],
+      [() => korva.state("PH", 10, 250, 1, { properties: [2] }), TypeError, /name must be a string/],
+      [() => korva.saturationTable("T", [300], 7, null), TypeError, /options must be an object/],
+    ];
+    for (const [call, kind, message] of cases) {
+      assert.throws(call, (e) => e instanceof kind && message.test(e.message), call.toString());
+    }
+  });
+});
+
+describe("saturationTableOf: the add-ins' SaturationTable", () => {
+  test("a heading a column, then per step the value, the other of T and p and each side of the state at x = 0 and 1", () => {
+    for (const [along, from, to, step, units, count] of [["T", -20, 180, 20, 1, 11], [" p ", 300, 0.5, -100, 0, 3],
+                                                         ["t", 0, 0.3, 0.1, 1, 4], ["T", 300, 300, 1, 9, 1]]) {
+      const table = korva.saturationTableOf(along, from, to, step, units);
+      const where = `saturationTableOf(${JSON.stringify(along)}, ${from}, ${to}, ${step}, ${units})`;
+      assert.equal(table.rows.length, count, where);
+      assert.equal(table.headings.length, table.columns.length, where);
+      const by = along.trim().toUpperCase();
+      assert.deepEqual(table.columns.slice(0, 2).map((c) => c.property), by === "T" ? ["T", "P"] : ["P", "T"], where);
+      table.columns.forEach((column, j) => {
+        assert.equal(table.headings[j], column.unit ? `${column.heading} (${column.unit})` : column.heading, where);
+      });
+      table.rows.forEach((row, k) => {
+        const x = from + k * step;
+        assert.ok(Object.is(row[0], x), `${where}: row ${k}`);
+        const liquid = korva.state(`${by}X`, x, 0, units);
+        const vapour = korva.state(`${by}X`, x, 1, units);
+        table.columns.slice(1).forEach((column, j) => {
+          const want = liquid.error ? { error: liquid.error, reason: liquid.reason }
+            : column.side === "vapour" ? vapour[column.property]
+            : column.side === "difference" ? vapour[column.property] - liquid[column.property]
+            : liquid[column.property];
+          const cell = row[j + 1];
+          assert.ok(typeof want === "number" ? Object.is(cell, want) : cell.error === want.error && cell.reason === want.reason,
+                    `${where} at ${x}, ${column.heading}: ${JSON.stringify(cell)} against ${JSON.stringify(want)}`);
+        });
+      });
+    }
+    const latent = korva.saturationTableOf("T", 25, 25, 1, 1).columns.find((c) => c.side === "difference");
+    assert.deepEqual([latent.property, latent.heading, latent.unit], ["H", "latent heat", "kJ/kg"]);
+  });
+
+  test("steps that make no table, and too many rows, are the add-ins' error values with the reason", () => {
+    const cases = [
+      ["Q", 0, 1, 1, "#VALUE!", /along must be T .* or P/], [5, 0, 1, 1, "#VALUE!", /not 5/],
+      ["T", 0, 100, 0, "#VALUE!", /the step not zero/], ["T", 0, 100, -1, "#VALUE!", /towards the last/],
+      ["T", NaN, 100, 1, "#VALUE!", /must be numbers/], ["T", 0, Infinity, 1, "#VALUE!", /must be numbers/],
+      ["T", 0, 1000, 1, "#NUM!", /1001 rows, and a table holds at most 1000/], ["T", -1e308, 1e308, 1e300, "#NUM!", /at most 1000/],
+    ];
+    for (const [along, from, to, step, error, reason] of cases) {
+      const table = korva.saturationTableOf(along, from, to, step, 1);
+      assert.equal(table.error, error, `${along}, ${from}, ${to}, ${step}`);
+      assert.match(table.reason, reason);
+    }
+    assert.equal(korva.saturationTableOf("T", 0, 999, 1, 1).rows.length, 1000);
+  });
+});
+
 describe("convertInput: a typed value from one unit system to another", () => {
   test("by the units' definitions", () => {
     const close = (got, want, what) => assert.ok(Math.abs(got - want) <= 1e-12 * Math.abs(want), `${what}: ${got} against ${want}`);

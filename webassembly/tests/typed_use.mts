@@ -12,6 +12,10 @@ export async function use(): Promise<number> {
   const phase: "liquid" | "vapour" | "supercritical" | "two-phase" | "none" = state.phase;
   const error: "#VALUE!" | "#NUM!" | null = cp.error;
   const rows = korva.saturationTable("T", [300, 350], 7);
+  const asked = korva.state("PH", 10, 250, 1, { properties: ["T", "Cp"] });
+  const askedRows = korva.saturationTable("T", [300], 7, { properties: ["H"] });
+  const table = korva.saturationTableOf("T", 0, 100, 10, 1);
+  const firstCell = table.error === undefined ? table.rows[0][0] : table.reason;
   const symbols: readonly string[] = korva.properties[0].units;
   const enthalpy: number = korva.worksheetFunction("HofTP", 25, 10, 1) + korva.worksheetFunction("psat", 25, 1);
   // @ts-expect-error: the state values are numbers
@@ -20,8 +24,13 @@ export async function use(): Promise<number> {
   korva.propertyOf("Cp", "PH", "10", 250, 1);
   // @ts-expect-error: a state has no property of that name
   void state.Entropy;
+  // @ts-expect-error: the state holds only the properties asked for
+  void asked.D;
+  // @ts-expect-error: properties are asked for by name
+  korva.state("PH", 10, 250, 1, { properties: [1] });
   // @ts-expect-error: the saturation table is by temperature or pressure only
   korva.saturationTable("H", [300], 7);
   return cp.value + anyCase.value + named.value + rows[0].liquid.P + state.Mu + phase.length + (error?.length ?? 0) +
-    symbols.length + enthalpy;
+    symbols.length + enthalpy + asked.T + asked.Cp + askedRows[0].vapour.H - askedRows[0].liquid.H +
+    (typeof firstCell === "number" ? firstCell : 0);
 }
