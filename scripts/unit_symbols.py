@@ -14,7 +14,7 @@ import pathlib
 
 import compiled_listing
 
-HEADER = compiled_listing.ROOT / "worksheet" / "unit_systems.h"
+HEADER = compiled_listing.ROOT / "units" / "unit_systems.h"
 
 Symbols = collections.namedtuple("Symbols", "codes fallback by_quantity")
 
