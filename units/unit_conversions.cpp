@@ -11,14 +11,6 @@ namespace {
 constexpr double rankineOffset = 459.67;
 constexpr double rankinePerKelvin = 1.8;
 constexpr double celsiusOffset = 273.15;
-constexpr double kPaPerBar = 100.0;
-constexpr double psiPerBar = 14.50377377;
-// 100 / 14.50377377 as a double. Input multiplies by 100 then divides by
-// psiPerBar (two roundings); output divides by this once (one rounding).
-constexpr double kPaPerPsi = 6.894757294604437;
-constexpr double atmospherePsi = 14.696;
-constexpr double kPaPerMPa = 1000.0;
-constexpr double kPaPerKgfCm2 = 98.0665;
 constexpr double ft3lbPerM3kg = 16.01846353;
 constexpr double kJkgPerBtulb = 2.326;
 constexpr double kJPerKcal = 4.1868;  // also kJ/(kg K) per Btu/(lb degF)
@@ -44,17 +36,7 @@ constexpr double newtonPerMetrePerLbfFoot = kgPerPound * standardGravity / metre
 
 // kPa in one unit of each pressure system, as the worksheet functions' answers
 // divide by it: a pressure difference, so psig is the psi.
-double kPaPerPressureUnit(const UnitSystemRow& row) {
-    switch (row.pressure) {
-        case PressureUnit::Psia:
-        case PressureUnit::Psig: return kPaPerPsi;
-        case PressureUnit::Bar: return kPaPerBar;
-        case PressureUnit::MPa: return kPaPerMPa;
-        case PressureUnit::KgfPerCm2: return kPaPerKgfCm2;
-        case PressureUnit::KPa: break;
-    }
-    return 1.0;
-}
+double kPaPerPressureUnit(const UnitSystemRow& row) { return pressureUnitOf(row.pressure).kPaPerUnit; }
 
 // Kelvins in one degree of the system's temperature scale.
 double kelvinPerDegree(const UnitSystemRow& row) {
@@ -83,28 +65,15 @@ double tempInUnits(double T, const UnitSystemRow& row) {
 }
 
 double presToKPa(double x, const UnitSystemRow& row) {
-    switch (row.pressure) {
-        case PressureUnit::Psia: return x * kPaPerBar / psiPerBar;
-        case PressureUnit::Psig: return (x + atmospherePsi) * kPaPerBar / psiPerBar;
-        case PressureUnit::Bar: return x * kPaPerBar;
-        case PressureUnit::MPa: return x * kPaPerMPa;
-        case PressureUnit::KgfPerCm2: return x * kPaPerKgfCm2;
-        case PressureUnit::KPa: break;
-    }
-    return x;
+    const PressureUnitRow& unit = pressureUnitOf(row.pressure);
+    const double shifted = unit.gauge != 0.0 ? x + unit.gauge : x;
+    return unit.inOver != 1.0 ? shifted * unit.inTimes / unit.inOver : shifted * unit.inTimes;
 }
 
 double presInUnits(double p, const UnitSystemRow& row) {
-    double x = p;
-    switch (row.pressure) {
-        case PressureUnit::Psia: x = p / kPaPerPsi; break;
-        case PressureUnit::Psig: x = p / kPaPerPsi - atmospherePsi; break;
-        case PressureUnit::Bar: x = p / kPaPerBar; break;
-        case PressureUnit::MPa: x = p / kPaPerMPa; break;
-        case PressureUnit::KgfPerCm2: x = p / kPaPerKgfCm2; break;
-        case PressureUnit::KPa: break;
-    }
-    return x;
+    const PressureUnitRow& unit = pressureUnitOf(row.pressure);
+    const double x = p / unit.kPaPerUnit;
+    return unit.gauge != 0.0 ? x - unit.gauge : x;
 }
 
 double volumeToDensity(double v, const UnitSystemRow& row) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace korva {
 
@@ -39,6 +41,44 @@ enum class TemperatureUnit { Fahrenheit, Celsius, Kelvin };
 enum class PressureUnit { Psia, Psig, Bar, MPa, KgfPerCm2, KPa };
 enum class VolumeUnit { CubicFeetPerPound, CubicMetresPerKg };
 enum class EnergyUnit { Btu, KJ, Kcal };  // per pound (per lb and degF) or per kg (per kg and K)
+
+// The pressure units as data, in the order of PressureUnit: a new unit is its
+// enumerator and one row. The worksheet functions' conversions keep their
+// operations: in, kPa = (x + gauge) * inTimes / inOver (each step only where
+// it is not the identity); out, x = p / kPaPerUnit - gauge. A difference of
+// pressures (the derived units below) is in kPaPerUnit, so psig's is the psi.
+struct PressureUnitRow {
+    double gauge;       // added going in, subtracted coming out: the atmosphere, for a gauge unit
+    double inTimes;
+    double inOver;
+    double kPaPerUnit;  // also 100 / 14.50377377 rounded once for the psi, so that going out rounds once
+    const char* symbol;
+    const char* perPressure;
+    const char* jouleThomson[2];            // per °F, per K
+    const char* perDensitySquared[2];       // per (lb/ft³)², per (kg/m³)²
+    const char* perTemperatureSquared[2];   // per °F², per K²
+};
+
+inline constexpr PressureUnitRow pressureUnitTable[] = {
+    {0.0, 100.0, 14.50377377, 6.894757294604437, "psia", "1/psi", {"°F/psi", "K/psi"},
+     {"psi/(lb/ft³)²", "psi/(kg/m³)²"}, {"psi/°F²", "psi/K²"}},
+    {14.696, 100.0, 14.50377377, 6.894757294604437, "psig", "1/psi", {"°F/psi", "K/psi"},
+     {"psi/(lb/ft³)²", "psi/(kg/m³)²"}, {"psi/°F²", "psi/K²"}},
+    {0.0, 100.0, 1.0, 100.0, "bar", "1/bar", {"°F/bar", "K/bar"}, {"bar/(lb/ft³)²", "bar/(kg/m³)²"},
+     {"bar/°F²", "bar/K²"}},
+    {0.0, 1000.0, 1.0, 1000.0, "MPa", "1/MPa", {"°F/MPa", "K/MPa"}, {"MPa/(lb/ft³)²", "MPa/(kg/m³)²"},
+     {"MPa/°F²", "MPa/K²"}},
+    {0.0, 98.0665, 1.0, 98.0665, "kgf/cm²", "1/(kgf/cm²)", {"°F/(kgf/cm²)", "K/(kgf/cm²)"},
+     {"(kgf/cm²)/(lb/ft³)²", "(kgf/cm²)/(kg/m³)²"}, {"(kgf/cm²)/°F²", "(kgf/cm²)/K²"}},
+    {0.0, 1.0, 1.0, 1.0, "kPa", "1/kPa", {"°F/kPa", "K/kPa"}, {"kPa/(lb/ft³)²", "kPa/(kg/m³)²"},
+     {"kPa/°F²", "kPa/K²"}},
+};
+static_assert(std::size(pressureUnitTable) == static_cast<std::size_t>(PressureUnit::KPa) + 1,
+              "one row of pressureUnitTable per PressureUnit");
+
+inline constexpr const PressureUnitRow& pressureUnitOf(PressureUnit unit) {
+    return pressureUnitTable[static_cast<int>(unit)];
+}
 
 struct UnitSystemRow {
     TemperatureUnit temperature;
@@ -107,10 +147,7 @@ inline constexpr const char* symbolOf(TemperatureUnit unit) {
     constexpr const char* symbols[] = {"°F", "°C", "K"};
     return symbols[static_cast<int>(unit)];
 }
-inline constexpr const char* symbolOf(PressureUnit unit) {
-    constexpr const char* symbols[] = {"psia", "psig", "bar", "MPa", "kgf/cm²", "kPa"};
-    return symbols[static_cast<int>(unit)];
-}
+inline constexpr const char* symbolOf(PressureUnit unit) { return pressureUnitOf(unit).symbol; }
 inline constexpr const char* symbolOf(VolumeUnit unit) {
     constexpr const char* symbols[] = {"ft³/lb", "m³/kg"};
     return symbols[static_cast<int>(unit)];
@@ -146,32 +183,19 @@ inline constexpr const TransportSymbols& transportSymbolsOf(EnergyUnit unit) {
 }
 
 inline constexpr const char* jouleThomsonSymbolOf(const UnitSystemRow& row) {
-    constexpr const char* symbols[][6] = {
-        {"°F/psi", "°F/psi", "°F/bar", "°F/MPa", "°F/(kgf/cm²)", "°F/kPa"},
-        {"K/psi", "K/psi", "K/bar", "K/MPa", "K/(kgf/cm²)", "K/kPa"}};
-    return symbols[row.temperature == TemperatureUnit::Fahrenheit ? 0 : 1][static_cast<int>(row.pressure)];
+    return pressureUnitOf(row.pressure).jouleThomson[row.temperature == TemperatureUnit::Fahrenheit ? 0 : 1];
 }
-inline constexpr const char* perPressureSymbolOf(PressureUnit unit) {
-    constexpr const char* symbols[] = {"1/psi", "1/psi", "1/bar", "1/MPa", "1/(kgf/cm²)", "1/kPa"};
-    return symbols[static_cast<int>(unit)];
-}
+inline constexpr const char* perPressureSymbolOf(PressureUnit unit) { return pressureUnitOf(unit).perPressure; }
 inline constexpr const char* perTemperatureSymbolOf(TemperatureUnit unit) {
     return unit == TemperatureUnit::Fahrenheit ? "1/°F" : "1/K";
 }
 // Pressure differences, so the psig system's is the psi; the density as the
 // energy unit takes it.
 inline constexpr const char* pressurePerDensitySquaredSymbolOf(const UnitSystemRow& row) {
-    constexpr const char* symbols[][6] = {
-        {"psi/(lb/ft³)²", "psi/(lb/ft³)²", "bar/(lb/ft³)²", "MPa/(lb/ft³)²", "(kgf/cm²)/(lb/ft³)²",
-         "kPa/(lb/ft³)²"},
-        {"psi/(kg/m³)²", "psi/(kg/m³)²", "bar/(kg/m³)²", "MPa/(kg/m³)²", "(kgf/cm²)/(kg/m³)²", "kPa/(kg/m³)²"}};
-    return symbols[row.energy == EnergyUnit::Btu ? 0 : 1][static_cast<int>(row.pressure)];
+    return pressureUnitOf(row.pressure).perDensitySquared[row.energy == EnergyUnit::Btu ? 0 : 1];
 }
 inline constexpr const char* pressurePerTemperatureSquaredSymbolOf(const UnitSystemRow& row) {
-    constexpr const char* symbols[][6] = {
-        {"psi/°F²", "psi/°F²", "bar/°F²", "MPa/°F²", "(kgf/cm²)/°F²", "kPa/°F²"},
-        {"psi/K²", "psi/K²", "bar/K²", "MPa/K²", "(kgf/cm²)/K²", "kPa/K²"}};
-    return symbols[row.temperature == TemperatureUnit::Fahrenheit ? 0 : 1][static_cast<int>(row.pressure)];
+    return pressureUnitOf(row.pressure).perTemperatureSquared[row.temperature == TemperatureUnit::Fahrenheit ? 0 : 1];
 }
 
 // The unit a quantity is given in under a unit system; "" for the
