@@ -91,6 +91,7 @@ struct Point {
     double T;    // K
     double rho;  // kg/m3
     Place place;
+    State state;
 };
 
 bool hasNumbers(const State& s) { return s.status == Status::ok || s.status == Status::extrapolated; }
@@ -101,7 +102,7 @@ std::vector<Point> points() {
     std::vector<Point> list;
     const auto add = [&list](const State& s, Place place) {
         if (hasNumbers(s) && s.phase != Phase::twoPhase) {
-            list.push_back({s.T, s.rho, place});
+            list.push_back({s.T, s.rho, place, s});
         }
     };
     for (const double T : {170.0, 220.0, 300.0, 380.0, 430.0, 480.0, 650.0, 1000.0}) {
@@ -132,7 +133,9 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
     ASSERT_GT(list.size(), 60u);
     std::array<std::array<Worst, 3>, variables * variables * variables> worst{};
     for (const Point& at : list) {
-        const StateSlopes slopes = stateSlopesOf(at.T, at.rho);
+        // The slopes the state carries from its own evaluation, as the
+        // engine answers its derivatives.
+        const StateSlopes slopes = slopesOf(at.state);
         const PreciseSlopes precise = preciseSlopesOf(at.T, at.rho);
         // How much (dp/drho)_T's cancellation amplifies its terms' rounding.
         const Precise molar = Precise(at.rho) / Precise(Mw);
