@@ -102,7 +102,8 @@ void stateWithFundamentalDerivative(benchmark::State& state, const StateInputSet
     }
     const std::vector<StateInput> mixtures = mixturesOfTX();
     benchmark::RegisterBenchmark("derivatives/stateOfTX/two-phase", mixtureAlone, mixtures);
-    benchmark::RegisterBenchmark("derivatives/stateOfTX+dRho/two-phase", mixtureWithDensityDerivatives, mixtures);
+    benchmark::RegisterBenchmark("derivatives/stateOfTX+dRho/two-phase", mixtureWithDensityDerivatives,
+                                 mixtures);
     return true;
 }();
 

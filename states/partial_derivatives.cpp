@@ -36,7 +36,8 @@ namespace {
 
 // The table of a phase's slopes in (T, rho) from the six the equation of
 // state gives (SinglePhase::slopesInTRho), cv and s; rho in kg/m3.
-StateSlopes slopesFrom(double T, double rho, double cv, double s, const SinglePhase::SlopesInTRho& six) {
+StateSlopes slopesFrom(double T, double rho, double cv, double s,
+                       const SinglePhase::SlopesInTRho& six) {
     StateSlopes slopes;
     auto set = [&slopes](StateVariable variable, double alongT, double alongRho) {
         slopes.alongT[at(variable)] = alongT;
@@ -60,7 +61,8 @@ StateSlopes slopesFrom(double T, double rho, double cv, double s, const SinglePh
 StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, double rho) {
     using namespace SinglePhase;
     const ReducedHelmholtz r = reducedHelmholtzOf(tt, dt);
-    return slopesFrom(tt.T, rho, isochoricHeatCapacity(r), entropy(r), slopesInTRho(tt.T, rho / Mw, r));
+    return slopesFrom(tt.T, rho, isochoricHeatCapacity(r), entropy(r),
+                      slopesInTRho(tt.T, rho / Mw, r));
 }
 
 bool fixEachOther(StateVariable one, StateVariable other) {

@@ -402,9 +402,9 @@ TEST(PartialDerivativesAccuracy, MixtureDerivativesAgreeWithTheReference) {
                         const Precise numerator = jacobianOf(a, c), denominator = jacobianOf(b, c);
                         const double engine = partialDerivative(slopes, static_cast<V>(a), static_cast<V>(b),
                                                                 static_cast<V>(c));
-                        const std::string at = std::string("(d") + mixtureLetters[a] + "/d" + mixtureLetters[b] +
-                                               ")_" + mixtureLetters[c] + " at T " + std::to_string(T) +
-                                               " K, x " + std::to_string(x);
+                        const std::string at = std::string("(d") + mixtureLetters[a] + "/d" +
+                                               mixtureLetters[b] + ")_" + mixtureLetters[c] + " at T " +
+                                               std::to_string(T) + " K, x " + std::to_string(x);
                         if (denominator.toDouble() == 0.0) {
                             // T, p and g move together: no derivative.
                             EXPECT_TRUE(std::isnan(engine)) << at << ": engine " << engine;
@@ -416,7 +416,8 @@ TEST(PartialDerivativesAccuracy, MixtureDerivativesAgreeWithTheReference) {
                         }
                         const Precise reference = numerator / denominator;
                         const double deviation = fabs((Precise(engine) - reference) / reference).toDouble();
-                        const double condition = 1.0 + (conditionOfPair(a, c) + conditionOfPair(b, c)).toDouble();
+                        const double condition =
+                            1.0 + (conditionOfPair(a, c) + conditionOfPair(b, c)).toDouble();
                         const double allowed = 64.0 * eps * condition + line;
                         EXPECT_LE(deviation, allowed)
                             << at << ": engine " << engine << ", reference " << reference.toDouble();
