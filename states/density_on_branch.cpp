@@ -75,7 +75,7 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     DensityTerms& terms = last != nullptr ? *last : ownTerms;
     for (int i = 0; i < maxIterations; ++i) {
         moveDensityTerms(terms, rho / Dc);
-        const ReducedHelmholtz r = reducedHelmholtzOf(tt, terms);
+        const ReducedHelmholtz r = pressureDerivativesOf(tt, terms);
         const double residual = SinglePhase::pressure(T, rho, r) - p;
         const double slope = SinglePhase::pressureSlopeRho(T, r);
         double next;

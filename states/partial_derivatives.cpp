@@ -32,31 +32,37 @@ StateSlopes stateSlopesOf(double T, double rho) {
     return stateSlopesOf(temperatureTermsOf(T), densityTermsOf(rho / Mw / Dc), rho);
 }
 
-StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, double rho) {
-    using namespace SinglePhase;
-    const ReducedHelmholtz r = reducedHelmholtzOf(tt, dt);
-    const double T = tt.T;
-    const double molar = rho / Mw;
-    const double pT = pressureSlopeT(molar, r);
-    const double pRho = pressureSlopeRho(T, r) / Mw;
+namespace {
+
+// The table of a phase's slopes in (T, rho) from the six the equation of
+// state gives (SinglePhase::slopesInTRho), cv and s; rho in kg/m3.
+StateSlopes slopesFrom(double T, double rho, double cv, double s,
+                       const SinglePhase::SlopesInTRho& six) {
     StateSlopes slopes;
     auto set = [&slopes](StateVariable variable, double alongT, double alongRho) {
         slopes.alongT[at(variable)] = alongT;
         slopes.alongSecond[at(variable)] = alongRho;
     };
     set(StateVariable::T, 1.0, 0.0);
-    set(StateVariable::p, pT, pRho);
+    set(StateVariable::p, six.pT, six.pRho);
     set(StateVariable::rho, 0.0, 1.0);
     set(StateVariable::v, 0.0, -1.0 / (rho * rho));
-    set(StateVariable::h, enthalpySlopeT(r), enthalpySlopeRho(T, molar, r) / Mw);
-    set(StateVariable::s, entropySlopeT(T, r), entropySlopeRho(molar, r) / Mw);
-    // du = T ds - p dv, so (du/drho)_T = -(T (dp/dT)_rho - p) / rho^2, which
-    // the residual part alone carries.
-    set(StateVariable::u, isochoricHeatCapacity(r), specificR * T * r.deltaTauAlphaR_dt / rho);
+    set(StateVariable::h, six.hT, six.hRho);
+    set(StateVariable::s, cv / T, six.sRho);
+    set(StateVariable::u, cv, six.uRho);
     // dg = -s dT + v dp.
-    set(StateVariable::g, pT / rho - entropy(r), pRho / rho);
+    set(StateVariable::g, six.pT / rho - s, six.pRho / rho);
     set(StateVariable::x, notANumber, notANumber);
     return slopes;
+}
+
+}  // namespace
+
+StateSlopes stateSlopesOf(const TemperatureTerms& tt, const DensityTerms& dt, double rho) {
+    using namespace SinglePhase;
+    const ReducedHelmholtz r = reducedHelmholtzOf(tt, dt);
+    return slopesFrom(tt.T, rho, isochoricHeatCapacity(r), entropy(r),
+                      slopesInTRho(tt.T, rho / Mw, r));
 }
 
 bool fixEachOther(StateVariable one, StateVariable other) {
@@ -112,7 +118,14 @@ StateSlopes slopesOf(const State& state) {
     if (state.phase == Phase::twoPhase) {
         return lineSlopesOf(state);
     }
-    StateSlopes slopes = stateSlopesOf(state.T, state.rho);
+    // The slopes the state was evaluated with, or, for a state that does not
+    // carry them, the equation of state's at its (T, rho).
+    StateSlopes slopes =
+        std::isnan(state.dPdRhoAtT)
+            ? stateSlopesOf(state.T, state.rho)
+            : slopesFrom(state.T, state.rho, state.cv, state.s,
+                         {state.dPdTAtRho, state.dPdRhoAtT, state.dHdTAtRho, state.dHdRhoAtT, state.dSdRhoAtT,
+                          state.dUdRhoAtT});
     // At the critical point the engine's (dp/drho)_T is a rounding residue
     // of either sign (the state leaves cp and its kin without a number): it
     // is 0 there, and what divides by it has no finite value.

@@ -47,8 +47,10 @@ double partialDerivative(const StateSlopes& slopes, StateVariable of, StateVaria
                          StateVariable heldConstant);
 
 // The slopes of a state the engine answered, for several derivatives of it
-// at the cost of one: a single or saturated phase's own in (T, rho), a
-// mixture's in (T, x); NaN throughout for a state without numbers.
+// at the cost of one: a single or saturated phase's own in (T, rho), those
+// it carries from its own evaluation (the equation's at its (T, rho) for a
+// state that carries none); a mixture's in (T, x); NaN throughout for a
+// state without numbers.
 StateSlopes slopesOf(const State& state);
 
 // The same of a state the engine answered. A single phase: its own. A

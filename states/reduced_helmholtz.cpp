@@ -274,4 +274,16 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTer
     return r;
 }
 
+ReducedHelmholtz pressureDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt) {
+    ReducedHelmholtz r;
+    const auto add = [&r, &tt](int k, double term, const HelmholtzTerms::FactorSlopes& density)
+                         __attribute__((always_inline)) {
+        const TermDerivatives row = termDerivativesOf(tt, k, term, density);
+        r.deltaAlphaR_d += row.d;
+        r.delta2AlphaR_dd += row.dd;
+    };
+    forEachResidualTerm(tt, dt, add);
+    return r;
+}
+
 }  // namespace korva

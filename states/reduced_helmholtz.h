@@ -90,6 +90,10 @@ struct ReducedHelmholtz {
 // delta = rho / Dc, rho in mol/dm3; delta > 0.
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta);
 ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTerms& dt);
+// Only what the pressure and its slope along density take: deltaAlphaR_d and
+// delta2AlphaR_dd, the same doubles as reducedHelmholtzOf's, every other
+// member 0. A density step needs no more.
+ReducedHelmholtz pressureDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt);
 
 // delta^d and delta^l come from a table of the first four powers.
 static_assert(ResidualCoefficients::exponentsWithin(4, 2),

@@ -39,6 +39,14 @@ double pressureSlopeT(double rho, const ReducedHelmholtz& r) {
     return rho * Rgas * temperatureFactor(r);
 }
 double pressureSlopeRho(double T, const ReducedHelmholtz& r) { return Rgas * T * slopeFactor(r); }
+SlopesInTRho slopesInTRho(double T, double rho, const ReducedHelmholtz& r) {
+    // Per kg/m3 rather than per mol/dm3: divided by Mw. du = T ds - p dv, so
+    // (du/drho)_T = -(T (dp/dT)_rho - p) / rho^2, which the residual part
+    // alone carries.
+    return {pressureSlopeT(rho, r),        pressureSlopeRho(T, r) / Mw,
+            enthalpySlopeT(r),             enthalpySlopeRho(T, rho, r) / Mw,
+            entropySlopeRho(rho, r) / Mw,  specificR * T * r.deltaTauAlphaR_dt / (rho * Mw)};
+}
 
 }  // namespace SinglePhase
 
@@ -83,6 +91,13 @@ State singlePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, doubl
     s.compressibility = 1.0 / (rho * Rgas * T * Y);
     s.expansivity = X / (T * Y);
     s.dRhoDp = Mw / (Rgas * T * Y);
+    const SlopesInTRho slopes = slopesInTRho(T, rho, r);
+    s.dPdTAtRho = slopes.pT;
+    s.dPdRhoAtT = slopes.pRho;
+    s.dHdTAtRho = slopes.hT;
+    s.dHdRhoAtT = slopes.hRho;
+    s.dSdRhoAtT = slopes.sRho;
+    s.dUdRhoAtT = slopes.uRho;
     return s;
 }
 

@@ -42,6 +42,12 @@ double entropySlopeT(double T, const ReducedHelmholtz& r);
 double entropySlopeRho(double rho, const ReducedHelmholtz& r);
 double pressureSlopeT(double rho, const ReducedHelmholtz& r);
 double pressureSlopeRho(double T, const ReducedHelmholtz& r);
+// The six slopes a State carries (dPdTAtRho to dUdRhoAtT), in its units, at
+// T in K and rho in mol/dm3.
+struct SlopesInTRho {
+    double pT, pRho, hT, hRho, sRho, uRho;
+};
+SlopesInTRho slopesInTRho(double T, double rho, const ReducedHelmholtz& r);
 
 }  // namespace SinglePhase
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace korva {
 
@@ -61,6 +62,17 @@ struct State {
     double compressibility;     // 1/kPa, -(1/v)(dv/dp) at constant T
     double expansivity;         // 1/K, (1/v)(dv/dT) at constant p
     double dRhoDp;              // (kg/m3)/kPa, (d rho/d p) at constant T
+    // The state's slopes in (T, rho), each with the other held, as the
+    // equation of state gave them where the state was evaluated: its partial
+    // derivatives are formed from these without evaluating it again. NaN
+    // where the state is not one phase evaluated at its (T, rho) (a mixture,
+    // no numbers).
+    double dPdTAtRho = std::numeric_limits<double>::quiet_NaN();    // kPa/K
+    double dPdRhoAtT = std::numeric_limits<double>::quiet_NaN();    // kPa/(kg/m3)
+    double dHdTAtRho = std::numeric_limits<double>::quiet_NaN();    // kJ/(kg K)
+    double dHdRhoAtT = std::numeric_limits<double>::quiet_NaN();    // (kJ/kg)/(kg/m3)
+    double dSdRhoAtT = std::numeric_limits<double>::quiet_NaN();    // (kJ/(kg K))/(kg/m3)
+    double dUdRhoAtT = std::numeric_limits<double>::quiet_NaN();    // (kJ/kg)/(kg/m3)
 };
 
 // States from each input pair. (T, x) and (p, x) lie on the saturation line.

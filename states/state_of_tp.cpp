@@ -26,7 +26,7 @@ constexpr double seriesMargin = 8.0 * std::numeric_limits<double>::epsilon();
 double densityBetween(const TemperatureTerms& tt, double p, double lo, double hi, double rho) {
     // Halving alone reaches a double's resolution in under 60 steps.
     for (int i = 0; i < 100; ++i) {
-        const ReducedHelmholtz r = reducedHelmholtzOf(tt, rho / Dc);
+        const ReducedHelmholtz r = pressureDerivativesOf(tt, densityTermsOf(rho / Dc));
         const double residual = SinglePhase::pressure(tt.T, rho, r) - p;
         if (residual == 0.0) {
             return rho;

@@ -6,9 +6,11 @@
 
 #include "fluid/constants.h"
 #include "states/near_critical.h"
+#include "states/reduced_helmholtz.h"
 
 namespace korva {
 
+using FluidConstants::Dc;
 using FluidConstants::Mw;
 
 namespace {
@@ -17,10 +19,8 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 constexpr std::size_t at(StateVariable variable) { return static_cast<std::size_t>(variable); }
 
-// A saturated phase's slopes along the line from its slopes in (T, rho),
-// rho in kg/m3.
-std::array<double, stateVariableCount> alongTheLine(double T, double rho, double dPdT) {
-    const StateSlopes slopes = stateSlopesOf(T, rho);
+// A saturated phase's slopes along the line from its slopes in (T, rho).
+std::array<double, stateVariableCount> alongTheLine(const StateSlopes& slopes, double dPdT) {
     const std::size_t p = at(StateVariable::p);
     const double dRhodT = (dPdT - slopes.alongT[p]) / slopes.alongSecond[p];
     std::array<double, stateVariableCount> line{};
@@ -31,6 +31,11 @@ std::array<double, stateVariableCount> alongTheLine(double T, double rho, double
     line[p] = dPdT;
     line[at(StateVariable::x)] = 0.0;
     return line;
+}
+
+// Clapeyron's dp/dT; rho in kg/m3.
+double clapeyronSlope(double sL, double sV, double rhoL, double rhoV) {
+    return (sV - sL) / (1.0 / rhoV - 1.0 / rhoL);
 }
 
 // The equilibrium solved, as the series gives it.
@@ -49,22 +54,30 @@ bool hasNumbers(const Saturation& saturation) {
 bool lineUnresolvedAt(double T) { return belowCriticalPoint(T) < lineUnresolvedBelowCritical_K; }
 
 SaturationSlopes saturationSlopesOf(const Saturation& saturation) {
+    SaturationSlopes slopes;
     if (!hasNumbers(saturation)) {
-        SaturationSlopes slopes;
         slopes.dPdT = notANumber;
         slopes.liquid.fill(notANumber);
         slopes.vapour.fill(notANumber);
         return slopes;
     }
-    return saturationSlopesOf(pointOf(saturation));
+    // Both phases were evaluated at the equilibrium and carry their slopes.
+    const State& L = saturation.liquid;
+    const State& V = saturation.vapour;
+    slopes.dPdT = clapeyronSlope(L.s, V.s, L.rho, V.rho);
+    slopes.liquid = alongTheLine(slopesOf(L), slopes.dPdT);
+    slopes.vapour = alongTheLine(slopesOf(V), slopes.dPdT);
+    return slopes;
 }
 
 SaturationSlopes saturationSlopesOf(const SaturationPoint& line) {
     const double rhoL = line.rhoL * Mw, rhoV = line.rhoV * Mw;  // kg/m3
+    // Both phases at one T: the temperature's terms formed once.
+    const TemperatureTerms tt = temperatureTermsOf(line.T);
     SaturationSlopes slopes;
-    slopes.dPdT = (line.sV - line.sL) / (1.0 / rhoV - 1.0 / rhoL);
-    slopes.liquid = alongTheLine(line.T, rhoL, slopes.dPdT);
-    slopes.vapour = alongTheLine(line.T, rhoV, slopes.dPdT);
+    slopes.dPdT = clapeyronSlope(line.sL, line.sV, rhoL, rhoV);
+    slopes.liquid = alongTheLine(stateSlopesOf(tt, densityTermsOf(rhoL / Mw / Dc), rhoL), slopes.dPdT);
+    slopes.vapour = alongTheLine(stateSlopesOf(tt, densityTermsOf(rhoV / Mw / Dc), rhoV), slopes.dPdT);
     return slopes;
 }
 

@@ -33,8 +33,10 @@ struct SaturationSlopes {
     std::array<double, stateVariableCount> vapour{};
 };
 // From the phase equilibrium solved (NaN throughout for a saturation without
-// numbers), or from the saturation line's series, within 2 ulp of it and
-// several times faster: what a mixture's derivatives take.
+// numbers), whose phases carry their slopes: no evaluation. Or from the
+// saturation line's series, within 2 ulp of it: one evaluation of the
+// equation per phase at its density, the temperature's terms formed once
+// for both; what a mixture's derivatives take.
 SaturationSlopes saturationSlopesOf(const Saturation& saturation);
 SaturationSlopes saturationSlopesOf(const SaturationPoint& line);
 

@@ -172,6 +172,59 @@ TEST(PartialDerivatives, SharedSlopesAnswerTheSameBits) {
     }
 }
 
+// A one-phase state carries the slopes of its own evaluation, which its
+// derivatives take: every pair's solver must leave them with the state (a
+// state without them would be evaluated again, silently slower), and they
+// must be the equation's at the state's (T, rho), not those of a density a
+// solver moved on from. The fresh evaluation below starts from the state's
+// mass density, a rounding away from the molar one the state was evaluated
+// at, and the carried terms of a solver's last step agree with the direct
+// ones to about an ulp; the residual slopes ((dh/drho)_T, (du/drho)_T) are
+// small differences that amplify both: up to 9e-14 between them here. A
+// slope from a step before the last (1e-8 away or more) misses by orders
+// more.
+TEST(PartialDerivatives, StatesCarryTheSlopesOfTheirOwnEvaluation) {
+    const Saturation sat = saturationOfT(320.0);
+    const State tp = stateOfTP(380.0, 3000.0);
+    const std::vector<State> states = {
+        tp,
+        stateOfTP(300.0, 50.0),
+        stateOfTP(700.0, 20000.0),
+        stateOfPH(tp.p, tp.h),
+        stateOfPS(tp.p, tp.s),
+        stateOfTD(tp.T, tp.rho),
+        stateOfTV(tp.T, tp.v),
+        stateOfTH(tp.T, tp.h),
+        stateOfTS(tp.T, tp.s),
+        stateOfPD(tp.p, tp.rho),
+        stateOfDU(tp.rho, tp.u),
+        stateOfDH(tp.rho, tp.h),
+        stateOfDS(tp.rho, tp.s),
+        stateOfHS(tp.h, tp.s),
+        stateOfTX(320.0, 0.0),
+        stateOfPX(sat.p, 1.0),
+        sat.liquid,
+        sat.vapour,
+    };
+    for (const State& s : states) {
+        const bool numbers = s.status == Status::ok || s.status == Status::extrapolated;
+        ASSERT_TRUE(numbers && s.phase != Phase::twoPhase) << where(s);
+        EXPECT_FALSE(std::isnan(s.dPdTAtRho) || std::isnan(s.dPdRhoAtT) || std::isnan(s.dHdTAtRho) ||
+                     std::isnan(s.dHdRhoAtT) || std::isnan(s.dSdRhoAtT) || std::isnan(s.dUdRhoAtT))
+            << "no slopes carried, " << where(s);
+        const StateSlopes carried = slopesOf(s);
+        const StateSlopes fresh = stateSlopesOf(s.T, s.rho);
+        for (int k = 0; k < singlePhaseVariables; ++k) {
+            EXPECT_TRUE(close(carried.alongT[k], fresh.alongT[k], 1e-12))
+                << "along T, variable " << k << ", " << where(s);
+            EXPECT_TRUE(close(carried.alongSecond[k], fresh.alongSecond[k], 1e-12))
+                << "along rho, variable " << k << ", " << where(s);
+        }
+    }
+    // A mixture carries none: its slopes are the line's.
+    EXPECT_TRUE(std::isnan(stateOfTX(320.0, 0.5).dPdTAtRho));
+}
+
 TEST(PartialDerivatives, AreUndefinedWhereNoDerivativeExists) {
     const State mixture = stateOfTX(300.0, 0.5);
     ASSERT_EQ(mixture.phase, Phase::twoPhase);

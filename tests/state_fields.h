@@ -14,7 +14,7 @@ struct StateField {
     double State::*member;
 };
 
-inline constexpr std::array<StateField, 18> stateFields = {{
+inline constexpr std::array<StateField, 24> stateFields = {{
     {"T", &State::T},
     {"p", &State::p},
     {"rho", &State::rho},
@@ -33,6 +33,12 @@ inline constexpr std::array<StateField, 18> stateFields = {{
     {"compressibility", &State::compressibility},
     {"expansivity", &State::expansivity},
     {"dRhoDp", &State::dRhoDp},
+    {"dPdTAtRho", &State::dPdTAtRho},
+    {"dPdRhoAtT", &State::dPdRhoAtT},
+    {"dHdTAtRho", &State::dHdTAtRho},
+    {"dHdRhoAtT", &State::dHdRhoAtT},
+    {"dSdRhoAtT", &State::dSdRhoAtT},
+    {"dUdRhoAtT", &State::dUdRhoAtT},
 }};
 
 // The State holds nothing but its status, its phase and the numbers above;

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "fluid/constants.h"
+#include "states/near_critical.h"
 #include "states/partial_derivatives.h"
 #include "states/state.h"
 #include "tests/accuracy/accuracy_regions.h"
 #include "tests/accuracy/evaluation_rounding.h"
 #include "tests/accuracy/multiprecision.h"
 #include "tests/accuracy/precise_model.h"
+#include "tests/accuracy/precise_roots.h"
 #include "properties/property_functions.h"
 
 using namespace korva;
@@ -44,8 +46,7 @@ struct PreciseSlopes {
 };
 
 // In the engine's mass units: rho in kg/m3, so d/drho is d/d(molar rho) / Mw.
-PreciseSlopes preciseSlopesOf(double T_K, double rho_kgm3) {
-    const Precise T(T_K), molar = Precise(rho_kgm3) / Precise(Mw);
+PreciseSlopes preciseSlopesAt(const Precise& T, const Precise& molar) {
     const Precise dT = T * Precise(1e-12), dRho = molar * Precise(1e-12);
     const auto tPlus = preciseStateOf(molar, T + dT), tMinus = preciseStateOf(molar, T - dT);
     const auto rPlus = preciseStateOf(molar + dRho, T), rMinus = preciseStateOf(molar - dRho, T);
@@ -53,7 +54,7 @@ PreciseSlopes preciseSlopesOf(double T_K, double rho_kgm3) {
     const auto slope = [](const Precise& plus, const Precise& minus, const Precise& step) {
         return (plus - minus) / step;
     };
-    const Precise rho(rho_kgm3);
+    const Precise rho = molar * Precise(Mw);
     PreciseSlopes s;
     s.alongT = {Precise(1.0),
                 slope(tPlus.p, tMinus.p, twoDT),
@@ -74,6 +75,10 @@ PreciseSlopes preciseSlopesOf(double T_K, double rho_kgm3) {
     return s;
 }
 
+PreciseSlopes preciseSlopesOf(double T_K, double rho_kgm3) {
+    return preciseSlopesAt(Precise(T_K), Precise(rho_kgm3) / Precise(Mw));
+}
+
 Precise jacobian(const PreciseSlopes& s, int x, int c) {
     return s.alongT[x] * s.alongSecond[c] - s.alongSecond[x] * s.alongT[c];
 }
@@ -91,6 +96,7 @@ struct Point {
     double T;    // K
     double rho;  // kg/m3
     Place place;
+    State state;
 };
 
 bool hasNumbers(const State& s) { return s.status == Status::ok || s.status == Status::extrapolated; }
@@ -101,7 +107,7 @@ std::vector<Point> points() {
     std::vector<Point> list;
     const auto add = [&list](const State& s, Place place) {
         if (hasNumbers(s) && s.phase != Phase::twoPhase) {
-            list.push_back({s.T, s.rho, place});
+            list.push_back({s.T, s.rho, place, s});
         }
     };
     for (const double T : {170.0, 220.0, 300.0, 380.0, 430.0, 480.0, 650.0, 1000.0}) {
@@ -132,7 +138,9 @@ TEST(PartialDerivativesAccuracy, EveryFirstDerivativeAgreesWithTheReference) {
     ASSERT_GT(list.size(), 60u);
     std::array<std::array<Worst, 3>, variables * variables * variables> worst{};
     for (const Point& at : list) {
-        const StateSlopes slopes = stateSlopesOf(at.T, at.rho);
+        // The slopes the state carries from its own evaluation, as the
+        // engine answers its derivatives.
+        const StateSlopes slopes = slopesOf(at.state);
         const PreciseSlopes precise = preciseSlopesOf(at.T, at.rho);
         // How much (dp/drho)_T's cancellation amplifies its terms' rounding.
         const Precise molar = Precise(at.rho) / Precise(Mw);
@@ -309,5 +317,121 @@ TEST(PartialDerivativesAccuracy, CurvaturePropertiesAgreeWithTheReference) {
         EXPECT_TRUE(std::isnan(mixture.value));
     }
 }
+
+// A mixture's derivatives in (T, x) against the same built in 128 bits: the
+// equilibrium solved at T, each phase's slopes in (T, rho) as above at its
+// precise density, moved along the line by Clapeyron's dp/dT, and the lever
+// rule in x. The engine takes the phases' densities, enthalpies and entropies
+// from the saturation line's series (within 2 ulp of the equilibrium), so
+// its derivatives also carry the line's own conditioning, which grows towards
+// the critical point: held to 64 unit roundoffs times the Jacobians'
+// conditioning plus the documented 5e-12 K / (Tc - T).
+constexpr int mixtureVariables = 9;  // T, p, rho, v, h, s, u, g, x
+constexpr char mixtureLetters[] = "TPDVHSUGX";
+
+struct PreciseMixtureSlopes {
+    std::array<Precise, mixtureVariables> alongT;
+    std::array<Precise, mixtureVariables> alongX;
+};
+
+PreciseMixtureSlopes preciseMixtureSlopesOf(double T_K, double x_) {
+    const Precise T(T_K), x(x_);
+    const auto eq = phaseEquilibriumAtT(T);
+    EXPECT_TRUE(eq.has_value()) << "no precise equilibrium at " << T_K << " K";
+    if (!eq) {
+        return {};
+    }
+    const auto& L = eq->liquid;
+    const auto& Vp = eq->vapour;
+    const Precise one(1.0), mw(Mw);
+    const Precise vL = one / (L.rho * mw), vV = one / (Vp.rho * mw);
+    const Precise dPdT = (Vp.s - L.s) / (vV - vL);
+    // A phase's slopes along the line: T, p, rho, v, h, s, u, g.
+    const auto alongLine = [&](const Precise& molar) {
+        const PreciseSlopes s = preciseSlopesAt(T, molar);
+        const Precise dRhodT = (dPdT - s.alongT[1]) / s.alongSecond[1];
+        std::array<Precise, variables> line;
+        for (int k = 0; k < variables; ++k) {
+            line[k] = s.alongT[k] + s.alongSecond[k] * dRhodT;
+        }
+        return line;
+    };
+    const auto lineL = alongLine(L.rho), lineV = alongLine(Vp.rho);
+    const auto lever = [&x](const Precise& liquid, const Precise& vapour) {
+        return liquid + x * (vapour - liquid);
+    };
+    PreciseMixtureSlopes m;
+    for (int k = 0; k < variables; ++k) {
+        m.alongT[k] = lever(lineL[k], lineV[k]);
+    }
+    const Precise v = lever(vL, vV);
+    m.alongX = {Precise(0.0), Precise(0.0),    Precise(0.0), vV - vL, Vp.h - L.h,
+                Vp.s - L.s,   Vp.u - L.u,      Precise(0.0), one};
+    // rho = 1 / v of the mixture, not the lever of the phases' densities.
+    m.alongT[2] = -(m.alongT[3] / (v * v));
+    m.alongX[2] = -(m.alongX[3] / (v * v));
+    m.alongT[8] = Precise(0.0);
+    return m;
+}
+
+TEST(PartialDerivativesAccuracy, MixtureDerivativesAgreeWithTheReference) {
+    double worst = 0.0;
+    std::string worstAt;
+    for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 435.0}) {
+        for (const double x : {0.05, 0.5, 0.95}) {
+            const State mixture = stateOfTX(T, x);
+            ASSERT_EQ(mixture.phase, Phase::twoPhase);
+            const StateSlopes slopes = slopesOf(mixture);
+            const PreciseMixtureSlopes precise = preciseMixtureSlopesOf(T, x);
+            const auto jacobianOf = [&precise](int a, int c) {
+                return precise.alongT[a] * precise.alongX[c] - precise.alongX[a] * precise.alongT[c];
+            };
+            const auto conditionOfPair = [&precise, &jacobianOf](int a, int c) {
+                return (fabs(precise.alongT[a] * precise.alongX[c]) +
+                        fabs(precise.alongX[a] * precise.alongT[c])) /
+                       fabs(jacobianOf(a, c));
+            };
+            const double line = 5e-12 / belowCriticalPoint(T);
+            for (int a = 0; a < mixtureVariables; ++a) {
+                for (int b = 0; b < mixtureVariables; ++b) {
+                    for (int c = 0; c < mixtureVariables; ++c) {
+                        const auto densities = [](int i, int j) { return i + j == 5 && i * j == 6; };
+                        if (a == c || b == c || densities(a, c) || densities(b, c)) {
+                            continue;
+                        }
+                        const Precise numerator = jacobianOf(a, c), denominator = jacobianOf(b, c);
+                        const double engine = partialDerivative(slopes, static_cast<V>(a), static_cast<V>(b),
+                                                                static_cast<V>(c));
+                        const std::string at = std::string("(d") + mixtureLetters[a] + "/d" +
+                                               mixtureLetters[b] + ")_" + mixtureLetters[c] + " at T " +
+                                               std::to_string(T) + " K, x " + std::to_string(x);
+                        if (denominator.toDouble() == 0.0) {
+                            // T, p and g move together: no derivative.
+                            EXPECT_TRUE(std::isnan(engine)) << at << ": engine " << engine;
+                            continue;
+                        }
+                        if (numerator.toDouble() == 0.0) {
+                            EXPECT_EQ(engine, 0.0) << at;
+                            continue;
+                        }
+                        const Precise reference = numerator / denominator;
+                        const double deviation = fabs((Precise(engine) - reference) / reference).toDouble();
+                        const double condition =
+                            1.0 + (conditionOfPair(a, c) + conditionOfPair(b, c)).toDouble();
+                        const double allowed = 64.0 * eps * condition + line;
+                        EXPECT_LE(deviation, allowed)
+                            << at << ": engine " << engine << ", reference " << reference.toDouble();
+                        if (deviation > worst) {
+                            worst = deviation;
+                            worstAt = at;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("mixtures: worst relative deviation %.2g, %s\n", worst, worstAt.c_str());
+}
+
 
 }  // namespace
