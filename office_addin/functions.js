@@ -18,9 +18,9 @@ function errorOf(errorValue, reason) {
 
 // The unit code is a 32-bit whole number in the native add-in, which refuses
 // anything else as it refuses an unknown pair code.
-function checkedUnits(units) {
+function checkedUnits(units, korva) {
     if (!(Number.isInteger(units) && units >= -2147483648 && units <= 2147483647)) {
-        throw errorOf("#VALUE!", `the unit code must be a whole number, 0-7; ${units} is not`);
+        throw errorOf("#VALUE!", `the unit code must be a whole number, 0-${korva.unitSystems.length - 1}; ${units} is not`);
     }
     return units;
 }
@@ -35,13 +35,13 @@ function answer(result) {
 function propertyFunction(property) {
     return async (inputs, a, b, units) => {
         const korva = await ready;
-        return answer(korva.propertyOf(property, inputs, a, b, checkedUnits(units)));
+        return answer(korva.propertyOf(property, inputs, a, b, checkedUnits(units, korva)));
     };
 }
 
 async function propertyByName(output, input1, value1, input2, value2, units) {
     const korva = await ready;
-    return answer(korva.propertyByName(output, input1, value1, input2, value2, checkedUnits(units)));
+    return answer(korva.propertyByName(output, input1, value1, input2, value2, checkedUnits(units, korva)));
 }
 
 // One of the worksheet functions of the Windows add-in, so a
@@ -50,14 +50,14 @@ async function propertyByName(output, input1, value1, input2, value2, units) {
 function worksheetFunction(name) {
     return async (...values) => {
         const korva = await ready;
-        checkedUnits(values[values.length - 1]);
+        checkedUnits(values[values.length - 1], korva);
         return korva.worksheetFunction(name, ...values);
     };
 }
 
 async function derivativeOf(inputs, a, b, derivative, units) {
     const korva = await ready;
-    return answer(korva.derivativeOf(inputs, a, b, derivative, checkedUnits(units)));
+    return answer(korva.derivativeOf(inputs, a, b, derivative, checkedUnits(units, korva)));
 }
 
 // Why PropertyOf with the same arguments has no number, as the companion's
@@ -66,7 +66,7 @@ async function derivativeOf(inputs, a, b, derivative, units) {
 async function reasonOf(output, input1, value1, input2, value2, units) {
     const korva = await ready;
     try {
-        checkedUnits(units);
+        checkedUnits(units, korva);
     } catch (refused) {
         return refused.message;
     }
@@ -80,7 +80,7 @@ async function reasonOf(output, input1, value1, input2, value2, units) {
 // is solved once for all of them.
 async function stateOf(inputs, a, b, units, across) {
     const korva = await ready;
-    checkedUnits(units);
+    checkedUnits(units, korva);
     const state = korva.state(inputs, a, b, units, { reasons: true });
     if (state.error) {
         throw errorOf(state.error, state.reason);
@@ -98,7 +98,7 @@ async function stateOf(inputs, a, b, units, across) {
 // row, then a row a step, as the JavaScript API lays it out for the page too.
 async function saturationTable(along, from, to, step, units) {
     const korva = await ready;
-    checkedUnits(units);
+    checkedUnits(units, korva);
     const table = korva.saturationTableOf(along, from, to, step, units);
     if (table.error) {
         throw errorOf(table.error, table.reason);

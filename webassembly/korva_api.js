@@ -64,10 +64,10 @@ function requireNumber(x, what) {
 // A unit code is a whole number a 32-bit code holds. The property functions
 // answer one outside the table with the unknownUnitSystem outcome and its
 // reason, as every host does; the worksheet functions read it as the fallback system.
-function requireUnits(units, fallback) {
+function requireUnits(units, count, fallback) {
   if (typeof units !== "number" || !Number.isInteger(units) || units < -2147483648 || units > 2147483647) {
     throw new RangeError(
-      `units must be a unit-system code, a whole number 0-7 (korva.unitSystems lists them; ` +
+      `units must be a unit-system code, a whole number 0-${count - 1} (korva.unitSystems lists them; ` +
         `the property functions answer other whole numbers with #VALUE!, the worksheet functions read them as ${fallback}); ` +
         `got ${describe(units)}`,
     );
@@ -181,7 +181,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length, this.fallbackUnitSystem);
     const texts = [name, pair];
     const [n, nLength, p, pLength] = this.#writeTexts(...texts);
     const outcome = this.#engine._korva_property_by_name(n, nLength, p, pLength, a, b, units, this.#value);
@@ -196,7 +196,7 @@ class Korva {
     requireNumber(value1, "value1");
     requireText(input2, "input");
     requireNumber(value2, "value2");
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length, this.fallbackUnitSystem);
     const texts = [output, input1, input2];
     const [o, oLength, f, fLength, s, sLength] = this.#writeTexts(...texts);
     const outcome = this.#engine._korva_property_by_inputs(
@@ -213,7 +213,7 @@ class Korva {
     requireNumber(a, "a");
     requireNumber(b, "b");
     requireText(derivative, "derivative");
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length, this.fallbackUnitSystem);
     const texts = [pair, derivative];
     const [p, pLength, d, dLength] = this.#writeTexts(...texts);
     const outcome = this.#engine._korva_derivative(p, pLength, a, b, d, dLength, units, this.#value);
@@ -233,7 +233,7 @@ class Korva {
     requireText(pair, "pair");
     requireNumber(a, "a");
     requireNumber(b, "b");
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length, this.fallbackUnitSystem);
     requireOptions(options, "{reasons: true} or {properties: [\"T\", \"H\"]}");
     const asked = options?.properties === undefined ? null : this.#askedCodes(options.properties);
     const [p, pLength] = this.#writeTexts(pair);
@@ -286,7 +286,7 @@ class Korva {
       throw new RangeError(`values holds ${values.length} values, and a saturation table takes at most ${maxSaturationRows} ` +
         "a call (each row is two whole states, about 1.4 kB of memory): ask for the rows in parts of that many");
     }
-    requireUnits(units, this.fallbackUnitSystem);
+    requireUnits(units, this.unitSystems.length, this.fallbackUnitSystem);
     requireOptions(options, "{properties: [\"T\", \"H\"]}");
     const asked = options?.properties === undefined ? null : this.#askedCodes(options.properties);
     const e = this.#engine;
@@ -378,7 +378,7 @@ class Korva {
         `got ${values.length}`);
     }
     values.slice(0, -1).forEach((x, j) => requireNumber(x, f.arguments[j].name));
-    requireUnits(values[values.length - 1], this.fallbackUnitSystem);
+    requireUnits(values[values.length - 1], this.unitSystems.length, this.fallbackUnitSystem);
     return this.#worksheetCalls[k](...values);
   }
 
