@@ -14,6 +14,9 @@ import numpy as np
 import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+# The lists' reader, so that the tests take names and quantities from the
+# lists' source, not from the package they check.
+sys.path.insert(0, str(ROOT / "scripts"))
 BUILD = pathlib.Path(os.environ.get("KORVA_BUILD_DIR", ROOT / "build" / "py")).resolve()
 PACKAGE_PARENT = BUILD / "python"
 ADDIN = BUILD / "dist" / "KORVA64.so"

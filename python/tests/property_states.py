@@ -9,6 +9,7 @@ the package, so that a test can check the package's conversions against them.
 import numpy as np
 
 import korva
+import property_list
 
 FOOT = 0.3048  # m
 POUND = 0.45359237  # kg
@@ -73,16 +74,18 @@ def factor_from_si(code, quantity):
     }[quantity]
 
 
-# What each property measures, as the tests convert it.
-QUANTITY = {
-    "T": "temperature", "P": "pressure", "D": "density", "V": "volume", "H": "enthalpy", "S": "entropy",
-    "U": "enthalpy", "G": "enthalpy", "Cp": "entropy", "Cv": "entropy", "W": "speed", "Z": "number",
-    "X": "number", "JT": "Joule-Thomson", "Kappa": "per pressure", "Beta": "per temperature", "Gamma": "number",
-    "Mu": "viscosity", "Nu": "diffusivity", "Lambda": "conductivity", "Alpha": "diffusivity", "Pr": "number",
-    "Sigma": "surface tension", "FundamentalDerivative": "number",
-    "PressureDensityCurvature": "pressure per density squared",
-    "PressureTemperatureCurvature": "pressure per temperature squared",
+# What each of the list's quantities measures, as the tests convert it; which
+# property has which quantity is the list's own column.
+BY_LIST_QUANTITY = {
+    "Temperature": "temperature", "Pressure": "pressure", "Density": "density", "Volume": "volume",
+    "Enthalpy": "enthalpy", "Entropy": "entropy", "SpeedOfSound": "speed", "Compressibility": "number",
+    "Fraction": "number", "JouleThomson": "Joule-Thomson", "PerPressure": "per pressure",
+    "PerTemperature": "per temperature", "Viscosity": "viscosity", "Diffusivity": "diffusivity",
+    "Conductivity": "conductivity", "SurfaceTension": "surface tension",
+    "PressurePerDensitySquared": "pressure per density squared",
+    "PressurePerTemperatureSquared": "pressure per temperature squared",
 }
+QUANTITY = {p.name: BY_LIST_QUANTITY[p.quantity] for p in property_list.properties()}
 
 
 def in_units(code, name, si_value):

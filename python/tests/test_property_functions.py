@@ -12,12 +12,12 @@ import numpy as np
 import pytest
 
 import korva
+import property_list
 from conftest import bits
 from property_states import inputs_in_units
 
-NAMES = ["T", "P", "D", "V", "H", "S", "U", "G", "Cp", "Cv", "W", "Z", "X", "JT", "Kappa", "Beta",
-         "Gamma", "Mu", "Nu", "Lambda", "Alpha", "Pr", "Sigma", "FundamentalDerivative",
-         "PressureDensityCurvature", "PressureTemperatureCurvature"]
+# The names as the property list's source gives them.
+NAMES = [p.name for p in property_list.properties()]
 # The pairs come from the list; these eight are the ones the spreadsheet has always had.
 PAIRS = [pair.code for pair in korva.input_pairs()]
 FIRST_PAIRS = ["TP", "TD", "TV", "PH", "PS", "TX", "PX", "HS"]
