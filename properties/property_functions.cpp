@@ -100,16 +100,6 @@ double answerInUnits(Quantity quantity, double internal, Units units) {
                                         : inUnits(quantity, internal, units);
 }
 
-const char* outcomeName(Outcome outcome) {
-    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
-    return info != nullptr ? info->name : nullptr;
-}
-
-const char* outcomeText(Outcome outcome) {
-    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
-    return info != nullptr ? info->text : "unknown outcome";
-}
-
 std::optional<Property> propertyNamed(std::string_view name) {
     name = trimmed(name);
     for (const PropertyInfo& info : propertyList) {
