@@ -74,7 +74,8 @@ std::vector<Inputs> inputsFor(const korva::WorksheetFunction& f) {
     }
     const Quantity b = f.states[1].quantity;
     if (a == Quantity::Temperature) {
-        return b == Quantity::Volume ? temperatureVolumeSet() : temperaturePressureSet();
+        return b == Quantity::SpecificVolumeOfMolarDensity ? temperatureVolumeSet()
+                                                           : temperaturePressureSet();
     }
     return b == Quantity::Enthalpy ? pressureEnthalpySet() : pressureEntropySet();
 }

@@ -51,7 +51,7 @@ struct UnitSystemNames {
         for (korva::UnitSystem units = 0; units < korva::unitSystemCount; ++units) {
             char* name = names[static_cast<std::size_t>(units)].data();
             const korva::Quantity parts[] = {korva::Quantity::Temperature, korva::Quantity::Pressure,
-                                             korva::Quantity::Volume, korva::Quantity::Enthalpy};
+                                             korva::Quantity::SpecificVolumeOfMolarDensity, korva::Quantity::Enthalpy};
             for (const korva::Quantity quantity : parts) {
                 if (name[0] != '\0') {
                     std::strncat(name, ", ", 63 - std::strlen(name));

@@ -16,7 +16,7 @@
 #include "command_line/host_installation.h"
 #include "command_line/number_text.h"
 #include "companion/array_functions.h"
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
 #include "properties/property_list.h"
 #include "worksheet/function_table.h"
 #include "addin/spreadsheet_abi.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "properties/outcome_reasons.h"
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
 #include "properties/property_list.h"
 
 namespace korva {

@@ -22,7 +22,7 @@ ArrayAnswer errorAnswer(std::uint16_t error) {
     return answer;
 }
 
-SolvedState solvedOf(const InputPairCode& code, double a, double b, UnitSystem units) {
+SolvedState solveInCodeOrderWithTransport(const InputPairCode& code, double a, double b, UnitSystem units) {
     return code.reversed ? solveState(code.pair, b, a, units, true) : solveState(code.pair, a, b, units, true);
 }
 
@@ -69,7 +69,7 @@ ArrayAnswer stateCells(std::string_view inputs, double a, double b, UnitSystem u
     if (!code) {
         return errorAnswer(errorValueOf(Outcome::unknownInputPair));
     }
-    const SolvedState solved = solvedOf(*code, a, b, units);
+    const SolvedState solved = solveInCodeOrderWithTransport(*code, a, b, units);
     // Every state has a temperature: without one there is no state at all.
     const PropertyResult temperature = propertyOfState(solved, Property::T, units);
     if (!hasNumber(temperature.outcome)) {

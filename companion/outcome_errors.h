@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "properties/property_functions.h"
+#include "properties/outcomes.h"
 #include "addin/spreadsheet_abi.h"
 
 namespace korva {

@@ -1,6 +1,7 @@
 #include "companion/property_exports.h"
 
 #include "companion/property_record.h"
+#include "properties/property_functions.h"
 #include "properties/reason_function.h"
 #include "addin/text_argument.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "companion/array_functions.h"
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
 #include "properties/property_list.h"
 #include "addin/spreadsheet_abi.h"
 

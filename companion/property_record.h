@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "companion/array_functions.h"
-#include "properties/property_functions.h"
+#include "properties/outcomes.h"
 #include "addin/spreadsheet_abi.h"
 
 namespace korva {

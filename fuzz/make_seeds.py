@@ -62,7 +62,8 @@ limits = {
 # A function without a row above starts from an ordinary value of each
 # argument's quantity, in code 7.
 ordinary_by_quantity = {
-    "Temperature": 300.0, "Pressure": 500.0, "Volume": 0.3, "Enthalpy": 200.0, "Entropy": 1.0,
+    "Temperature": 300.0, "Pressure": 500.0, "SpecificVolumeOfMolarDensity": 0.3, "Enthalpy": 200.0,
+    "Entropy": 1.0,
 }
 
 

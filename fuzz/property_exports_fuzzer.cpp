@@ -34,6 +34,7 @@
 #include "companion/outcome_errors.h"
 #include "companion/property_exports.h"
 #include "companion/property_record.h"
+#include "properties/property_functions.h"
 #include "addin/text_argument.h"
 #include "units/unit_systems.h"
 

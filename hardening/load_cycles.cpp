@@ -17,7 +17,7 @@
 #include "command_line/loaded_addin.h"
 #include "command_line/spreadsheet_host.h"
 #include "worksheet/function_list.h"
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
 #include "properties/property_list.h"
 #include "addin/spreadsheet_abi.h"
 

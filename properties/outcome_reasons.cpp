@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "fluid/constants.h"
+#include "properties/property_functions.h"
 #include "states/range.h"
 #include "worksheet/nearest_rounding.h"
 #include "states/two_phase_derivatives.h"

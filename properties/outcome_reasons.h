@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "states/state.h"
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
+#include "properties/solved_state.h"
 
 namespace korva {
 

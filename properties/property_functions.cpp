@@ -80,7 +80,7 @@ std::string_view trimmed(std::string_view text) {
 
 double inputToInternal(const InputInfo& input, double x, Units units) {
     switch (input.quantity) {
-        case Quantity::Volume: return specificVolumeToM3kg(x, units.row);
+        case Quantity::SpecificVolumeOfMolarDensity: return specificVolumeToM3kg(x, units.row);
         case Quantity::Fraction: return x;
         default: return toInternal(input.quantity, x, units);
     }
@@ -88,26 +88,16 @@ double inputToInternal(const InputInfo& input, double x, Units units) {
 
 double inputInUnits(const InputInfo& input, double internal, Units units) {
     switch (input.quantity) {
-        case Quantity::Volume: return specificVolumeInUnits(internal, units.row);
+        case Quantity::SpecificVolumeOfMolarDensity: return specificVolumeInUnits(internal, units.row);
         case Quantity::Fraction: return internal;
         default: return inUnits(input.quantity, internal, units);
     }
 }
 
-// The worksheet functions' Volume is a density inside; the engine keeps v itself.
+// The worksheet functions hold a specific volume as a molar density inside; the engine keeps v itself.
 double answerInUnits(Quantity quantity, double internal, Units units) {
-    return quantity == Quantity::Volume ? specificVolumeInUnits(internal, units.row)
-                                        : inUnits(quantity, internal, units);
-}
-
-const char* outcomeName(Outcome outcome) {
-    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
-    return info != nullptr ? info->name : nullptr;
-}
-
-const char* outcomeText(Outcome outcome) {
-    const OutcomeInfo* info = outcomeInfoOf(static_cast<int>(outcome));
-    return info != nullptr ? info->text : "unknown outcome";
+    return quantity == Quantity::SpecificVolumeOfMolarDensity ? specificVolumeInUnits(internal, units.row)
+                                                              : inUnits(quantity, internal, units);
 }
 
 std::optional<Property> propertyNamed(std::string_view name) {
@@ -145,7 +135,8 @@ namespace {
 
 // The state the engine answered for a pair's inputs (in its units), with why
 // it has no numbers where it has none, and its transport properties if asked.
-SolvedState solvedOf(InputPair pair, double first, double second, const State& state, bool withTransport) {
+SolvedState solvedFromEngineState(InputPair pair, double first, double second, const State& state,
+                                  bool withTransport) {
     SolvedState solved{state, noTransport};
     solved.cause = causeOfState(pair, first, second, solved.state.status);
     // Outside the range in the engine's terms, but no state of the fluid at all.
@@ -165,7 +156,7 @@ SolvedState solveState(InputPair pair, double a, double b, Units units, bool wit
     const InputPairInfo& info = infoOf(pair);
     const double first = inputToInternal(info.first, a, units);
     const double second = inputToInternal(info.second, b, units);
-    return solvedOf(pair, first, second, engineState(pair, first, second), withTransport);
+    return solvedFromEngineState(pair, first, second, engineState(pair, first, second), withTransport);
 }
 
 SaturatedPhases solveSaturatedPhases(InputPair pair, double given, Units units, bool withTransport) {
@@ -173,15 +164,16 @@ SaturatedPhases solveSaturatedPhases(InputPair pair, double given, Units units, 
     const double first = inputToInternal(infoOf(pair).first, given, units);
     // Nothing to solve for a refused unit code (each property says so) or a given value that is no number.
     if (!units.known || !std::isfinite(first) || (pair != InputPair::TX && pair != InputPair::PX)) {
-        return {solvedOf(pair, first, 0.0, engineState(pair, first, 0.0), withTransport),
-                solvedOf(pair, first, 1.0, engineState(pair, first, 1.0), withTransport)};
+        return {solvedFromEngineState(pair, first, 0.0, engineState(pair, first, 0.0), withTransport),
+                solvedFromEngineState(pair, first, 1.0, engineState(pair, first, 1.0), withTransport)};
     }
     // stateOfTX and stateOfPX at x = 0 and 1 answer the equilibrium's phases themselves.
     const Saturation equilibrium = pair == InputPair::TX ? saturationOfT(first) : saturationOfP(first);
     const bool solved = equilibrium.status == Status::ok || equilibrium.status == Status::extrapolated;
     const State liquid = solved ? equilibrium.liquid : stateWithout(equilibrium.status);
     const State vapour = solved ? equilibrium.vapour : stateWithout(equilibrium.status);
-    return {solvedOf(pair, first, 0.0, liquid, withTransport), solvedOf(pair, first, 1.0, vapour, withTransport)};
+    return {solvedFromEngineState(pair, first, 0.0, liquid, withTransport),
+            solvedFromEngineState(pair, first, 1.0, vapour, withTransport)};
 }
 
 SolvedState solveDenserStateOfTH(double T, double h, Units units, bool withTransport) {
@@ -189,7 +181,7 @@ SolvedState solveDenserStateOfTH(double T, double h, Units units, bool withTrans
     const InputPairInfo& info = infoOf(InputPair::TH);
     const double first = inputToInternal(info.first, T, units);
     const double second = inputToInternal(info.second, h, units);
-    return solvedOf(InputPair::TH, first, second, denserStateOfTH(first, second), withTransport);
+    return solvedFromEngineState(InputPair::TH, first, second, denserStateOfTH(first, second), withTransport);
 }
 
 namespace {

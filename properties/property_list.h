@@ -43,7 +43,7 @@
     PROPERTY(P, "pressure", "Pressure (absolute, or gauge in the psig system).", Pressure, state.p)        \
     PROPERTY(D, "density", "Density; of the mixture in the two-phase region.", Density, state.rho)         \
     PROPERTY(V, "specific volume", "Specific volume; of the mixture in the two-phase region.",            \
-             Volume, state.v)                                                                             \
+             SpecificVolumeOfMolarDensity, state.v)                                                       \
     PROPERTY(H, "specific enthalpy", "Specific enthalpy, on the worksheet functions' reference.",          \
              Enthalpy, state.h)                                                                           \
     PROPERTY(S, "specific entropy", "Specific entropy, on the worksheet functions' reference.",            \
@@ -57,7 +57,7 @@
     PROPERTY(W, "speed of sound", "Speed of sound; single phase or a saturated phase only.",               \
              SpeedOfSound, state.w)                                                                        \
     PROPERTY(Z, "compressibility factor", "Compressibility factor Z = p v / (R T); single phase or a "      \
-             "saturated phase only.", Compressibility, state.Z)                                            \
+             "saturated phase only.", CompressibilityFactor, state.Z)                                      \
     PROPERTY(X, "vapour mass fraction", "Vapour mass fraction (quality), 0 to 1; on the saturation line "   \
              "and in the two-phase region only.", Fraction, state.x)                                       \
     PROPERTY(JT, "Joule-Thomson coefficient", "Joule-Thomson coefficient (dT/dp) at constant h, in "       \
@@ -100,7 +100,7 @@
     INPUT(T, "temperature", Temperature)                                                                  \
     INPUT(P, "pressure", Pressure)                                                                        \
     INPUT(D, "density", Density)                                                                          \
-    INPUT(V, "specific volume", Volume)                                                                   \
+    INPUT(V, "specific volume", SpecificVolumeOfMolarDensity)                                             \
     INPUT(H, "specific enthalpy", Enthalpy)                                                               \
     INPUT(S, "specific entropy", Entropy)                                                                 \
     INPUT(X, "vapour mass fraction (0-1)", Fraction)                                                       \

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "properties/property_functions.h"
 #include "properties/property_list.h"
 
 namespace korva {

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "properties/property_functions.h"
+#include "properties/solved_state.h"
+#include "units/unit_systems.h"
 
 namespace korva {
 

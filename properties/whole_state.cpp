@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "properties/property_functions.h"
+
 namespace korva {
 
 SolvedState solveStateFor(InputPair pair, double a, double b, Units units, std::span<const Property> asked,

@@ -3,7 +3,8 @@
 #include <array>
 #include <span>
 
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
+#include "properties/solved_state.h"
 
 namespace korva {
 

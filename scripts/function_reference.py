@@ -18,10 +18,10 @@ END = "<!-- end of function reference -->"
 RESULTS = {
     "Temperature": "temperature",
     "Pressure": "pressure",
-    "Volume": "specific volume",
+    "SpecificVolumeOfMolarDensity": "specific volume",
     "Enthalpy": "specific enthalpy",
     "Entropy": "specific entropy",
-    "Compressibility": "compressibility factor (no unit)",
+    "CompressibilityFactor": "compressibility factor (no unit)",
 }
 
 

@@ -11,7 +11,7 @@
 #include "tests/counted_text.h"
 #include "tests/same_double.h"
 #include "properties/outcome_reasons.h"
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
 #include "properties/property_list.h"
 #include "units/unit_systems.h"
 

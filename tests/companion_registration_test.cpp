@@ -8,7 +8,7 @@
 
 #include "tests/addin_fixture.h"
 #include "worksheet/function_list.h"
-#include "properties/property_functions.h"
+#include "properties/list_types.h"
 #include "properties/property_list.h"
 #include "addin/spreadsheet_abi.h"
 

@@ -31,7 +31,7 @@ std::vector<Call> callsOfEveryFunction() {
         switch (q) {
             case Quantity::Temperature: return {150.0, 250.0, 400.0, 441.81, 700.0};
             case Quantity::Pressure: return {0.01, 82.5, 1000.0, 1869.0, 30000.0};
-            case Quantity::Volume: return {0.0007, 0.003, 0.2};
+            case Quantity::SpecificVolumeOfMolarDensity: return {0.0007, 0.003, 0.2};
             case Quantity::Enthalpy: return {-1.0, 150.0, 300.0, 1600.0};
             case Quantity::Entropy: return {0.5, 1.2, 1.6};
             // The worksheet functions take no argument of any other quantity.

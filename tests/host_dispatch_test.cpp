@@ -20,7 +20,7 @@ int columnOf(Quantity quantity) {
     switch (quantity) {
         case Quantity::Temperature: return 0;
         case Quantity::Pressure: return 1;
-        case Quantity::Volume: return 2;
+        case Quantity::SpecificVolumeOfMolarDensity: return 2;
         case Quantity::Enthalpy: return 3;
         case Quantity::Entropy: return 4;
         // The worksheet functions take no argument of any other quantity.

@@ -103,7 +103,7 @@ double independently(Quantity quantity, double x, UnitSystem units) {
         case Quantity::Temperature:
             return fahrenheit ? x * 1.8 - 459.67 : (units == 3 || units == 7) ? x : x - 273.15;
         case Quantity::Pressure: return units == 2 ? x / kPa - 14.696 : x / kPa;
-        case Quantity::Volume: return btu ? x * 16.01846353 : x;
+        case Quantity::SpecificVolumeOfMolarDensity: return btu ? x * 16.01846353 : x;
         case Quantity::Enthalpy: return btu ? x / 2.326 : kcal ? x / 4.1868 : x;
         case Quantity::Entropy: return (btu || kcal) ? x / 4.1868 : x;
         case Quantity::Density: return btu ? x * ft * ft * ft / lb : x;
@@ -121,7 +121,7 @@ double independently(Quantity quantity, double x, UnitSystem units) {
             return x * kgm3PerDensityUnit * kgm3PerDensityUnit / kPa;
         }
         case Quantity::PressurePerTemperatureSquared: return fahrenheit ? x / (1.8 * 1.8 * kPa) : x / kPa;
-        case Quantity::Compressibility:
+        case Quantity::CompressibilityFactor:
         case Quantity::Fraction: break;
     }
     return x;

@@ -119,7 +119,7 @@ TEST(Units, DecodedCodeConvertsAsTheCode) {
     const Conversion conversions[] = {
         {Quantity::Temperature, tempToK, tempInUnits},
         {Quantity::Pressure, presToKPa, presInUnits},
-        {Quantity::Volume, volumeToDensity, volumeOfDensity},
+        {Quantity::SpecificVolumeOfMolarDensity, volumeToDensity, volumeOfDensity},
         {Quantity::Enthalpy, enthToKJkg, enthInUnits},
         {Quantity::Entropy, entrToKJkgK, entrInUnits},
     };

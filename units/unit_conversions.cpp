@@ -210,10 +210,10 @@ double inUnits(Quantity quantity, double internal, Units units) {
     switch (quantity) {
         case Quantity::Temperature: return tempInUnits(internal, row);
         case Quantity::Pressure: return presInUnits(internal, row);
-        case Quantity::Volume: return volumeOfDensity(internal, row);
+        case Quantity::SpecificVolumeOfMolarDensity: return volumeOfDensity(internal, row);
         case Quantity::Enthalpy: return enthInUnits(internal, row);
         case Quantity::Entropy: return entrInUnits(internal, row);
-        case Quantity::Compressibility:
+        case Quantity::CompressibilityFactor:
         case Quantity::Fraction: break;
         case Quantity::Density: return densityInUnits(internal, row);
         case Quantity::SpeedOfSound: return speedInUnits(internal, row);
@@ -235,7 +235,7 @@ double toInternal(Quantity quantity, double x, Units units) {
     switch (quantity) {
         case Quantity::Temperature: return tempToK(x, row);
         case Quantity::Pressure: return presToKPa(x, row);
-        case Quantity::Volume: return volumeToDensity(x, row);
+        case Quantity::SpecificVolumeOfMolarDensity: return volumeToDensity(x, row);
         case Quantity::Enthalpy: return enthToKJkg(x, row);
         case Quantity::Entropy: return entrToKJkgK(x, row);
         case Quantity::Density: return densityToKgm3(x, row);

@@ -59,9 +59,10 @@ double perTemperatureInUnits(double beta, const UnitSystemRow& row);
 double pressurePerDensitySquaredInUnits(double curvature, const UnitSystemRow& row);
 double pressurePerTemperatureSquaredInUnits(double curvature, const UnitSystemRow& row);
 
-// A value of `quantity` in internal units to the caller's, and back. Volume
-// here is the worksheet functions' (a density in mol/dm3 inside); the
-// property functions use the specific-volume pair above.
+// A value of `quantity` in internal units to the caller's, and back. A
+// SpecificVolumeOfMolarDensity is a density in mol/dm3 inside, as the
+// worksheet functions hold it; the property functions use the
+// specific-volume pair above.
 double inUnits(Quantity quantity, double internal, Units units);
 double toInternal(Quantity quantity, double x, Units units);
 

@@ -11,17 +11,20 @@ namespace korva {
 using UnitSystem = std::int32_t;
 
 // What a worksheet value measures, and so which unit of a unit system it is in.
-// The compressibility factor is dimensionless and never converted. The first
-// six serve the worksheet functions; the rest serve the property functions
-// (properties/property_list.h), which also give Enthalpy to u and g and
-// Entropy to cp and cv.
+// The first six serve the worksheet functions; the rest serve the property
+// functions (properties/property_list.h), which also give Enthalpy to u and g
+// and Entropy to cp and cv.
 enum class Quantity {
     Temperature,
     Pressure,
-    Volume,
+    // A specific volume to the caller, held inside as the molar density in
+    // mol/dm3 that the worksheet functions solve in (inUnits and toInternal
+    // convert between the two); the property functions take and answer the
+    // engine's specific volume in m3/kg instead (properties/property_functions.cpp).
+    SpecificVolumeOfMolarDensity,
     Enthalpy,
     Entropy,
-    Compressibility,
+    CompressibilityFactor,  // Z = p v / (R T): dimensionless, never converted
     Fraction,            // dimensionless: the vapour mass fraction, the Prandtl number
     Density,             // kg/m3 or lb/ft3
     SpeedOfSound,        // m/s or ft/s
@@ -205,10 +208,10 @@ inline constexpr const char* unitSymbolOf(Quantity quantity, Units units) {
     switch (quantity) {
         case Quantity::Temperature: return symbolOf(row.temperature);
         case Quantity::Pressure: return symbolOf(row.pressure);
-        case Quantity::Volume: return symbolOf(row.volume);
+        case Quantity::SpecificVolumeOfMolarDensity: return symbolOf(row.volume);
         case Quantity::Enthalpy: return enthalpySymbolOf(row.energy);
         case Quantity::Entropy: return entropySymbolOf(row.energy);
-        case Quantity::Compressibility:
+        case Quantity::CompressibilityFactor:
         case Quantity::Fraction: break;
         case Quantity::Density: return transportSymbolsOf(row.energy).density;
         case Quantity::SpeedOfSound: return transportSymbolsOf(row.energy).speed;

@@ -26,11 +26,11 @@
     ONE(Vf, "specific volume of saturated liquid",                                                        \
         "Specific volume of saturated liquid at Ts, from the liquid-density correlation; Ts is held "     \
         "to 165-441.81 K.",                                                                               \
-        Volume, Ts, "saturation temperature", Temperature)                                                \
+        SpecificVolumeOfMolarDensity, Ts, "saturation temperature", Temperature)                          \
     ONE(Vg, "specific volume of saturated vapor",                                                         \
         "Specific volume of saturated vapour at Ts, from the vapour-density correlation; Ts is held "     \
         "to 165-441.81 K.",                                                                               \
-        Volume, Ts, "saturation temperature", Temperature)                                                \
+        SpecificVolumeOfMolarDensity, Ts, "saturation temperature", Temperature)                          \
     ONE(Hf, "enthalpy of saturated liquid",                                                               \
         "Specific enthalpy of saturated liquid at Ts: the equation of state at the correlated liquid "    \
         "density; Ts is held to 165-441.81 K.",                                                           \
@@ -49,20 +49,20 @@
         Entropy, Ts, "saturation temperature", Temperature)                                               \
     TWO(PofTV, "pressure",                                                                                \
         "Pressure at temperature T and specific volume V, straight from the equation of state.",          \
-        Pressure, T, "temperature", Temperature, V, "specific volume", Volume)                            \
+        Pressure, T, "temperature", Temperature, V, "specific volume", SpecificVolumeOfMolarDensity)      \
     TWO(VofTP, "specific volume",                                                                         \
         "Specific volume at T and P. The phase follows from P against the vapour pressure: liquid "       \
         "above it, vapour at or below it, supercritical above the critical temperature.",                 \
-        Volume, T, "temperature", Temperature, P, "pressure", Pressure)                                   \
+        SpecificVolumeOfMolarDensity, T, "temperature", Temperature, P, "pressure", Pressure)             \
     TWO(HofTV, "enthalpy",                                                                                \
         "Specific enthalpy at temperature T and specific volume V, straight from the equation of state.", \
-        Enthalpy, T, "temperature", Temperature, V, "specific volume", Volume)                            \
+        Enthalpy, T, "temperature", Temperature, V, "specific volume", SpecificVolumeOfMolarDensity)      \
     TWO(HofTP, "enthalpy",                                                                                \
         "Specific enthalpy at T and P, at the density VofTP finds.",                                      \
         Enthalpy, T, "temperature", Temperature, P, "pressure", Pressure)                                 \
     TWO(SofTV, "entropy",                                                                                 \
         "Specific entropy at temperature T and specific volume V, straight from the equation of state.",  \
-        Entropy, T, "temperature", Temperature, V, "specific volume", Volume)                             \
+        Entropy, T, "temperature", Temperature, V, "specific volume", SpecificVolumeOfMolarDensity)       \
     TWO(SofTP, "entropy",                                                                                 \
         "Specific entropy at T and P, at the density VofTP finds.",                                       \
         Entropy, T, "temperature", Temperature, P, "pressure", Pressure)                                  \
@@ -82,10 +82,11 @@
         Enthalpy, P, "pressure", Pressure, S, "entropy", Entropy)                                         \
     TWO(ZofTV, "compressibility",                                                                         \
         "Compressibility factor Z = P v / (R T) at temperature T and specific volume V; dimensionless.",  \
-        Compressibility, T, "temperature", Temperature, V, "specific volume", Volume)                     \
+        CompressibilityFactor, T, "temperature", Temperature, V, "specific volume",                       \
+        SpecificVolumeOfMolarDensity)                                                                     \
     TWO(ZofTP, "compressibility",                                                                         \
         "Compressibility factor at T and P, at the density VofTP finds; dimensionless.",                  \
-        Compressibility, T, "temperature", Temperature, P, "pressure", Pressure)
+        CompressibilityFactor, T, "temperature", Temperature, P, "pressure", Pressure)
 // clang-format on
 
 // How many functions the list holds: each row adds one.

@@ -77,8 +77,8 @@ def factor_from_si(code, quantity):
 # What each of the list's quantities measures, as the tests convert it; which
 # property has which quantity is the list's own column.
 BY_LIST_QUANTITY = {
-    "Temperature": "temperature", "Pressure": "pressure", "Density": "density", "Volume": "volume",
-    "Enthalpy": "enthalpy", "Entropy": "entropy", "SpeedOfSound": "speed", "Compressibility": "number",
+    "Temperature": "temperature", "Pressure": "pressure", "Density": "density", "SpecificVolumeOfMolarDensity": "volume",
+    "Enthalpy": "enthalpy", "Entropy": "entropy", "SpeedOfSound": "speed", "CompressibilityFactor": "number",
     "Fraction": "number", "JouleThomson": "Joule-Thomson", "PerPressure": "per pressure",
     "PerTemperature": "per temperature", "Viscosity": "viscosity", "Diffusivity": "diffusivity",
     "Conductivity": "conductivity", "SurfaceTension": "surface tension",

@@ -41,7 +41,7 @@ STATES = {
     ("Pressure",): (
         "below the triple-point pressure, at it, along the curve, at and above the critical pressure",
         [(0.0001,), (0.000231453352054,), (0.01,), (12.46,), (500,), (1869,), (2500,)]),
-    ("Temperature", "Volume"): (
+    ("Temperature", "SpecificVolumeOfMolarDensity"): (
         "compressed liquid, vapour, dense and dilute supercritical gas, cold liquid",
         [(300, 0.00063), (300, 0.2), (500, 0.003), (600, 5), (200, 0.00054)]),
     ("Temperature", "Pressure"): (
@@ -80,7 +80,7 @@ def in_units(quantity, x, code):
         return {0: lambda p: p / 6.894757294604437, 2: lambda p: p / 6.894757294604437 - 14.696,
                 1: lambda p: p / 100.0, 5: lambda p: p / 100.0, 3: lambda p: p / 1000.0,
                 6: lambda p: p / 98.0665}.get(code, lambda p: p)(x)
-    if quantity == "Volume":
+    if quantity == "SpecificVolumeOfMolarDensity":
         return x * 16.01846353 if code in (0, 2) else x
     if quantity == "Enthalpy":
         return x / 2.326 if code in (0, 2) else x / 4.1868 if code in (5, 6) else x
