@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "fluid/constants.h"
 #include "states/critical_point.h"
@@ -321,29 +322,28 @@ bool settledFromStart(double p, double value, Caloric given, const FlashStart& s
     }
 }
 
-}  // namespace
-
-State pressureFlash(double p, double value, Caloric given, const State* near) {
-    const std::optional<FlashStart> start = flashStartOf(p, value, given);
-    const bool mixture = start && start->side == Phase::twoPhase;
-    if ((!start || mixture) && !nearCriticalPressure(p)) {
-        // A value clear of both saturated phases' is a mixture, which the
-        // saturation line's series give without evaluating either phase, as
-        // they give (T, x) and (p, x). Nearer a saturated phase, and near the
-        // critical pressure, where (h, s) steers by the phases' own values,
-        // the ways below decide.
-        const CheckedSaturationPoint line = checkedSaturationPointOfP(p);
-        if (line.status == Status::ok) {
-            const bool enthalpy = given == Caloric::enthalpy;
-            const double liquid = enthalpy ? line.point.hL : line.point.sL;
-            const double vapour = enthalpy ? line.point.hV : line.point.sV;
-            const double margin = 16.0 * std::numeric_limits<double>::epsilon() *
-                                  std::fmax(std::fabs(liquid), std::fabs(vapour));
-            if (value > liquid + margin && value < vapour - margin) {
-                return mixtureOf(line.point, (value - liquid) / (vapour - liquid));
-            }
+// A value clear of both saturated phases' is a mixture, which the saturation
+// line's series give without evaluating either phase, as they give (T, x) and
+// (p, x); none where the line has no point or the value is near a phase's.
+std::optional<State> mixtureFromSeries(double p, double value, Caloric given) {
+    const CheckedSaturationPoint line = checkedSaturationPointOfP(p);
+    if (line.status == Status::ok) {
+        const bool enthalpy = given == Caloric::enthalpy;
+        const double liquid = enthalpy ? line.point.hL : line.point.sL;
+        const double vapour = enthalpy ? line.point.hV : line.point.sV;
+        const double margin = 16.0 * std::numeric_limits<double>::epsilon() *
+                              std::fmax(std::fabs(liquid), std::fabs(vapour));
+        if (value > liquid + margin && value < vapour - margin) {
+            return mixtureOf(line.point, (value - liquid) / (vapour - liquid));
         }
     }
+    return std::nullopt;
+}
+
+// A one-phase state settled from the flash's start table or, at low
+// pressure, by the quick test of one side; none where neither settles.
+std::optional<State> oneSideQuickly(double p, double value, Caloric given, const std::optional<FlashStart>& start,
+                                    bool mixture) {
     if (start && !mixture) {
         Point x{};
         if (settledFromStart(p, value, given, *start, x)) {
@@ -357,76 +357,77 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
             return stateAt(x, side, p);
         }
     }
-    const Saturation sat = saturationOfP(p);
-    if (sat.status == Status::outsideRange && p < Pc) {
-        // Below the vapour pressure at 165 K every state of the range is vapour.
-        Point x{Ttp, p / (Rgas * Ttp)};
-        if ((newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, Dc) &&
-             onStableBranch(x, Phase::vapour)) ||
-            nestedSearch(p, value, given, Branch::vapour, Ttp, searchTmax_K, x)) {
-            return stateAt(x, Phase::vapour, p);
-        }
-        return stateWithout(Status::outsideRange);
+    return std::nullopt;
+}
+
+// Below the vapour pressure at 165 K every state of the range is vapour.
+State vapourBelowTheLine(double p, double value, Caloric given) {
+    Point x{Ttp, p / (Rgas * Ttp)};
+    if ((newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, Dc) &&
+         onStableBranch(x, Phase::vapour)) ||
+        nestedSearch(p, value, given, Branch::vapour, Ttp, searchTmax_K, x)) {
+        return stateAt(x, Phase::vapour, p);
     }
-    if (sat.status != Status::outsideRange || p < Pc) {
-        if (sat.status != Status::ok) {
-            return stateWithout(sat.status == Status::outsideRange ? Status::outsideRange
-                                                                   : Status::noSolution);
-        }
-        const double liquid = caloricOf(given, sat.liquid);
-        const double vapour = caloricOf(given, sat.vapour);
-        // A value within rounding of a saturated phase's is that phase: a
-        // saturated h or s, rounded to a double, may lie just outside.
-        const double rounding = 8.0 * std::numeric_limits<double>::epsilon() *
-                                std::fmax(std::fabs(liquid), std::fabs(vapour));
-        if (value <= liquid && value >= liquid - rounding) {
-            return sat.liquid;
-        }
-        if (value >= vapour && value <= vapour + rounding) {
-            return sat.vapour;
-        }
-        if (value > liquid && value < vapour) {
-            return mixtureOf(sat, (value - liquid) / (vapour - liquid));
-        }
-        const bool liquidSide = value < liquid;
-        const Phase side = liquidSide ? Phase::liquid : Phase::vapour;
-        const State& edge = liquidSide ? sat.liquid : sat.vapour;
-        Point x{edge.T, edge.rho / Mw};
-        // The bounds at the saturated state give way by a rounding, or a
-        // state next to it could not be reached.
-        const double give = 1.0 + 1e-12;
-        const bool settled =
-            (liquidSide ? newtonInTRho(p, value, given, x, searchTmin_K, sat.T * give,
-                                       edge.rho / Mw / give, 5.0 * Dc)
-                        : newtonInTRho(p, value, given, x, sat.T / give, searchTmax_K, 0.0,
-                                       edge.rho / Mw * give)) &&
-            onStableBranch(x, side);
-        if (settled) {
-            return stateAt(x, side, p);
-        }
-        const double rhoEdge = edge.rho / Mw;
-        if (nearCriticalPressure(p) &&
-            (liquidSide ? isobarSearchInDensity(p, value, given, rhoEdge, 1.5 * criticalRho,
-                                                sat.T, x)
-                        : isobarSearchInDensity(p, value, given, 0.5 * criticalRho, rhoEdge,
-                                                sat.T, x))) {
-            // Its work is bounded; a search in T after it could pass the bound.
-            const State s = stateAt(x, side, p);
-            return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
-        }
-        if (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)
-                       : nestedSearch(p, value, given, Branch::vapour, sat.T, searchTmax_K, x)) {
-            const State s = stateAt(x, side, p);
-            return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
-        }
-        return stateWithout(Status::outsideRange);
+    return stateWithout(Status::outsideRange);
+}
+
+// Below the critical pressure, with the phase equilibrium at p: a saturated
+// phase, a mixture, or a search on one side of the line.
+State besideTheLine(double p, double value, Caloric given, const Saturation& sat) {
+    if (sat.status != Status::ok) {
+        return stateWithout(sat.status == Status::outsideRange ? Status::outsideRange : Status::noSolution);
     }
-    // Above the critical pressure Newton's steps in (T, rho) stay regular
-    // through the critical region (there (dp/drho)_T vanishes but (dp/dT)_rho
-    // does not); they start at the caller's nearby state, or on the critical
-    // isotherm.
-    const bool nearOnePhase = near != nullptr && near->phase != Phase::twoPhase &&
-                              std::isfinite(near->T) && std::isfinite(near->rho);
+    const double liquid = caloricOf(given, sat.liquid);
+    const double vapour = caloricOf(given, sat.vapour);
+    // A value within rounding of a saturated phase's is that phase: a
+    // saturated h or s, rounded to a double, may lie just outside.
+    const double rounding = 8.0 * std::numeric_limits<double>::epsilon() *
+                            std::fmax(std::fabs(liquid), std::fabs(vapour));
+    if (value <= liquid && value >= liquid - rounding) {
+        return sat.liquid;
+    }
+    if (value >= vapour && value <= vapour + rounding) {
+        return sat.vapour;
+    }
+    if (value > liquid && value < vapour) {
+        return mixtureOf(sat, (value - liquid) / (vapour - liquid));
+    }
+    const bool liquidSide = value < liquid;
+    const Phase side = liquidSide ? Phase::liquid : Phase::vapour;
+    const State& edge = liquidSide ? sat.liquid : sat.vapour;
+    Point x{edge.T, edge.rho / Mw};
+    // The bounds at the saturated state give way by a rounding, or a
+    // state next to it could not be reached.
+    const double give = 1.0 + 1e-12;
+    const bool settled =
+        (liquidSide ? newtonInTRho(p, value, given, x, searchTmin_K, sat.T * give, edge.rho / Mw / give, 5.0 * Dc)
+                    : newtonInTRho(p, value, given, x, sat.T / give, searchTmax_K, 0.0, edge.rho / Mw * give)) &&
+        onStableBranch(x, side);
+    if (settled) {
+        return stateAt(x, side, p);
+    }
+    const double rhoEdge = edge.rho / Mw;
+    if (nearCriticalPressure(p) &&
+        (liquidSide ? isobarSearchInDensity(p, value, given, rhoEdge, 1.5 * criticalRho, sat.T, x)
+                    : isobarSearchInDensity(p, value, given, 0.5 * criticalRho, rhoEdge, sat.T, x))) {
+        // Its work is bounded; a search in T after it could pass the bound.
+        const State s = stateAt(x, side, p);
+        return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
+    }
+    if (liquidSide ? nestedSearch(p, value, given, Branch::liquid, searchTmin_K, sat.T, x)
+                   : nestedSearch(p, value, given, Branch::vapour, sat.T, searchTmax_K, x)) {
+        const State s = stateAt(x, side, p);
+        return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
+    }
+    return stateWithout(Status::outsideRange);
+}
+
+// Above the critical pressure Newton's steps in (T, rho) stay regular through
+// the critical region (there (dp/drho)_T vanishes but (dp/dT)_rho does not);
+// they start at the caller's nearby state, or on the critical isotherm.
+State aboveCriticalPressure(double p, double value, Caloric given, const State* near) {
+    const bool nearOnePhase = near != nullptr && near->phase != Phase::twoPhase && std::isfinite(near->T) &&
+                              std::isfinite(near->rho);
     Point x{Tc, 0.0};
     if (nearOnePhase) {
         x = Point{near->T, near->rho / Mw};
@@ -435,14 +436,12 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
         x.rho = densityOnBranch(critical, p, Branch::supercritical,
                                 startingDensity(critical, p, Branch::supercritical));
     }
-    if (std::isfinite(x.rho) &&
-        newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
+    if (std::isfinite(x.rho) && newtonInTRho(p, value, given, x, searchTmin_K, searchTmax_K, 0.0, 5.0 * Dc) &&
         onStableBranch(x, Phase::liquid)) {
         return stateAt(x, Phase::liquid, p);
     }
     if (nearCriticalPressure(p) &&
-        isobarSearchInDensity(p, value, given, 0.5 * criticalRho, 1.5 * criticalRho,
-                              EquationCriticalPoint::T_K, x)) {
+        isobarSearchInDensity(p, value, given, 0.5 * criticalRho, 1.5 * criticalRho, EquationCriticalPoint::T_K, x)) {
         const State s = stateAt(x, Phase::liquid, p);
         return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
     }
@@ -451,6 +450,34 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
     }
     const State s = stateAt(x, Phase::liquid, p);
     return valueComesBack(s, value, given) ? s : stateWithout(Status::noSolution);
+}
+
+}  // namespace
+
+// The ways in the order of their cost: the series' mixture, the start
+// table's or the quick one-phase state, then by the phase equilibrium at p
+// (below the line's range, beside the line, or above the critical pressure).
+State pressureFlash(double p, double value, Caloric given, const State* near) {
+    const std::optional<FlashStart> start = flashStartOf(p, value, given);
+    const bool mixture = start && start->side == Phase::twoPhase;
+    // Nearer a saturated phase, and near the critical pressure, where (h, s)
+    // steers by the phases' own values, the ways after this one decide.
+    if ((!start || mixture) && !nearCriticalPressure(p)) {
+        if (const std::optional<State> s = mixtureFromSeries(p, value, given)) {
+            return *s;
+        }
+    }
+    if (const std::optional<State> s = oneSideQuickly(p, value, given, start, mixture)) {
+        return *s;
+    }
+    const Saturation sat = saturationOfP(p);
+    if (sat.status == Status::outsideRange && p < Pc) {
+        return vapourBelowTheLine(p, value, given);
+    }
+    if (sat.status != Status::outsideRange || p < Pc) {
+        return besideTheLine(p, value, given, sat);
+    }
+    return aboveCriticalPressure(p, value, given, near);
 }
 
 namespace {
