@@ -64,12 +64,10 @@ void refusedInto(korva::Outcome why, std::size_t count, double* values, int* out
     }
 }
 
-}  // namespace
-
-extern "C" {
-
-int korva_state_of(int input_pair, double a, double b, int units, const int* properties, size_t count,
-                   double* values, int* outcomes, int* phase) {
+// korva_state_of and korva_denser_state_of: the listed properties of the one
+// solved state.
+int stateOf(int input_pair, double a, double b, int units, const int* properties, size_t count, double* values,
+            int* outcomes, int* phase, bool denser) {
     if (count != 0 && (properties == nullptr || values == nullptr)) {
         return KORVA_NULL_POINTER;
     }
@@ -83,13 +81,27 @@ int korva_state_of(int input_pair, double a, double b, int units, const int* pro
     const auto pair = static_cast<korva::InputPair>(input_pair);
     const korva::Units decoded = units;
     const Asked asked = askedOf(properties, count);
-    const korva::SolvedState solved = korva::solveStateFor(pair, a, b, decoded, asked.listed());
+    const korva::SolvedState solved = korva::solveStateFor(pair, a, b, decoded, asked.listed(), denser);
     listedInto(solved, decoded, properties, count, values, outcomes);
     const korva::StateSummary summary = korva::propertiesOfSolvedState(solved, decoded, {}, nullptr);
     if (phase != nullptr && korva::hasNumber(summary.outcome)) {
         *phase = static_cast<int>(summary.phase);
     }
     return korva::c_interface::outcomeCode(summary.outcome);
+}
+
+}  // namespace
+
+extern "C" {
+
+int korva_state_of(int input_pair, double a, double b, int units, const int* properties, size_t count,
+                   double* values, int* outcomes, int* phase) {
+    return stateOf(input_pair, a, b, units, properties, count, values, outcomes, phase, false);
+}
+
+int korva_denser_state_of(double T, double h, int units, const int* properties, size_t count, double* values,
+                          int* outcomes, int* phase) {
+    return stateOf(KORVA_PAIR_TH, T, h, units, properties, count, values, outcomes, phase, true);
 }
 
 int korva_saturation_of(const char* along, size_t along_length, double value, int units, const int* properties,

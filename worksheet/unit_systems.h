@@ -87,6 +87,23 @@ struct Units {
     UnitSystemRow row;  // an unknown code's is the fallback's, as the worksheet functions read it
 };
 
+// A unit as an identifier names it (ASCII capitals, digits): a unit system's
+// identifier is its temperature's, pressure's and energy's, joined by "_"
+// ("DEGC_BAR_KJ" for 1; the volume follows the energy), what a binding names
+// the code by.
+inline constexpr const char* identifierOf(TemperatureUnit unit) {
+    constexpr const char* identifiers[] = {"DEGF", "DEGC", "K"};
+    return identifiers[static_cast<int>(unit)];
+}
+inline constexpr const char* identifierOf(PressureUnit unit) {
+    constexpr const char* identifiers[] = {"PSIA", "PSIG", "BAR", "MPA", "KGFCM2", "KPA"};
+    return identifiers[static_cast<int>(unit)];
+}
+inline constexpr const char* identifierOf(EnergyUnit unit) {
+    constexpr const char* identifiers[] = {"BTU", "KJ", "KCAL"};
+    return identifiers[static_cast<int>(unit)];
+}
+
 // How a unit is written in labels and listings (UTF-8).
 inline constexpr const char* symbolOf(TemperatureUnit unit) {
     constexpr const char* symbols[] = {"°F", "°C", "K"};
