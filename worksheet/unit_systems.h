@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -87,38 +88,41 @@ struct Units {
     UnitSystemRow row;  // an unknown code's is the fallback's, as the worksheet functions read it
 };
 
-// A unit as an identifier names it (ASCII capitals, digits): a unit system's
-// identifier is its temperature's, pressure's and energy's, joined by "_"
-// ("DEGC_BAR_KJ" for 1; the volume follows the energy), what a binding names
-// the code by.
-inline constexpr const char* identifierOf(TemperatureUnit unit) {
-    constexpr const char* identifiers[] = {"DEGF", "DEGC", "K"};
-    return identifiers[static_cast<int>(unit)];
-}
-inline constexpr const char* identifierOf(PressureUnit unit) {
-    constexpr const char* identifiers[] = {"PSIA", "PSIG", "BAR", "MPA", "KGFCM2", "KPA"};
-    return identifiers[static_cast<int>(unit)];
-}
-inline constexpr const char* identifierOf(EnergyUnit unit) {
-    constexpr const char* identifiers[] = {"BTU", "KJ", "KCAL"};
-    return identifiers[static_cast<int>(unit)];
-}
+// Each unit's names, a row per enumerator in its order: how it is written
+// in labels and listings (UTF-8), and as an identifier names it (ASCII
+// capitals, digits). A unit system's identifier is its temperature's,
+// pressure's and energy's, joined by "_" ("DEGC_BAR_KJ" for 1; the volume
+// follows the energy), what a binding names the code by.
+struct UnitNames {
+    const char* symbol;
+    const char* identifier;
+};
+inline constexpr std::array<UnitNames, 3> temperatureUnitNames = {{{"°F", "DEGF"}, {"°C", "DEGC"}, {"K", "K"}}};
+inline constexpr std::array<UnitNames, 6> pressureUnitNames = {
+    {{"psia", "PSIA"}, {"psig", "PSIG"}, {"bar", "BAR"}, {"MPa", "MPA"}, {"kgf/cm²", "KGFCM2"}, {"kPa", "KPA"}}};
+// The energy's symbol is the enthalpy's (per mass); the entropy's is below.
+inline constexpr std::array<UnitNames, 3> energyUnitNames = {{{"Btu/lb", "BTU"}, {"kJ/kg", "KJ"}, {"kcal/kg", "KCAL"}}};
 
-// How a unit is written in labels and listings (UTF-8).
 inline constexpr const char* symbolOf(TemperatureUnit unit) {
-    constexpr const char* symbols[] = {"°F", "°C", "K"};
-    return symbols[static_cast<int>(unit)];
+    return temperatureUnitNames[static_cast<std::size_t>(unit)].symbol;
 }
 inline constexpr const char* symbolOf(PressureUnit unit) {
-    constexpr const char* symbols[] = {"psia", "psig", "bar", "MPa", "kgf/cm²", "kPa"};
-    return symbols[static_cast<int>(unit)];
+    return pressureUnitNames[static_cast<std::size_t>(unit)].symbol;
+}
+inline constexpr const char* enthalpySymbolOf(EnergyUnit unit) {
+    return energyUnitNames[static_cast<std::size_t>(unit)].symbol;
+}
+inline constexpr const char* identifierOf(TemperatureUnit unit) {
+    return temperatureUnitNames[static_cast<std::size_t>(unit)].identifier;
+}
+inline constexpr const char* identifierOf(PressureUnit unit) {
+    return pressureUnitNames[static_cast<std::size_t>(unit)].identifier;
+}
+inline constexpr const char* identifierOf(EnergyUnit unit) {
+    return energyUnitNames[static_cast<std::size_t>(unit)].identifier;
 }
 inline constexpr const char* symbolOf(VolumeUnit unit) {
     constexpr const char* symbols[] = {"ft³/lb", "m³/kg"};
-    return symbols[static_cast<int>(unit)];
-}
-inline constexpr const char* enthalpySymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"Btu/lb", "kJ/kg", "kcal/kg"};
     return symbols[static_cast<int>(unit)];
 }
 inline constexpr const char* entropySymbolOf(EnergyUnit unit) {
