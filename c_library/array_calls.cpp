@@ -39,10 +39,10 @@ void propertyBlock(size_t begin, size_t end, void* context) {
 }
 
 struct StateArray {
-    korva::InputPair pair;
+    int pair;
     const double* a;
     const double* b;
-    korva::Units units;
+    int units;
     double* values;
     int* outcomes;
     size_t count;
@@ -51,8 +51,8 @@ struct StateArray {
 void stateBlock(size_t begin, size_t end, void* context) {
     const auto& call = *static_cast<const StateArray*>(context);
     for (size_t i = begin; i < end; ++i) {
-        korva::c_interface::stateInto(call.pair, call.a[i], call.b[i], call.units, call.values + i * call.count,
-                               call.outcomes == nullptr ? nullptr : call.outcomes + i * call.count, call.count);
+        korva_state(call.pair, call.a[i], call.b[i], call.units, call.values + i * call.count,
+                    call.outcomes == nullptr ? nullptr : call.outcomes + i * call.count, call.count);
     }
 }
 
@@ -119,7 +119,7 @@ int korva_state_array(int input_pair, size_t n, const double* a, const double* b
     if (count == 0) {
         return KORVA_OK;
     }
-    StateArray call{request.pair, a, b, units, values, outcomes, count};
+    StateArray call{input_pair, a, b, units, values, outcomes, count};
     korva::c_interface::forEachBlock(n, threadsFor(threads), stateBlock, &call);
     return KORVA_OK;
 }

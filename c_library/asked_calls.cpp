@@ -1,8 +1,10 @@
 // A state and a saturation row with the caller's list of properties: only
 // what is asked is computed (the transport correlations and the third
 // derivatives only for a property that needs them).
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "c_library/answered_value.h"
@@ -17,27 +19,36 @@ namespace {
 // The distinct listed properties, in the order first listed; a code outside
 // the list is left out (it answers unknownProperty in its place).
 struct Asked {
-    std::array<korva::Property, korva::propertyList.size()> properties{};
+    std::array<korva::Property, korva::propertyList.size()> properties;
     std::size_t count = 0;
-    bool transport = false;
 
     [[nodiscard]] std::span<const korva::Property> listed() const { return {properties.data(), count}; }
 };
 
 bool known(int code) { return code >= 0 && static_cast<std::size_t>(code) < korva::propertyList.size(); }
 
+// Each call reads its list once: the codes seen are a bit each.
+static_assert(korva::propertyList.size() <= 64);
+
 Asked askedOf(const int* codes, std::size_t count) {
     Asked asked;
-    std::array<bool, korva::propertyList.size()> seen{};
+    std::uint64_t seen = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        if (known(codes[k]) && !seen[static_cast<std::size_t>(codes[k])]) {
-            seen[static_cast<std::size_t>(codes[k])] = true;
-            const korva::Property property = korva::propertyList[static_cast<std::size_t>(codes[k])].property;
-            asked.properties[asked.count++] = property;
-            asked.transport = asked.transport || korva::needsTransport(property);
+        if (!known(codes[k])) {
+            continue;
+        }
+        const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(codes[k]);
+        if ((seen & bit) == 0) {
+            seen |= bit;
+            asked.properties[asked.count++] = korva::propertyList[static_cast<std::size_t>(codes[k])].property;
         }
     }
     return asked;
+}
+
+bool transportAsked(const Asked& asked) {
+    const std::span<const korva::Property> listed = asked.listed();
+    return std::any_of(listed.begin(), listed.end(), korva::needsTransport);
 }
 
 void answerInto(std::size_t k, const korva::PropertyResult& answer, double* values, int* outcomes) {
@@ -64,12 +75,10 @@ void refusedInto(korva::Outcome why, std::size_t count, double* values, int* out
     }
 }
 
-}  // namespace
-
-extern "C" {
-
-int korva_state_of(int input_pair, double a, double b, int units, const int* properties, size_t count,
-                   double* values, int* outcomes, int* phase) {
+// korva_state_of and korva_denser_state_of: the listed properties of the one
+// solved state.
+int stateOf(int input_pair, double a, double b, int units, const int* properties, size_t count, double* values,
+            int* outcomes, int* phase, bool denser) {
     if (count != 0 && (properties == nullptr || values == nullptr)) {
         return KORVA_NULL_POINTER;
     }
@@ -83,13 +92,27 @@ int korva_state_of(int input_pair, double a, double b, int units, const int* pro
     const auto pair = static_cast<korva::InputPair>(input_pair);
     const korva::Units decoded = units;
     const Asked asked = askedOf(properties, count);
-    const korva::SolvedState solved = korva::solveStateFor(pair, a, b, decoded, asked.listed());
+    const korva::SolvedState solved = korva::solveStateFor(pair, a, b, decoded, asked.listed(), denser);
     listedInto(solved, decoded, properties, count, values, outcomes);
     const korva::StateSummary summary = korva::propertiesOfSolvedState(solved, decoded, {}, nullptr);
     if (phase != nullptr && korva::hasNumber(summary.outcome)) {
         *phase = static_cast<int>(summary.phase);
     }
     return korva::c_interface::outcomeCode(summary.outcome);
+}
+
+}  // namespace
+
+extern "C" {
+
+int korva_state_of(int input_pair, double a, double b, int units, const int* properties, size_t count,
+                   double* values, int* outcomes, int* phase) {
+    return stateOf(input_pair, a, b, units, properties, count, values, outcomes, phase, false);
+}
+
+int korva_denser_state_of(double T, double h, int units, const int* properties, size_t count, double* values,
+                          int* outcomes, int* phase) {
+    return stateOf(KORVA_PAIR_TH, T, h, units, properties, count, values, outcomes, phase, true);
 }
 
 int korva_saturation_of(const char* along, size_t along_length, double value, int units, const int* properties,
@@ -106,7 +129,7 @@ int korva_saturation_of(const char* along, size_t along_length, double value, in
     }
     const korva::Units decoded = units;
     const korva::SaturationRow row =
-        korva::saturationRowOf(*by, value, decoded, askedOf(properties, count).transport);
+        korva::saturationRowOf(*by, value, decoded, transportAsked(askedOf(properties, count)));
     listedInto(row.liquid, decoded, properties, count, liquid, liquid_outcomes);
     listedInto(row.vapour, decoded, properties, count, vapour, vapour_outcomes);
     return korva::c_interface::outcomeCode(row.outcome);

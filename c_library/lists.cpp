@@ -62,6 +62,34 @@ struct UnitSystemNames {
     }
 };
 
+// The unit systems' identifiers, made once from the same units.
+struct UnitSystemIdentifiers {
+    std::array<std::array<char, 32>, korva::unitSystemCount> names{};
+    UnitSystemIdentifiers() {
+        for (korva::UnitSystem units = 0; units < korva::unitSystemCount; ++units) {
+            const korva::UnitSystemRow& row = korva::unitSystemOf(units);
+            char* name = names[static_cast<std::size_t>(units)].data();
+            const char* parts[] = {korva::identifierOf(row.temperature), korva::identifierOf(row.pressure),
+                                   korva::identifierOf(row.energy)};
+            for (const char* part : parts) {
+                if (name[0] != '\0') {
+                    std::strncat(name, "_", 31 - std::strlen(name));
+                }
+                std::strncat(name, part, 31 - std::strlen(name));
+            }
+        }
+    }
+};
+
+// The property functions' texts in the order of enum korva_function_text.
+constexpr std::array<const char*, KORVA_TEXT_COUNT> functionTexts = {
+    KORVA_PROPERTY_FUNCTION_SUFFIX,  KORVA_GENERAL_FUNCTION_NAME,    KORVA_GENERAL_FUNCTION_HELP,
+    KORVA_DERIVATIVE_FUNCTION_NAME,  KORVA_DERIVATIVE_FUNCTION_HELP, KORVA_PAIR_ARGUMENT_NAME,
+    KORVA_PAIR_ARGUMENT_HELP,        KORVA_FIRST_ARGUMENT_NAME,      KORVA_FIRST_ARGUMENT_HELP,
+    KORVA_SECOND_ARGUMENT_NAME,      KORVA_SECOND_ARGUMENT_HELP,     KORVA_DERIVATIVE_ARGUMENT_NAME,
+    KORVA_DERIVATIVE_ARGUMENT_HELP,  KORVA_UNITS_ARGUMENT_NAME,      KORVA_UNITS_ARGUMENT_HELP,
+};
+
 }  // namespace
 
 extern "C" {
@@ -80,6 +108,11 @@ const char* korva_outcome_text(int outcome) {
 const char* korva_outcome_name(int outcome) {
     const korva::OutcomeInfo* info = korva::outcomeInfoOf(outcome);
     return info != nullptr ? info->name : nullptr;
+}
+
+const char* korva_outcome_identifier(int outcome) {
+    const korva::OutcomeInfo* info = korva::outcomeInfoOf(outcome);
+    return info != nullptr ? info->constant : nullptr;
 }
 
 const char* korva_outcome_error(int outcome) {
@@ -197,6 +230,11 @@ const char* korva_unit_system_name(int units) {
     return table.names[static_cast<std::size_t>(code)].data();
 }
 
+const char* korva_unit_system_identifier(int units) {
+    static const UnitSystemIdentifiers table;
+    return inside(units, korva::unitSystemCount) ? table.names[static_cast<std::size_t>(units)].data() : nullptr;
+}
+
 int korva_worksheet_function_count(void) { return static_cast<int>(korva::worksheetFunctions.size()); }
 
 const char* korva_worksheet_function_name(int function) {
@@ -222,6 +260,24 @@ const char* korva_worksheet_argument_name(int function, int argument) {
 const char* korva_worksheet_argument_help(int function, int argument) {
     const korva::WorksheetFunction* f = worksheetFunctionAt(function);
     return f != nullptr && inside(argument, f->argumentCount()) ? f->argumentHelp(argument) : nullptr;
+}
+
+const char* korva_worksheet_function_description(int function) {
+    const korva::WorksheetFunction* f = worksheetFunctionAt(function);
+    return f == nullptr ? nullptr : f->description;
+}
+
+const char* korva_worksheet_argument_unit(int function, int argument, int units) {
+    const korva::WorksheetFunction* f = worksheetFunctionAt(function);
+    if (f == nullptr || !inside(argument, f->argumentCount())) {
+        return nullptr;
+    }
+    return argument < f->stateCount ? korva::unitSymbolOf(f->states[static_cast<std::size_t>(argument)].quantity, units)
+                                    : "";
+}
+
+const char* korva_function_text(int text) {
+    return inside(text, functionTexts.size()) ? functionTexts[static_cast<std::size_t>(text)] : nullptr;
 }
 
 }  // extern "C"

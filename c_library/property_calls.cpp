@@ -1,5 +1,7 @@
 // One property, or every property of one state, per call.
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "c_library/answered_value.h"
 #include "c_library/bounded_text.h"
@@ -72,23 +74,53 @@ int korva_derivative(const char* input_pair, size_t input_pair_length, double a,
     return outcomeCode(answer.outcome);
 }
 
-int korva_state(int input_pair, double a, double b, int units, double* values, int* outcomes, size_t count) {
-    if (count == 0) {
-        values = nullptr;
-    } else if (values == nullptr) {
+int korva_derivative_of(int input_pair, double a, double b, int of, int with_respect_to, int held_constant, int units,
+                        double* value) {
+    if (value == nullptr) {
         return KORVA_NULL_POINTER;
     }
-    const korva::c_interface::Request request = korva::c_interface::requestOfCodes(KORVA_PROPERTY_T, input_pair);
-    if (request.refusal != korva::Outcome::ok) {
-        for (size_t k = 0; k < count; ++k) {
-            values[k] = notANumber;
-            if (outcomes != nullptr) {
-                outcomes[k] = outcomeCode(request.refusal);
-            }
-        }
-        return outcomeCode(request.refusal);
+    *value = notANumber;
+    if (input_pair < 0 || static_cast<size_t>(input_pair) >= korva::inputPairList.size()) {
+        return outcomeCode(korva::Outcome::unknownInputPair);
     }
-    return outcomeCode(korva::c_interface::stateInto(request.pair, a, b, units, values, outcomes, count).outcome);
+    const auto variable = [](int code) { return code >= 0 && code < korva::stateVariableCount; };
+    if (!variable(of) || !variable(with_respect_to) || !variable(held_constant)) {
+        return outcomeCode(korva::Outcome::unknownProperty);
+    }
+    const korva::DerivativeCode code{static_cast<korva::StateVariable>(of),
+                                     static_cast<korva::StateVariable>(with_respect_to),
+                                     static_cast<korva::StateVariable>(held_constant)};
+    const korva::PropertyResult answer =
+        korva::derivativeOf(static_cast<korva::InputPair>(input_pair), a, b, code, units);
+    *value = answered(answer.value);
+    return outcomeCode(answer.outcome);
+}
+
+const char* korva_derivative_letters(void) { return korva::derivativeLetters; }
+
+int korva_derivative_code(const char* derivative, size_t derivative_length, int* of, int* with_respect_to,
+                          int* held_constant) {
+    if (derivative == nullptr) {
+        return -1;
+    }
+    const std::optional<korva::DerivativeCode> code =
+        korva::derivativeCoded(korva::c_interface::boundedText(derivative, derivative_length));
+    if (!code) {
+        return -1;
+    }
+    for (const auto& [into, variable] : {std::pair{of, code->of}, std::pair{with_respect_to, code->withRespectTo},
+                                         std::pair{held_constant, code->heldConstant}}) {
+        if (into != nullptr) {
+            *into = static_cast<int>(variable);
+        }
+    }
+    return 0;
+}
+
+// The whole state is assembled in one place: korva_state_reasons with no
+// room for texts, which makes none.
+int korva_state(int input_pair, double a, double b, int units, double* values, int* outcomes, size_t count) {
+    return korva_state_reasons(input_pair, a, b, units, values, outcomes, count, nullptr, nullptr, 0, nullptr);
 }
 
 }  // extern "C"

@@ -1,6 +1,5 @@
 #include "c_library/request.h"
 
-#include <array>
 #include <cmath>
 
 #include "c_library/answered_value.h"
@@ -42,21 +41,6 @@ PropertyResult answerOf(const Request& request, double a, double b, Units units)
     }
     return request.reversed ? propertyOf(request.property, request.pair, b, a, units)
                             : propertyOf(request.property, request.pair, a, b, units);
-}
-
-StateSummary stateInto(InputPair pair, double a, double b, Units units, double* values, int* outcomes,
-                       std::size_t count) {
-    std::array<PropertyResult, everyProperty.size()> properties;
-    const StateSummary summary = propertiesOfState(pair, a, b, units, everyProperty, properties.data());
-    for (std::size_t k = 0; k < count; ++k) {
-        const PropertyResult answer =
-            k < properties.size() ? properties[k] : PropertyResult{notANumber, Outcome::unknownProperty};
-        values[k] = answered(answer.value);
-        if (outcomes != nullptr) {
-            outcomes[k] = static_cast<int>(answer.outcome);
-        }
-    }
-    return summary;
 }
 
 }  // namespace korva::c_interface

@@ -24,11 +24,4 @@ Request requestOfNames(const char* property, std::size_t propertyLength, const c
 // The property at (a, b) in the caller's order.
 PropertyResult answerOf(const Request& request, double a, double b, Units units);
 
-// Every property of one state into values[0 .. count) and, when given,
-// outcomes[0 .. count); codes past the list answer NaN and unknownProperty.
-// The state's summary (its own outcome and its phase) is answered. What
-// korva_state and korva_state_array answer.
-StateSummary stateInto(InputPair pair, double a, double b, Units units, double* values, int* outcomes,
-                       std::size_t count);
-
 }  // namespace korva::c_interface

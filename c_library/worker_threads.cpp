@@ -1,5 +1,7 @@
 #include "c_library/worker_threads.h"
 
+#include "korva.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
@@ -118,3 +120,10 @@ void forEachBlock(std::size_t n, int threads, BlockWork work, void* context) {
 }
 
 }  // namespace korva::c_interface
+
+extern "C" void korva_for_each_block(size_t n, int threads, korva_block_work work, void* context) {
+    if (work == nullptr || n == 0) {
+        return;
+    }
+    korva::c_interface::forEachBlock(n, threads == 0 ? korva::c_interface::coreCount() : threads, work, context);
+}

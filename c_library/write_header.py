@@ -6,7 +6,8 @@ lists hold, and follows them when they grow.
     write_header.py TEMPLATE OUTPUT VERSION
 
 VERSION is major.minor.patch. @KORVA_OUTCOME_CODES@, @KORVA_PROPERTY_CODES@,
-@KORVA_PAIR_CODES@ and @KORVA_WORKSHEET_FUNCTIONS@ in the template become the lists' rows.
+@KORVA_PAIR_CODES@, @KORVA_WORKSHEET_FUNCTIONS@ and @KORVA_WORKSHEET_FUNCTION_ROWS@ in the template
+become the lists' rows.
 """
 import pathlib
 import sys
@@ -43,6 +44,13 @@ def worksheet_functions():
     return "\n".join(blocks)
 
 
+def worksheet_function_list():
+    # An X-macro list for a C or C++ binding that makes one entry per
+    # function at compile time: ONE(name) or TWO(name) by the states taken.
+    rows = [f"{'ONE' if len(f.arguments) == 1 else 'TWO'}({f.name})" for f in function_list.functions()]
+    return " \\\n    ".join(rows)
+
+
 def main():
     template, output, version = sys.argv[1:]
     major, minor, patch = version.split(".")
@@ -61,6 +69,7 @@ def main():
         "KORVA_PROPERTY_CODES": enumerators("KORVA_PROPERTY", properties),
         "KORVA_PAIR_CODES": enumerators("KORVA_PAIR", pairs),
         "KORVA_WORKSHEET_FUNCTIONS": worksheet_functions(),
+        "KORVA_WORKSHEET_FUNCTION_ROWS": worksheet_function_list(),
     }.items():
         text = text.replace(f"@{key}@", value)
     if "@KORVA_" in text:

@@ -6,8 +6,9 @@
 // Input bytes: [0] the call (modulo 10: korva_property, korva_property_by_name,
 // korva_state, korva_property_array, korva_property_array_by_name,
 // korva_state_array, the lists and the reasons (korva_derivative named by
-// the third name), korva_state_reasons,
-// korva_saturation, korva_property_by_inputs), [1..4] the property code,
+// the third name, the same by its codes through korva_derivative_code and
+// korva_derivative_of), korva_state_reasons, korva_saturation,
+// korva_property_by_inputs), [1..4] the property code,
 // [5..8] the pair code, [9..12] the unit code, [13..20] a, [21..28] b
 // (machine byte order), [29] flags: bit k passes pointer k as NULL (values,
 // outcomes, a, b, the property's name, the pair's name), bit 6 an n past any
@@ -524,7 +525,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    korva_input_pair_name(pair), korva_input_pair_help(pair, units),
                                    korva_input_pair_unit(pair, units, units), korva_unit_system_name(units),
                                    korva_outcome_text(property), korva_constant_name(property),
-                                   korva_constant_help(property)};
+                                   korva_constant_help(property), korva_unit_system_identifier(units),
+                                   korva_outcome_identifier(property), korva_function_text(property),
+                                   korva_worksheet_function_description(property),
+                                   korva_worksheet_argument_unit(property, pair, units)};
             std::size_t total = 0;
             for (const char* text : texts) {
                 total += text == nullptr ? 0 : std::strlen(text);
@@ -553,6 +557,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             int reversed = 0;
             const int found = korva_property_code(name, propertyName.length);
             const int coded = korva_input_pair_code(code, pairName.length, &reversed);
+            // The same derivative by its codes, where both texts read: the text call's bits and outcome.
+            int of = -1, by = -1, held = -1;
+            if (letters != nullptr && coded >= 0 &&
+                korva_derivative_code(letters, thirdName.length, &of, &by, &held) == 0) {
+                double byCodes = 0;
+                const int codedOutcome = reversed != 0
+                                             ? korva_derivative_of(coded, b, a, of, by, held, units, &byCodes)
+                                             : korva_derivative_of(coded, a, b, of, by, held, units, &byCodes);
+                expect(codedOutcome == derived, "korva_derivative_of answers another outcome than korva_derivative",
+                       codedOutcome);
+                expect(sameBits(byCodes, derivative), "korva_derivative_of's number differs from korva_derivative's",
+                       codedOutcome);
+            }
             const int constant = korva_constant_code(name, propertyName.length);
             expect(found >= -1 && found < korva_property_count(), "a property code outside the list", found);
             expect(coded >= -1 && coded < korva_input_pair_count(), "a pair code outside the list", coded);

@@ -316,12 +316,14 @@ PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::
     if (!code) {
         return {notANumber, Outcome::unknownProperty, Cause::unknownDerivative};
     }
+    return pair->reversed ? derivativeOf(pair->pair, b, a, *code, units) : derivativeOf(pair->pair, a, b, *code, units);
+}
+
+PropertyResult derivativeOf(InputPair pair, double a, double b, const DerivativeCode& code, Units units) {
     if (!units.known) {
         return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
     }
-    const SolvedState solved =
-        pair->reversed ? solveState(pair->pair, b, a, units, false) : solveState(pair->pair, a, b, units, false);
-    return derivativeOfState(solved, *code, units);
+    return derivativeOfState(solveState(pair, a, b, units, false), code, units);
 }
 
 }  // namespace korva

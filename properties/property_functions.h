@@ -104,5 +104,8 @@ PropertyResult derivativeOfState(const SolvedState& solved, const DerivativeCode
 // arguments in the code's order.
 PropertyResult derivativeOf(std::string_view pairCode, double a, double b, std::string_view derivativeCode,
                             Units units);
+// The same by the codes, a and b in the pair's order: what a binding that
+// already holds the codes calls, with no text to read again.
+PropertyResult derivativeOf(InputPair pair, double a, double b, const DerivativeCode& code, Units units);
 
 }  // namespace korva

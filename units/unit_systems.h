@@ -56,6 +56,7 @@ struct PressureUnitRow {
     double inOver;
     double kPaPerUnit;  // also 100 / 14.50377377 rounded once for the psi, so that going out rounds once
     const char* symbol;
+    const char* identifier;  // as a binding names it: ASCII capitals and digits
     const char* perPressure;
     const char* jouleThomson[2];            // per °F, per K
     const char* perDensitySquared[2];       // per (lb/ft³)², per (kg/m³)²
@@ -63,17 +64,17 @@ struct PressureUnitRow {
 };
 
 inline constexpr PressureUnitRow pressureUnitTable[] = {
-    {0.0, 100.0, 14.50377377, 6.894757294604437, "psia", "1/psi", {"°F/psi", "K/psi"},
+    {0.0, 100.0, 14.50377377, 6.894757294604437, "psia", "PSIA", "1/psi", {"°F/psi", "K/psi"},
      {"psi/(lb/ft³)²", "psi/(kg/m³)²"}, {"psi/°F²", "psi/K²"}},
-    {14.696, 100.0, 14.50377377, 6.894757294604437, "psig", "1/psi", {"°F/psi", "K/psi"},
+    {14.696, 100.0, 14.50377377, 6.894757294604437, "psig", "PSIG", "1/psi", {"°F/psi", "K/psi"},
      {"psi/(lb/ft³)²", "psi/(kg/m³)²"}, {"psi/°F²", "psi/K²"}},
-    {0.0, 100.0, 1.0, 100.0, "bar", "1/bar", {"°F/bar", "K/bar"}, {"bar/(lb/ft³)²", "bar/(kg/m³)²"},
+    {0.0, 100.0, 1.0, 100.0, "bar", "BAR", "1/bar", {"°F/bar", "K/bar"}, {"bar/(lb/ft³)²", "bar/(kg/m³)²"},
      {"bar/°F²", "bar/K²"}},
-    {0.0, 1000.0, 1.0, 1000.0, "MPa", "1/MPa", {"°F/MPa", "K/MPa"}, {"MPa/(lb/ft³)²", "MPa/(kg/m³)²"},
+    {0.0, 1000.0, 1.0, 1000.0, "MPa", "MPA", "1/MPa", {"°F/MPa", "K/MPa"}, {"MPa/(lb/ft³)²", "MPa/(kg/m³)²"},
      {"MPa/°F²", "MPa/K²"}},
-    {0.0, 98.0665, 1.0, 98.0665, "kgf/cm²", "1/(kgf/cm²)", {"°F/(kgf/cm²)", "K/(kgf/cm²)"},
+    {0.0, 98.0665, 1.0, 98.0665, "kgf/cm²", "KGFCM2", "1/(kgf/cm²)", {"°F/(kgf/cm²)", "K/(kgf/cm²)"},
      {"(kgf/cm²)/(lb/ft³)²", "(kgf/cm²)/(kg/m³)²"}, {"(kgf/cm²)/°F²", "(kgf/cm²)/K²"}},
-    {0.0, 1.0, 1.0, 1.0, "kPa", "1/kPa", {"°F/kPa", "K/kPa"}, {"kPa/(lb/ft³)²", "kPa/(kg/m³)²"},
+    {0.0, 1.0, 1.0, 1.0, "kPa", "KPA", "1/kPa", {"°F/kPa", "K/kPa"}, {"kPa/(lb/ft³)²", "kPa/(kg/m³)²"},
      {"kPa/°F²", "kPa/K²"}},
 };
 static_assert(std::size(pressureUnitTable) == static_cast<std::size_t>(PressureUnit::KPa) + 1,
@@ -145,18 +146,36 @@ struct Units {
     UnitSystemRow row;  // an unknown code's is the fallback's, as the worksheet functions read it
 };
 
-// How a unit is written in labels and listings (UTF-8).
+// Each unit's names, a row per enumerator in its order: how it is written
+// in labels and listings (UTF-8), and as an identifier names it (ASCII
+// capitals, digits). A unit system's identifier is its temperature's,
+// pressure's and energy's, joined by "_" ("DEGC_BAR_KJ" for 1; the volume
+// follows the energy), what a binding names the code by.
+struct UnitNames {
+    const char* symbol;
+    const char* identifier;
+};
+inline constexpr std::array<UnitNames, 3> temperatureUnitNames = {{{"°F", "DEGF"}, {"°C", "DEGC"}, {"K", "K"}}};
+// The pressure units' names are columns of pressureUnitTable above.
+// The energy's symbol is the enthalpy's (per mass); the entropy's is below.
+inline constexpr std::array<UnitNames, 3> energyUnitNames = {{{"Btu/lb", "BTU"}, {"kJ/kg", "KJ"}, {"kcal/kg", "KCAL"}}};
+
 inline constexpr const char* symbolOf(TemperatureUnit unit) {
-    constexpr const char* symbols[] = {"°F", "°C", "K"};
-    return symbols[static_cast<int>(unit)];
+    return temperatureUnitNames[static_cast<std::size_t>(unit)].symbol;
 }
 inline constexpr const char* symbolOf(PressureUnit unit) { return pressureUnitOf(unit).symbol; }
+inline constexpr const char* enthalpySymbolOf(EnergyUnit unit) {
+    return energyUnitNames[static_cast<std::size_t>(unit)].symbol;
+}
+inline constexpr const char* identifierOf(TemperatureUnit unit) {
+    return temperatureUnitNames[static_cast<std::size_t>(unit)].identifier;
+}
+inline constexpr const char* identifierOf(PressureUnit unit) { return pressureUnitOf(unit).identifier; }
+inline constexpr const char* identifierOf(EnergyUnit unit) {
+    return energyUnitNames[static_cast<std::size_t>(unit)].identifier;
+}
 inline constexpr const char* symbolOf(VolumeUnit unit) {
     constexpr const char* symbols[] = {"ft³/lb", "m³/kg"};
-    return symbols[static_cast<int>(unit)];
-}
-inline constexpr const char* enthalpySymbolOf(EnergyUnit unit) {
-    constexpr const char* symbols[] = {"Btu/lb", "kJ/kg", "kcal/kg"};
     return symbols[static_cast<int>(unit)];
 }
 inline constexpr const char* entropySymbolOf(EnergyUnit unit) {

@@ -6,7 +6,7 @@ from solving equal pressure and equal Gibbs energy of both phases.
 """
 from __future__ import annotations
 
-from typing import TYPE_CHECKING, Any, Optional
+from typing import TYPE_CHECKING, Any, Optional, Sequence, Union
 
 import numpy as np
 
@@ -17,7 +17,9 @@ from . import _korva
 from ._properties import (
     _OUTCOME_TEXTS,
     _PROPERTIES,
+    _PROPERTY_NAMES,
     _dask_array_module,
+    _property,
     _refuse_beyond_memory,
     _texts,
     _through_xarray,
@@ -32,17 +34,43 @@ for _name in _SHARED + _LEFT_OUT:
     if _korva.property_named(_name) is None:
         raise ImportError(f"korva: the property list has no {_name!r}, which korva.saturation names")
 _PHASE_INDICES = [k for k, p in enumerate(_PROPERTIES) if p.name not in _SHARED + _LEFT_OUT]
-_T, _P, _H, _SIGMA = (_korva.property_named(name) for name in ("T", "P", "H", "Sigma"))
+_H = _korva.property_named("H")
 # The table's keys, in order.
 _KEYS = ["T", "P", "latent_heat", "Sigma"] + [f"{_PROPERTIES[k].name}_{phase}" for k in _PHASE_INDICES
                                                for phase in ("liquid", "vapour")] + ["status"]
-# The bytes a row needs beside its input: every property of both phases, the status code and its entry,
-# the latent heat, and the input and unit code as contiguous float64 and int64 copies.
-_ROW_BYTES = 2 * 8 * len(_PROPERTIES) + 1 + 8 + 8 + 2 * 8
+# The bytes a row needs beside its input: each asked property of both phases, the status code and its
+# entry, the latent heat, and the input and unit code as contiguous float64 and int64 copies.
+_ROW_BYTES_PER_PROPERTY = 2 * 8
+_ROW_BYTES_PER_ROW = 1 + 8 + 8 + 2 * 8
+_ROW_BYTES = _ROW_BYTES_PER_PROPERTY * len(_PROPERTIES) + _ROW_BYTES_PER_ROW
+_LATENT_HEAT = "latent_heat"
+
+
+def _asked(properties):
+    """The table's keys for the asked names, in the table's order, and the property codes they need."""
+    if properties is None:
+        return _KEYS[:-1], list(range(len(_PROPERTIES)))
+    if isinstance(properties, str):
+        properties = [properties]
+    names = set()
+    for name in properties:
+        if isinstance(name, str) and name.strip().lower() == _LATENT_HEAT:
+            names.add(_LATENT_HEAT)
+            continue
+        index = _property("saturation", name)
+        if _PROPERTIES[index].name in _LEFT_OUT:
+            raise ValueError(f"saturation(): {_PROPERTIES[index].name} is 0 and 1 by definition, so the table has "
+                             f"no column of it; ask for others of {_PROPERTY_NAMES} or 'latent_heat'")
+        names.add(_PROPERTIES[index].name)
+    keys = [key for key in _KEYS[:-1] if key in names or (key != _LATENT_HEAT and key.rsplit("_", 1)[0] in names)]
+    needed = {_H} if _LATENT_HEAT in names else set()
+    needed |= {_korva.property_named(name) for name in names - {_LATENT_HEAT}}
+    return keys, sorted(needed)
 
 
 def saturation(units: ArrayLike, *, T: Optional[ArrayLike] = None,  # noqa: N803
-               P: Optional[ArrayLike] = None) -> "dict[str, Any]":  # noqa: N803 (the property list's letters)
+               P: Optional[ArrayLike] = None,  # noqa: N803 (the property list's letters)
+               properties: Union[str, Sequence[str], None] = None) -> "dict[str, Any]":
     """Both saturated phases at each temperature or pressure, from the equation's own equilibrium.
 
         korva.saturation(korva.DEGC_BAR_KJ, T=np.arange(-20.0, 101.0, 10.0))
@@ -66,8 +94,15 @@ def saturation(units: ArrayLike, *, T: Optional[ArrayLike] = None,  # noqa: N803
       critical point (korva.constants().T_critical_equation), a little above
       the published one.
 
+    `properties` (a list of names or one name, any case) asks for only some
+    entries, and only those are computed: a property's name gives its entry
+    ("T", "Sigma") or both phases' ("Cp" gives Cp_liquid and Cp_vapour),
+    "latent_heat" the latent heat; "status" always comes. The numbers are
+    the bits of the full table's; the transport correlations run only when a
+    transport property is asked.
+
     With an xarray DataArray, each entry is a DataArray with its
-    coordinates. Each row takes about {row_bytes} bytes; a call that would
+    coordinates. Each row takes about {row_bytes} bytes with every entry; a call that would
     need more memory than this process can still use is refused with a
     MemoryError before anything is allocated.
 
@@ -83,19 +118,29 @@ def saturation(units: ArrayLike, *, T: Optional[ArrayLike] = None,  # noqa: N803
                         "or map this function over the blocks")
     xr = _xarray_module(given, units)
     if xr is not None:
-        def compute(given, units):
-            return saturation(units, **{"P" if by_pressure else "T": given})
+        keys, _ = _asked(properties)
 
-        return _through_xarray(xr, compute, _KEYS, given, units)
+        def compute(given, units):
+            return saturation(units, properties=properties, **{"P" if by_pressure else "T": given})
+
+        return _through_xarray(xr, compute, keys + ["status"], given, units)
+    keys, indices = _asked(properties)
     rows = int(np.prod(np.broadcast_shapes(np.shape(given), np.shape(units))))
-    _refuse_beyond_memory("saturation", rows, "row", _ROW_BYTES, "give the temperatures or pressures in parts")
+    _refuse_beyond_memory("saturation", rows, "row", _ROW_BYTES_PER_PROPERTY * len(indices) + _ROW_BYTES_PER_ROW,
+                          "ask only the entries needed (properties=[...]), or give the temperatures or pressures "
+                          "in parts")
     given, codes = np.broadcast_arrays(np.asarray(given), np.asarray(units))
-    liquid, vapour, statuses = _korva.solve_saturations("saturation", by_pressure, given, codes)
-    table = {"T": liquid[_T], "P": liquid[_P], "latent_heat": vapour[_H] - liquid[_H], "Sigma": liquid[_SIGMA]}
-    for index in _PHASE_INDICES:
-        name = _PROPERTIES[index].name
-        table[f"{name}_liquid"] = liquid[index]
-        table[f"{name}_vapour"] = vapour[index]
+    liquid, vapour, statuses = _korva.solve_saturations("saturation", by_pressure, given, codes, indices)
+    row = {index: j for j, index in enumerate(indices)}
+    table = {}
+    for key in keys:
+        if key == _LATENT_HEAT:
+            table[key] = vapour[row[_H]] - liquid[row[_H]]
+        elif key in _SHARED:
+            table[key] = liquid[row[_korva.property_named(key)]]
+        else:
+            name, phase = key.rsplit("_", 1)
+            table[key] = (liquid if phase == "liquid" else vapour)[row[_korva.property_named(name)]]
     table["status"] = _texts(_OUTCOME_TEXTS, statuses)
     return table
 

@@ -7,54 +7,58 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "korva.h"
 #include "python/src/ufunc_arguments.h"
 #include "python/src/written_text.h"
 #include "python/src/worksheet_loops.h"
-#include "worksheet/function_table.h"
-#include "properties/property_functions.h"
 
 namespace korva::python {
 
 namespace {
 
+// A derivative's three codes (korva_derivative_code's: places in
+// korva_derivative_letters()).
+struct DerivativeCode {
+    int of;
+    int withRespectTo;
+    int heldConstant;
+};
+
 // A derivative's number: of, with respect to and held constant as base-16
 // digits (0x234 is (dD/dP) at constant H), so that a number outside them
 // names no derivative.
 constexpr std::int64_t numberOf(const DerivativeCode& code) {
-    return static_cast<std::int64_t>(code.of) * 256 + static_cast<std::int64_t>(code.withRespectTo) * 16 +
-           static_cast<std::int64_t>(code.heldConstant);
+    return std::int64_t{code.of} * 256 + std::int64_t{code.withRespectTo} * 16 + std::int64_t{code.heldConstant};
 }
 
+// Fewer than 16 letters, so that each fits its digit.
+const std::int64_t letterCount = static_cast<std::int64_t>(std::string_view(korva_derivative_letters()).size());
+
 std::optional<DerivativeCode> codeOfNumber(std::int64_t number) {
-    const auto digit = [](std::int64_t d) { return d >= 0 && d < stateVariableCount; };
+    const auto digit = [](std::int64_t d) { return d >= 0 && d < letterCount; };
     const std::int64_t of = number / 256, by = number / 16 % 16, held = number % 16;
     if (number < 0 || !digit(of) || !digit(by) || !digit(held)) {
         return std::nullopt;
     }
-    return DerivativeCode{static_cast<StateVariable>(of), static_cast<StateVariable>(by),
-                          static_cast<StateVariable>(held)};
+    return DerivativeCode{static_cast<int>(of), static_cast<int>(by), static_cast<int>(held)};
 }
 
 struct DerivativeFunction {
-    InputPair pair;
-    const char* pairCode;
+    int pair;  // korva.h's code
 };
 
 template <class Code>
 void derivativeLoop(char** args, const std::intptr_t* dimensions, const std::intptr_t* steps, void* data) {
     const DerivativeFunction function = *static_cast<const DerivativeFunction*>(data);
     forEachElement(args, dimensions, steps, [&](const auto& at) {
-        const UnitSystem units = unitSystemOfCode(load<Code>(at(3)));
+        const int units = unitSystemOfCode(load<Code>(at(3)));
         const std::optional<DerivativeCode> code = codeOfNumber(load<std::int64_t>(at(2)));
         double result = std::numeric_limits<double>::quiet_NaN();
         if (code) {
-            const char letters[] = {derivativeLetters[static_cast<int>(code->of)],
-                                    derivativeLetters[static_cast<int>(code->withRespectTo)],
-                                    derivativeLetters[static_cast<int>(code->heldConstant)]};
-            korva_derivative(function.pairCode, KORVA_NUL_TERMINATED, load<double>(at(0)), load<double>(at(1)),
-                             letters, sizeof letters, units, &result);
+            korva_derivative_of(function.pair, load<double>(at(0)), load<double>(at(1)), code->of,
+                                code->withRespectTo, code->heldConstant, units, &result);
         }
         std::memcpy(at(4), &result, sizeof result);
     });
@@ -87,18 +91,16 @@ struct DerivativeUfuncStorage {
     std::string name;
     std::string doc;
 };
-std::array<DerivativeUfuncStorage, inputPairList.size()> storage;
+std::array<DerivativeUfuncStorage, KORVA_PAIR_COUNT> storage;
 
 int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands, PyObject* typeTuple,
                  PyArray_Descr** outDtypes) {
-    const auto& function = *static_cast<const DerivativeFunction*>(ufunc->data[0]);
-    const InputPairInfo& pair = infoOf(function.pair);
-    const std::array<const InputInfo*, 2> inputs = {&pair.first, &pair.second};
-    for (std::size_t k = 0; k < 4; ++k) {
+    const int pair = static_cast<const DerivativeFunction*>(ufunc->data[0])->pair;
+    for (int k = 0; k < 4; ++k) {
         PyArray_Descr* descr = PyArray_DESCR(operands[k]);
         if (k < 2 && !acceptableState(descr)) {
-            const std::string letter{inputs[k]->letter};
-            return refuseArgument(ufunc->name, letter.c_str(), inputs[k]->help, false, descr);
+            const std::string letter{korva_input_pair_name(pair)[k]};
+            return refuseArgument(ufunc->name, letter.c_str(), korva_input_pair_help(pair, k), false, descr);
         }
         if (k == 2 && !acceptableUnitCode(descr)) {
             PyErr_Format(PyExc_TypeError,
@@ -108,7 +110,8 @@ int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** oper
             return -1;
         }
         if (k == 3 && !acceptableUnitCode(descr)) {
-            return refuseArgument(ufunc->name, unitsArgumentName, unitsArgumentHelp, true, descr);
+            return refuseArgument(ufunc->name, korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME),
+                                  korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP), true, descr);
         }
     }
     return PyUFunc_DefaultTypeResolver(ufunc, casting, operands, typeTuple, outDtypes);
@@ -117,16 +120,17 @@ int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** oper
 }  // namespace
 
 int addDerivativeUfuncs(PyObject* module) {
-    for (const InputPairInfo& pair : inputPairList) {
-        DerivativeUfuncStorage& kept = storage[static_cast<std::size_t>(pair.pair)];
-        kept.function = {pair.pair, pair.code};
+    for (int pair = 0; pair < KORVA_PAIR_COUNT; ++pair) {
+        DerivativeUfuncStorage& kept = storage[static_cast<std::size_t>(pair)];
+        kept.function = {pair};
         kept.data.fill(&kept.function);
         if (kept.name.empty()) {
-            kept.name = std::string("Derivative_") + pair.code;
-            kept.doc = std::string(KORVA_DERIVATIVE_FUNCTION_HELP) + ", the state at (" + pair.first.help + ", " +
-                       pair.second.help + "): " + kept.name +
+            kept.name = std::string("Derivative_") + korva_input_pair_name(pair);
+            kept.doc = std::string(korva_function_text(KORVA_TEXT_DERIVATIVE_FUNCTION_HELP)) + ", the state at (" +
+                       korva_input_pair_help(pair, 0) + ", " + korva_input_pair_help(pair, 1) + "): " + kept.name +
                        "(a, b, derivative, units), derivative the number korva.derivative_code gives for "
-                       "three letters (" KORVA_DERIVATIVE_ARGUMENT_HELP "). NaN where none exists.";
+                       "three letters (" +
+                       korva_function_text(KORVA_TEXT_DERIVATIVE_ARGUMENT_HELP) + "). NaN where none exists.";
         }
         PyObject* ufunc = PyUFunc_FromFuncAndData(const_cast<PyUFuncGenericFunction*>(loops.data()),
                                                   kept.data.data(), const_cast<char*>(types.data()),
@@ -154,12 +158,14 @@ PyObject* derivativeCoded(PyObject* /*module*/, PyObject* code) {
     if (text == nullptr) {
         return nullptr;
     }
-    const std::optional<DerivativeCode> coded =
-        korva::derivativeCoded(std::string_view(text, static_cast<std::size_t>(length)));
-    if (!coded) {
+    // A NUL inside would end the C library's reading of the text early.
+    DerivativeCode coded{};
+    if (std::string_view(text, static_cast<std::size_t>(length)).find('\0') != std::string_view::npos ||
+        korva_derivative_code(text, static_cast<std::size_t>(length), &coded.of, &coded.withRespectTo,
+                              &coded.heldConstant) != 0) {
         Py_RETURN_NONE;
     }
-    return PyLong_FromLongLong(numberOf(*coded));
+    return PyLong_FromLongLong(numberOf(coded));
 }
 
 PyObject* reasonOfDerivativeCallText(PyObject* /*module*/, PyObject* args) {

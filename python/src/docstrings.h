@@ -2,19 +2,22 @@
 
 #include <string>
 
-#include "worksheet/function_table.h"
-
 namespace korva::python {
 
-// The unit system's name as Python spells it: DEGC_BAR_KJ for 1.
+// The unit system's name as Python spells it (DEGC_BAR_KJ for 1), korva.h's
+// identifier for the code.
 std::string unitSystemName(int units);
 
+// The number of state values a worksheet function takes (korva.h's code of
+// it): its arguments but the unit code.
+int stateCountOf(int function);
+
 // "HofTP(T, P, units)"
-std::string signatureOf(const WorksheetFunction& f);
+std::string signatureOf(int function);
 
 // The docstring of a function's ufunc: its signature, the help texts the
-// function wizard shows (from the one table) and, for every unit code, the
-// units of its arguments and result.
-std::string docstringOf(const WorksheetFunction& f);
+// function wizard shows (from the one table, through korva.h) and, for every
+// unit code, the units of its arguments and result.
+std::string docstringOf(int function);
 
 }  // namespace korva::python

@@ -21,7 +21,6 @@
 #include <thread>
 
 #include "korva.h"
-#include "properties/constant_list.h"
 #include "python/src/cfd_call.h"
 #include "python/src/derivative_ufuncs.h"
 #include "python/src/docstrings.h"
@@ -31,8 +30,6 @@
 #include "python/src/state_solver.h"
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
-#include "worksheet/function_table.h"
-#include "worksheet/function_list.h"
 
 #ifndef KORVA_PYTHON_VERSION
 #error "KORVA_PYTHON_VERSION must be defined by the build (python/VERSION)"
@@ -55,18 +52,16 @@ int availableCores() {
 
 std::atomic<int> threadCount{1};
 
-int refuseWorksheetArgument(const WorksheetFunction& f, int k, PyArray_Descr* descr) {
-    return refuseArgument(f.name, f.argumentName(k), f.argumentHelp(k), k == f.stateCount, descr);
-}
-
 int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands,
                  PyObject* typeTuple, PyArray_Descr** outDtypes) {
-    const auto& f = *static_cast<const WorksheetUfunc*>(ufunc->data[0])->function;
-    for (int k = 0; k < f.argumentCount(); ++k) {
+    const int f = static_cast<const WorksheetUfunc*>(ufunc->data[0])->function;
+    const int states = ufunc->nin - 1;
+    for (int k = 0; k <= states; ++k) {
         PyArray_Descr* descr = PyArray_DESCR(operands[k]);
-        const bool units = k == f.stateCount;
+        const bool units = k == states;
         if (!(units ? acceptableUnitCode(descr) : acceptableState(descr))) {
-            return refuseWorksheetArgument(f, k, descr);
+            return refuseArgument(korva_worksheet_function_name(f), korva_worksheet_argument_name(f, k),
+                                  korva_worksheet_argument_help(f, k), units, descr);
         }
     }
     return PyUFunc_DefaultTypeResolver(ufunc, casting, operands, typeTuple, outDtypes);
@@ -82,39 +77,43 @@ constexpr std::array<PyUFuncGenericFunction, loopCount> loopsOf = {
 constexpr auto oneStateTypes = typesOf<1>();
 constexpr auto twoStateTypes = typesOf<2>();
 
-// The C library's worksheet functions in the function table's order (both
-// are made from the one list).
+// The C library's worksheet functions in the order of its list (korva.h's
+// X-macro list and its korva_worksheet_function_* calls are made from the one list).
 // NOLINTBEGIN(bugprone-macro-parentheses): names of functions
-#define KORVA_PYTHON_ONE(name, ...) WorksheetUfunc{nullptr, &korva_##name, nullptr},
-#define KORVA_PYTHON_TWO(name, ...) WorksheetUfunc{nullptr, nullptr, &korva_##name},
+#define KORVA_PYTHON_ONE(name) WorksheetUfunc{0, &korva_##name, nullptr},
+#define KORVA_PYTHON_TWO(name) WorksheetUfunc{0, nullptr, &korva_##name},
 // NOLINTEND(bugprone-macro-parentheses)
+std::array worksheetUfuncs = {KORVA_WORKSHEET_FUNCTION_LIST(KORVA_PYTHON_ONE, KORVA_PYTHON_TWO)};
+#undef KORVA_PYTHON_ONE
+#undef KORVA_PYTHON_TWO
 
 // NumPy keeps the pointers handed to each ufunc for the life of the process.
 struct UfuncStorage {
     std::array<void*, loopCount> data;
     std::string doc;
 };
-std::array<UfuncStorage, worksheetFunctions.size()> storage;
-std::array worksheetUfuncs = {KORVA_WORKSHEET_FUNCTIONS(KORVA_PYTHON_ONE, KORVA_PYTHON_TWO)};
-static_assert(worksheetUfuncs.size() == worksheetFunctions.size());
-#undef KORVA_PYTHON_ONE
-#undef KORVA_PYTHON_TWO
+std::array<UfuncStorage, worksheetUfuncs.size()> storage;
 
 PyObject* makeUfunc(std::size_t index) {
-    const WorksheetFunction& f = worksheetFunctions[index];
+    const int f = static_cast<int>(index);
     UfuncStorage& kept = storage[index];
-    worksheetUfuncs[index].function = &f;
+    worksheetUfuncs[index].function = f;
     kept.data.fill(&worksheetUfuncs[index]);
     // A ufunc made earlier in this process may still point at the text.
     if (kept.doc.empty()) {
         kept.doc = docstringOf(f);
     }
-    const bool one = f.stateCount == 1;
+    const bool one = worksheetUfuncs[index].one != nullptr;
+    if (stateCountOf(f) != (one ? 1 : 2)) {
+        return PyErr_Format(PyExc_ImportError, "korva: %s takes %d state values in the C library's list, "
+                            "not %d as korva.h's declaration; rebuild the module against its own korva.h",
+                            korva_worksheet_function_name(f), stateCountOf(f), one ? 1 : 2);
+    }
     PyObject* ufunc = PyUFunc_FromFuncAndData(
         const_cast<PyUFuncGenericFunction*>(one ? loopsOf<1>.data() : loopsOf<2>.data()),
         kept.data.data(), const_cast<char*>(one ? oneStateTypes.data() : twoStateTypes.data()),
-        static_cast<int>(loopCount), f.argumentCount(), 1, PyUFunc_None, f.name, kept.doc.c_str(),
-        0);
+        static_cast<int>(loopCount), stateCountOf(f) + 1, 1, PyUFunc_None, korva_worksheet_function_name(f),
+        kept.doc.c_str(), 0);
     if (ufunc != nullptr) {
         reinterpret_cast<PyUFuncObject*>(ufunc)->type_resolver = &resolveTypes;
     }
@@ -123,19 +122,21 @@ PyObject* makeUfunc(std::size_t index) {
 
 // ((name, help, signature, ((argument, help), ...)), ...) in table order.
 PyObject* functionTable(PyObject* /*module*/, PyObject* /*unused*/) {
-    PyObject* table = PyTuple_New(static_cast<Py_ssize_t>(worksheetFunctions.size()));
+    const int count = korva_worksheet_function_count();
+    PyObject* table = PyTuple_New(count);
     if (table == nullptr) {
         return nullptr;
     }
-    for (std::size_t i = 0; i < worksheetFunctions.size(); ++i) {
-        const WorksheetFunction& f = worksheetFunctions[i];
-        PyObject* arguments = PyTuple_New(f.argumentCount());
+    for (int f = 0; f < count; ++f) {
+        const int argumentCount = stateCountOf(f) + 1;
+        PyObject* arguments = PyTuple_New(argumentCount);
         if (arguments == nullptr) {
             Py_DECREF(table);
             return nullptr;
         }
-        for (int k = 0; k < f.argumentCount(); ++k) {
-            PyObject* argument = Py_BuildValue("(ss)", f.argumentName(k), f.argumentHelp(k));
+        for (int k = 0; k < argumentCount; ++k) {
+            PyObject* argument =
+                Py_BuildValue("(ss)", korva_worksheet_argument_name(f, k), korva_worksheet_argument_help(f, k));
             if (argument == nullptr) {
                 Py_DECREF(arguments);
                 Py_DECREF(table);
@@ -143,12 +144,13 @@ PyObject* functionTable(PyObject* /*module*/, PyObject* /*unused*/) {
             }
             PyTuple_SetItem(arguments, k, argument);
         }
-        PyObject* row = Py_BuildValue("(sssN)", f.name, f.help, signatureOf(f).c_str(), arguments);
+        PyObject* row = Py_BuildValue("(sssN)", korva_worksheet_function_name(f), korva_worksheet_function_help(f),
+                                      signatureOf(f).c_str(), arguments);
         if (row == nullptr) {
             Py_DECREF(table);
             return nullptr;
         }
-        PyTuple_SetItem(table, static_cast<Py_ssize_t>(i), row);
+        PyTuple_SetItem(table, f, row);
     }
     return table;
 }
@@ -208,7 +210,7 @@ PyObject* fluidConstants(PyObject* /*module*/, PyObject* unitsArgument) {
         return nullptr;
     }
     for (int k = 0; k < count; ++k) {
-        PyObject* item = Py_BuildValue("(sdss)", constantList[static_cast<std::size_t>(k)].name,
+        PyObject* item = Py_BuildValue("(sdss)", korva_constant_key(k),
                                        korva_constant_in_units(k, units), korva_constant_unit(k, units),
                                        korva_constant_help(k));
         if (item == nullptr) {
@@ -342,10 +344,17 @@ PyMODINIT_FUNC PyInit__korva() {  // NOLINT(bugprone-reserved-identifier)
         Py_DECREF(module);
         return nullptr;
     }
-    for (std::size_t i = 0; i < korva::worksheetFunctions.size(); ++i) {
+    if (static_cast<int>(worksheetUfuncs.size()) != korva_worksheet_function_count()) {
+        Py_DECREF(module);
+        return PyErr_Format(PyExc_ImportError,
+                            "korva: the C library lists %d worksheet functions, korva.h %zu; rebuild the module "
+                            "against its own korva.h",
+                            korva_worksheet_function_count(), worksheetUfuncs.size());
+    }
+    for (std::size_t i = 0; i < worksheetUfuncs.size(); ++i) {
         PyObject* ufunc = makeUfunc(i);
         if (ufunc == nullptr ||
-            PyModule_AddObject(module, korva::worksheetFunctions[i].name, ufunc) < 0) {
+            PyModule_AddObject(module, korva_worksheet_function_name(static_cast<int>(i)), ufunc) < 0) {
             Py_XDECREF(ufunc);
             Py_DECREF(module);
             return nullptr;

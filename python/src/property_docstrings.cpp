@@ -3,78 +3,71 @@
 #include <string>
 #include <vector>
 
-#include "python/src/text_layout.h"
+#include "korva.h"
 #include "python/src/docstrings.h"
-#include "worksheet/function_table.h"
-#include "units/unit_systems.h"
+#include "python/src/text_layout.h"
 
 namespace korva::python {
 
 namespace {
 
-std::string letterOf(const InputInfo& input) { return {input.letter}; }
+// The pair's input 0 (a) or 1 (b) by its letter: "P".
+std::string letterOf(int pair, int input) { return {korva_input_pair_name(pair)[input]}; }
 
-std::string symbolOrNone(Quantity quantity, UnitSystem code) {
-    const std::string symbol = unitSymbolOf(quantity, code);
-    return symbol.empty() ? "(none)" : symbol;
-}
+std::string orNone(const std::string& symbol) { return symbol.empty() ? "(none)" : symbol; }
 
-std::string unitTable(const PropertyInfo& property, const InputPairInfo& pair) {
-    std::vector<std::vector<std::string>> rows{
-        {"code", "name", letterOf(pair.first), letterOf(pair.second), "result"}};
-    for (UnitSystem code = 0; code < unitSystemCount; ++code) {
-        rows.push_back(
-            {std::to_string(code), unitSystemName(code), symbolOrNone(pair.first.quantity, code),
-             symbolOrNone(pair.second.quantity, code), symbolOrNone(property.quantity, code)});
+std::string unitTable(int property, int pair) {
+    std::vector<std::vector<std::string>> rows{{"code", "name", letterOf(pair, 0), letterOf(pair, 1), "result"}};
+    for (int code = 0; code < korva_unit_system_count(); ++code) {
+        rows.push_back({std::to_string(code), unitSystemName(code), orNone(korva_input_pair_unit(pair, 0, code)),
+                        orNone(korva_input_pair_unit(pair, 1, code)), orNone(korva_property_unit(property, code))});
     }
     return alignedColumns(rows);
 }
 
 // CpOf("PH", P, H, units): how the spreadsheet and korva.CpOf call it.
-std::string textCodeCall(const PropertyInfo& property, const InputPairInfo& pair) {
-    return std::string(property.name) + KORVA_PROPERTY_FUNCTION_SUFFIX + "(\"" + pair.code +
-           "\", " + letterOf(pair.first) + ", " + letterOf(pair.second) + ", " + unitsArgumentName +
-           ")";
+std::string textCodeCall(int property, int pair) {
+    return std::string(korva_property_name(property)) + korva_function_text(KORVA_TEXT_PROPERTY_FUNCTION_SUFFIX) +
+           "(\"" + korva_input_pair_name(pair) + "\", " + letterOf(pair, 0) + ", " + letterOf(pair, 1) + ", " +
+           korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME) + ")";
 }
 
 }  // namespace
 
-std::string propertyUfuncName(Property property, InputPair pair) {
-    return std::string(infoOf(property).name) + "_" + infoOf(pair).code;
+std::string propertyUfuncName(int property, int pair) {
+    return std::string(korva_property_name(property)) + "_" + korva_input_pair_name(pair);
 }
 
-std::string propertySignatureOf(Property property, InputPair pair) {
-    const InputPairInfo& p = infoOf(pair);
-    return propertyUfuncName(property, pair) + "(" + letterOf(p.first) + ", " + letterOf(p.second) +
-           ", " + unitsArgumentName + ")";
+std::string propertySignatureOf(int property, int pair) {
+    return propertyUfuncName(property, pair) + "(" + letterOf(pair, 0) + ", " + letterOf(pair, 1) + ", " +
+           korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME) + ")";
 }
 
-std::string propertyDocstringOf(Property property, InputPair pair) {
-    const PropertyInfo& info = infoOf(property);
-    const InputPairInfo& p = infoOf(pair);
-    std::string doc = propertySignatureOf(property, pair) + "\n\n" + info.help + " from " +
-                      p.first.help + " and " + p.second.help + "\n\n" + wrapped(info.description) +
-                      "\n\nParameters\n----------\n";
-    for (const InputInfo& input : {p.first, p.second}) {
-        doc += letterOf(input) + " : array_like\n    " + input.help + "\n";
+std::string propertyDocstringOf(int property, int pair) {
+    const std::string help = korva_property_help(property);
+    const std::string units = korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME);
+    std::string doc = propertySignatureOf(property, pair) + "\n\n" + help + " from " +
+                      korva_input_pair_help(pair, 0) + " and " + korva_input_pair_help(pair, 1) + "\n\n" +
+                      wrapped(korva_property_description(property)) + "\n\nParameters\n----------\n";
+    for (int input = 0; input < 2; ++input) {
+        doc += letterOf(pair, input) + " : array_like\n    " + korva_input_pair_help(pair, input) + "\n";
     }
-    doc += std::string(unitsArgumentName) + " : int or array_like of int\n    " +
-           unitsArgumentHelp + "\n";
+    doc += units + " : int or array_like of int\n    " + korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP) + "\n";
     doc += "\nReturns\n-------\nfloat or ndarray of float64\n" +
-           indented(wrapped(std::string(info.help) +
+           indented(wrapped(help +
                             ": a float for scalar arguments, otherwise an array of the "
                             "arguments' broadcast shape; NaN where no state has these inputs or "
                             "the state has no " +
-                            info.help + "."));
+                            help + "."));
     doc += "\n\nNotes\n-----\n" +
-           wrapped("The number the spreadsheet function " + textCodeCall(info, p) +
-                   " gives, as korva." + textCodeCall(info, p) + " does. korva.why(\"" + p.code +
-                   "\", " + letterOf(p.first) + ", " + letterOf(p.second) + ", " +
-                   unitsArgumentName + ", \"" + info.name +
+           wrapped("The number the spreadsheet function " + textCodeCall(property, pair) + " gives, as korva." +
+                   textCodeCall(property, pair) + " does. korva.why(\"" + korva_input_pair_name(pair) + "\", " +
+                   letterOf(pair, 0) + ", " + letterOf(pair, 1) + ", " + units + ", \"" +
+                   korva_property_name(property) +
                    "\") says why an element is NaN. The unit code selects the units of the "
                    "arguments and of the result; any integer outside 0-7 acts as 7, and a code "
                    "that is not an integer is a TypeError.") +
-           "\n\n" + unitTable(info, p);
+           "\n\n" + unitTable(property, pair);
     return doc;
 }
 

@@ -6,7 +6,6 @@
 
 #include "korva.h"
 #include "python/src/worksheet_loops.h"
-#include "properties/property_functions.h"
 
 // The inner loops of the property ufuncs, one per integer type of the unit
 // code, as the worksheet functions' (python/src/worksheet_loops.h): split across
@@ -15,8 +14,8 @@ namespace korva::python {
 
 // What one property ufunc computes.
 struct PropertyFunction {
-    Property property;
-    InputPair pair;
+    int property;  // korva.h's codes
+    int pair;
 };
 
 template <class Code>
@@ -24,11 +23,10 @@ void propertyLoop(char** args, const std::intptr_t* dimensions, const std::intpt
                   void* data) {
     const PropertyFunction function = *static_cast<const PropertyFunction*>(data);
     forEachElement(args, dimensions, steps, [&](const auto& at) {
-        const UnitSystem units = unitSystemOfCode(load<Code>(at(2)));
+        const int units = unitSystemOfCode(load<Code>(at(2)));
         // NaN whenever the outcome has no number.
         double result = 0.0;
-        korva_property(static_cast<int>(function.property), static_cast<int>(function.pair), load<double>(at(0)),
-                       load<double>(at(1)), units, &result);
+        korva_property(function.property, function.pair, load<double>(at(0)), load<double>(at(1)), units, &result);
         std::memcpy(at(3), &result, sizeof result);
     });
 }

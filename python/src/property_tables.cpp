@@ -8,26 +8,10 @@
 #include "korva.h"
 #include "python/src/property_docstrings.h"
 #include "python/src/written_text.h"
-#include "worksheet/function_table.h"
-#include "properties/property_functions.h"
-#include "units/unit_systems.h"
 
 namespace korva::python {
 
 namespace {
-
-// Whether a phase is one of the engine's; a new phase added there makes the
-// compiler warn here (-Wswitch), so the table below grows with it.
-bool knownPhase(Phase phase) {
-    switch (phase) {
-        case Phase::none:
-        case Phase::liquid:
-        case Phase::vapour:
-        case Phase::supercritical:
-        case Phase::twoPhase: return true;
-    }
-    return false;
-}
 
 // A unit symbol per unit system, symbolOf(code) each.
 template <class Symbol>
@@ -87,9 +71,8 @@ std::optional<std::string_view> textOf(PyObject* argument, const char* what) {
 PyObject* propertyTable(PyObject* /*module*/, PyObject* /*unused*/) {
     return tupleOf(static_cast<std::size_t>(korva_property_count()), [](std::size_t k) -> PyObject* {
         const int property = static_cast<int>(k);
-        PyObject* ufuncs = tupleOf(inputPairList.size(), [&](std::size_t p) {
-            return PyUnicode_FromString(
-                propertyUfuncName(static_cast<Property>(property), inputPairList[p].pair).c_str());
+        PyObject* ufuncs = tupleOf(static_cast<std::size_t>(korva_input_pair_count()), [&](std::size_t p) {
+            return PyUnicode_FromString(propertyUfuncName(property, static_cast<int>(p)).c_str());
         });
         if (ufuncs == nullptr) {
             return nullptr;
@@ -100,44 +83,45 @@ PyObject* propertyTable(PyObject* /*module*/, PyObject* /*unused*/) {
             return nullptr;
         }
         const char* name = korva_property_name(property);
-        return Py_BuildValue("(ssssNN)", name, (std::string(name) + KORVA_PROPERTY_FUNCTION_SUFFIX).c_str(),
+        return Py_BuildValue("(ssssNN)", name,
+                             (std::string(name) + korva_function_text(KORVA_TEXT_PROPERTY_FUNCTION_SUFFIX)).c_str(),
                              korva_property_help(property), korva_property_description(property), symbols, ufuncs);
     });
 }
 
 PyObject* propertyFunctionTexts(PyObject* /*module*/, PyObject* /*unused*/) {
-    return Py_BuildValue("{s:s,s:(ss),s:((ss)(ss)(ss)(ss))}", "suffix",
-                         KORVA_PROPERTY_FUNCTION_SUFFIX, "general", KORVA_GENERAL_FUNCTION_NAME,
-                         KORVA_GENERAL_FUNCTION_HELP, "arguments", KORVA_PAIR_ARGUMENT_NAME,
-                         KORVA_PAIR_ARGUMENT_HELP, KORVA_FIRST_ARGUMENT_NAME,
-                         KORVA_FIRST_ARGUMENT_HELP, KORVA_SECOND_ARGUMENT_NAME,
-                         KORVA_SECOND_ARGUMENT_HELP, unitsArgumentName, unitsArgumentHelp);
+    const auto text = [](int which) { return korva_function_text(which); };
+    return Py_BuildValue("{s:s,s:(ss),s:((ss)(ss)(ss)(ss))}", "suffix", text(KORVA_TEXT_PROPERTY_FUNCTION_SUFFIX),
+                         "general", text(KORVA_TEXT_GENERAL_FUNCTION_NAME), text(KORVA_TEXT_GENERAL_FUNCTION_HELP),
+                         "arguments", text(KORVA_TEXT_PAIR_ARGUMENT_NAME), text(KORVA_TEXT_PAIR_ARGUMENT_HELP),
+                         text(KORVA_TEXT_FIRST_ARGUMENT_NAME), text(KORVA_TEXT_FIRST_ARGUMENT_HELP),
+                         text(KORVA_TEXT_SECOND_ARGUMENT_NAME), text(KORVA_TEXT_SECOND_ARGUMENT_HELP),
+                         text(KORVA_TEXT_UNITS_ARGUMENT_NAME), text(KORVA_TEXT_UNITS_ARGUMENT_HELP));
 }
 
 PyObject* inputTable(PyObject* /*module*/, PyObject* /*unused*/) {
-    return tupleOf(inputList.size(), [](std::size_t k) -> PyObject* {
-        const InputInfo& info = inputList[k];
-        PyObject* symbols = unitSymbols([&](int units) { return unitSymbolOf(info.quantity, units); });
+    return tupleOf(static_cast<std::size_t>(korva_input_count()), [](std::size_t k) -> PyObject* {
+        const int input = static_cast<int>(k);
+        PyObject* symbols = unitSymbols([&](int units) { return korva_input_unit(input, units); });
         if (symbols == nullptr) {
             return nullptr;
         }
-        return Py_BuildValue("(s#sN)", &info.letter, Py_ssize_t{1}, info.help, symbols);
+        const char letter = static_cast<char>(korva_input_letter(input));
+        return Py_BuildValue("(s#sN)", &letter, Py_ssize_t{1}, korva_input_help(input), symbols);
     });
 }
 
 PyObject* inputPairTable(PyObject* /*module*/, PyObject* /*unused*/) {
-    return tupleOf(inputPairList.size(), [](std::size_t k) {
-        const InputPairInfo& info = inputPairList[k];
-        return Py_BuildValue("(ss#s#)", info.code, &info.first.letter, Py_ssize_t{1},
-                             &info.second.letter, Py_ssize_t{1});
+    return tupleOf(static_cast<std::size_t>(korva_input_pair_count()), [](std::size_t k) {
+        const char* code = korva_input_pair_name(static_cast<int>(k));
+        return Py_BuildValue("(ss#s#)", code, code, Py_ssize_t{1}, code + 1, Py_ssize_t{1});
     });
 }
 
 PyObject* outcomeTable(PyObject* /*module*/, PyObject* /*unused*/) {
-    return tupleOf(outcomeList.size(), [](std::size_t k) {
-        const OutcomeInfo& info = outcomeList[k];
+    return tupleOf(KORVA_OUTCOME_COUNT, [](std::size_t k) {
         const int code = static_cast<int>(k);
-        return Py_BuildValue("(ssN)", info.constant, korva_outcome_text(code),
+        return Py_BuildValue("(ssN)", korva_outcome_identifier(code), korva_outcome_text(code),
                              PyBool_FromLong(code == KORVA_OK || code == KORVA_EXTRAPOLATED ? 1 : 0));
     });
 }
@@ -160,13 +144,7 @@ PyObject* reasonOfCallText(PyObject* /*module*/, PyObject* args) {
 }
 
 PyObject* phaseTable(PyObject* /*module*/, PyObject* /*unused*/) {
-    std::size_t count = 0;
-    while (knownPhase(static_cast<Phase>(count))) {
-        ++count;
-    }
-    return tupleOf(count, [](std::size_t k) {
-        return PyUnicode_FromString(phaseText(static_cast<Phase>(k)));
-    });
+    return tupleOf(KORVA_PHASE_COUNT, [](std::size_t k) { return PyUnicode_FromString(korva_phase_text(static_cast<int>(k))); });
 }
 
 PyObject* inputPairCoded(PyObject* /*module*/, PyObject* code) {

@@ -8,14 +8,13 @@
 #include "python/src/property_docstrings.h"
 #include "python/src/property_loops.h"
 #include "python/src/ufunc_arguments.h"
-#include "worksheet/function_table.h"
-#include "properties/property_functions.h"
+#include "korva.h"
 
 namespace korva::python {
 
 namespace {
 
-constexpr std::size_t functionCount = propertyList.size() * inputPairList.size();
+constexpr std::size_t functionCount = std::size_t{KORVA_PROPERTY_COUNT} * KORVA_PAIR_COUNT;
 
 // NumPy keeps the pointers handed to each ufunc for the life of the process.
 struct PropertyUfuncStorage {
@@ -36,16 +35,17 @@ constexpr auto types = typesOf<2>();
 
 int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands,
                  PyObject* typeTuple, PyArray_Descr** outDtypes) {
-    const auto& function = *static_cast<const PropertyFunction*>(ufunc->data[0]);
-    const InputPairInfo& pair = infoOf(function.pair);
-    const std::array<const InputInfo*, 2> inputs = {&pair.first, &pair.second};
-    for (std::size_t k = 0; k < 3; ++k) {
+    const int pair = static_cast<const PropertyFunction*>(ufunc->data[0])->pair;
+    for (int k = 0; k < 3; ++k) {
         PyArray_Descr* descr = PyArray_DESCR(operands[k]);
         const bool units = k == 2;
         if (!(units ? acceptableUnitCode(descr) : acceptableState(descr))) {
-            const std::string letter = units ? unitsArgumentName : std::string{inputs[k]->letter};
+            const std::string letter = units ? korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME)
+                                             : std::string{korva_input_pair_name(pair)[k]};
             return refuseArgument(ufunc->name, letter.c_str(),
-                                  units ? unitsArgumentHelp : inputs[k]->help, units, descr);
+                                  units ? korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP)
+                                        : korva_input_pair_help(pair, k),
+                                  units, descr);
         }
     }
     return PyUFunc_DefaultTypeResolver(ufunc, casting, operands, typeTuple, outDtypes);
@@ -73,10 +73,10 @@ PyObject* makeUfunc(PropertyUfuncStorage& kept) {
 
 int addPropertyUfuncs(PyObject* module) {
     std::size_t index = 0;
-    for (const PropertyInfo& property : propertyList) {
-        for (const InputPairInfo& pair : inputPairList) {
+    for (int property = 0; property < KORVA_PROPERTY_COUNT; ++property) {
+        for (int pair = 0; pair < KORVA_PAIR_COUNT; ++pair) {
             PropertyUfuncStorage& kept = storage[index++];
-            kept.function = {property.property, pair.pair};
+            kept.function = {property, pair};
             PyObject* ufunc = makeUfunc(kept);
             if (ufunc == nullptr || PyModule_AddObject(module, kept.name.c_str(), ufunc) < 0) {
                 Py_XDECREF(ufunc);

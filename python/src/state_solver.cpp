@@ -8,12 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "c_library/answered_value.h"
 #include "korva.h"
 #include "python/src/ufunc_arguments.h"
 #include "python/src/worksheet_loops.h"
-#include "properties/property_functions.h"
-#include "properties/whole_state.h"
 
 namespace korva::python {
 
@@ -30,30 +27,31 @@ struct Arrays {
     std::size_t n;
 };
 
-// Each state as korva_state solves it (the same whole-state function, which
-// also says the phase and may take the denser (T, h) state): solved once, the
-// transport correlations only when an asked property needs them, the asked
-// properties into their rows.
+// Each state as korva_state_of answers it (korva_denser_state_of for the
+// denser (T, h) state): solved once, only the asked properties computed, into
+// their rows.
 template <class Code>
-bool solveAll(InputPair pair, bool denser, const std::vector<int>& properties, const Arrays& arrays) {
+bool solveAll(int pair, bool denser, const std::vector<int>& properties, const Arrays& arrays) {
     const auto* codes = static_cast<const Code*>(arrays.codes);
     const std::size_t n = arrays.n;
-    std::vector<Property> asked;
-    asked.reserve(properties.size());
-    for (const int k : properties) {
-        asked.push_back(everyProperty[static_cast<std::size_t>(k)]);
-    }
+    const std::size_t count = properties.size();
     return forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
-        std::array<PropertyResult, KORVA_PROPERTY_COUNT> results{};
+        std::vector<double> values(count);
+        std::vector<int> outcomes(count);
         for (std::size_t i = begin; i < end; ++i) {
-            const StateSummary summary = propertiesOfState(pair, arrays.a[i], arrays.b[i], unitSystemOfCode(codes[i]),
-                                                           asked, results.data(), denser);
-            for (std::size_t j = 0; j < asked.size(); ++j) {
-                arrays.values[j * n + i] = korva::c_interface::answered(results[j].value);
-                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(results[j].outcome);
+            const int units = unitSystemOfCode(codes[i]);
+            int phase = KORVA_PHASE_NONE;
+            const int outcome =
+                denser ? korva_denser_state_of(arrays.a[i], arrays.b[i], units, properties.data(), count,
+                                               values.data(), outcomes.data(), &phase)
+                       : korva_state_of(pair, arrays.a[i], arrays.b[i], units, properties.data(), count,
+                                        values.data(), outcomes.data(), &phase);
+            for (std::size_t j = 0; j < count; ++j) {
+                arrays.values[j * n + i] = values[j];
+                arrays.outcomes[j * n + i] = static_cast<std::uint8_t>(outcomes[j]);
             }
-            arrays.phases[i] = static_cast<std::uint8_t>(summary.phase);
-            arrays.statuses[i] = static_cast<std::uint8_t>(summary.outcome);
+            arrays.phases[i] = static_cast<std::uint8_t>(phase);
+            arrays.statuses[i] = static_cast<std::uint8_t>(outcome);
         }
     });
 }
@@ -61,24 +59,26 @@ bool solveAll(InputPair pair, bool denser, const std::vector<int>& properties, c
 struct SaturationArrays {
     const double* given;
     const void* codes;
-    double* liquid;  // [property][element]
-    double* vapour;  // [property][element]
+    double* liquid;  // [asked property][element]
+    double* vapour;  // [asked property][element]
     std::uint8_t* statuses;
     std::size_t n;
 };
 
-// Each row as korva_saturation answers it, every property of both phases.
+// Each row as korva_saturation_of answers it, the asked properties of both phases.
 template <class Code>
-bool saturateAll(bool byPressure, const SaturationArrays& arrays) {
+bool saturateAll(bool byPressure, const std::vector<int>& properties, const SaturationArrays& arrays) {
     const std::size_t n = arrays.n;
+    const std::size_t count = properties.size();
     const auto* codes = static_cast<const Code*>(arrays.codes);
     return forEachBlockOf(n, [&](std::size_t begin, std::size_t end) {
-        std::array<double, KORVA_PROPERTY_COUNT> liquid{};
-        std::array<double, KORVA_PROPERTY_COUNT> vapour{};
+        std::vector<double> liquid(count);
+        std::vector<double> vapour(count);
         for (std::size_t i = begin; i < end; ++i) {
-            const int outcome = korva_saturation(byPressure ? "P" : "T", 1, arrays.given[i], unitSystemOfCode(codes[i]),
-                                                 liquid.data(), vapour.data(), nullptr, nullptr, liquid.size());
-            for (std::size_t k = 0; k < liquid.size(); ++k) {
+            const int outcome =
+                korva_saturation_of(byPressure ? "P" : "T", 1, arrays.given[i], unitSystemOfCode(codes[i]),
+                                    properties.data(), count, liquid.data(), vapour.data(), nullptr, nullptr);
+            for (std::size_t k = 0; k < count; ++k) {
                 arrays.liquid[k * n + i] = liquid[k];
                 arrays.vapour[k * n + i] = vapour[k];
             }
@@ -87,10 +87,16 @@ bool saturateAll(bool byPressure, const SaturationArrays& arrays) {
     });
 }
 
+// An input as the TypeError names it: its letter and help.
+struct Input {
+    char letter;
+    const char* help;
+};
+
 // The argument as a C-contiguous array, float64 for an input and int64 or
 // uint64 for the unit code (input nullptr), or nullptr with the TypeError
 // set when its dtype is not one the ufuncs accept.
-PyArrayObject* contiguous(PyObject* argument, const char* function, const InputInfo* input) {
+PyArrayObject* contiguous(PyObject* argument, const char* function, const Input* input) {
     if (!PyArray_Check(argument)) {
         PyObject* type = PyType_GetName(Py_TYPE(argument));
         PyErr_Format(PyExc_TypeError, "%s(): expected an ndarray, not %V", function, type, "?");
@@ -102,7 +108,8 @@ PyArrayObject* contiguous(PyObject* argument, const char* function, const InputI
     int type = NPY_DOUBLE;
     if (input == nullptr) {
         if (!acceptableUnitCode(descr)) {
-            refuseArgument(function, unitsArgumentName, unitsArgumentHelp, true, descr);
+            refuseArgument(function, korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME),
+                           korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP), true, descr);
             return nullptr;
         }
         // Every code keeps its value: uint64 as itself, every other integer as int64.
@@ -130,8 +137,8 @@ bool sameShape(PyArrayObject* x, PyArrayObject* y) {
            std::equal(PyArray_DIMS(x), PyArray_DIMS(x) + PyArray_NDIM(x), PyArray_DIMS(y));
 }
 
-bool propertiesOf(PyObject* sequence, std::vector<int>& properties) {
-    PyObject* items = PySequence_Fast(sequence, "solve_states(): properties must be a sequence");
+bool propertiesOf(const char* caller, PyObject* sequence, std::vector<int>& properties) {
+    PyObject* items = PySequence_Fast(sequence, "properties must be a sequence of property codes");
     if (items == nullptr) {
         return false;
     }
@@ -145,7 +152,7 @@ bool propertiesOf(PyObject* sequence, std::vector<int>& properties) {
             return false;
         }
         if (index < 0 || index >= KORVA_PROPERTY_COUNT) {
-            PyErr_Format(PyExc_ValueError, "solve_states(): no property %ld in the table", index);
+            PyErr_Format(PyExc_ValueError, "%s(): no property %ld in the table", caller, index);
             Py_DECREF(items);
             return false;
         }
@@ -183,7 +190,7 @@ PyObject* newArrays(PyArrayObject* like, const std::array<std::pair<npy_intp, in
 }
 
 // (values, outcomes, phases, statuses) for arrays of one shape, the codes int64 or uint64.
-PyObject* solved(InputPair pair, bool denser, const std::vector<int>& properties, PyArrayObject* a,
+PyObject* solved(int pair, bool denser, const std::vector<int>& properties, PyArrayObject* a,
                  PyArrayObject* b, PyArrayObject* codes) {
     const auto rows = static_cast<npy_intp>(properties.size());
     std::array<void*, 4> data{};
@@ -209,8 +216,9 @@ PyObject* solved(InputPair pair, bool denser, const std::vector<int>& properties
 }
 
 // (liquid, vapour, statuses) for arrays of one shape.
-PyObject* saturated(bool byPressure, PyArrayObject* given, PyArrayObject* codes) {
-    constexpr npy_intp rows = KORVA_PROPERTY_COUNT;
+PyObject* saturated(bool byPressure, const std::vector<int>& properties, PyArrayObject* given,
+                    PyArrayObject* codes) {
+    const auto rows = static_cast<npy_intp>(properties.size());
     std::array<void*, 3> data{};
     PyObject* answer = newArrays<3>(given, {{{rows, NPY_DOUBLE}, {rows, NPY_DOUBLE}, {-1, NPY_UINT8}}}, data);
     if (answer == nullptr) {
@@ -224,8 +232,8 @@ PyObject* saturated(bool byPressure, PyArrayObject* given, PyArrayObject* codes)
                                   static_cast<std::size_t>(PyArray_SIZE(given))};
     const bool unsignedCodes = PyArray_TYPE(codes) == NPY_UINT64;
     PyThreadState* released = PyEval_SaveThread();
-    const bool finished = unsignedCodes ? saturateAll<std::uint64_t>(byPressure, arrays)
-                                        : saturateAll<std::int64_t>(byPressure, arrays);
+    const bool finished = unsignedCodes ? saturateAll<std::uint64_t>(byPressure, properties, arrays)
+                                        : saturateAll<std::int64_t>(byPressure, properties, arrays);
     PyEval_RestoreThread(released);
     return finishedOrDropped(finished, answer);
 }
@@ -244,23 +252,25 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
                          &bArgument, &unitsArgument, &propertyIndices, &denser) == 0) {
         return nullptr;
     }
-    if (pairIndex < 0 || static_cast<std::size_t>(pairIndex) >= inputPairList.size()) {
+    if (pairIndex < 0 || pairIndex >= korva_input_pair_count()) {
         return PyErr_Format(PyExc_ValueError, "solve_states(): no input pair %zd in the table",
                             pairIndex);
     }
-    const InputPairInfo& pair = inputPairList[static_cast<std::size_t>(pairIndex)];
-    if (denser != 0 && pair.pair != InputPair::TH) {
+    const int pair = static_cast<int>(pairIndex);
+    if (denser != 0 && pair != KORVA_PAIR_TH) {
         return PyErr_Format(PyExc_ValueError,
                             "%s(): denser=True is for T and H, where an isotherm may meet one enthalpy twice; "
                             "these inputs have one state",
                             function);
     }
     std::vector<int> properties;
-    if (!propertiesOf(propertyIndices, properties)) {
+    if (!propertiesOf("solve_states", propertyIndices, properties)) {
         return nullptr;
     }
-    PyArrayObject* a = contiguous(aArgument, function, &pair.first);
-    PyArrayObject* b = a == nullptr ? nullptr : contiguous(bArgument, function, &pair.second);
+    const Input first{korva_input_pair_name(pair)[0], korva_input_pair_help(pair, 0)};
+    const Input second{korva_input_pair_name(pair)[1], korva_input_pair_help(pair, 1)};
+    PyArrayObject* a = contiguous(aArgument, function, &first);
+    PyArrayObject* b = a == nullptr ? nullptr : contiguous(bArgument, function, &second);
     PyArrayObject* codes = b == nullptr ? nullptr : contiguous(unitsArgument, function, nullptr);
     PyObject* answer = nullptr;
     if (codes != nullptr && !(sameShape(a, b) && sameShape(a, codes))) {
@@ -268,7 +278,7 @@ PyObject* solveStates(PyObject* /*module*/, PyObject* arguments) {
                      "%s(): the inputs and the unit code must be broadcast to one shape first",
                      function);
     } else if (codes != nullptr) {
-        answer = solved(pair.pair, denser != 0, properties, a, b, codes);
+        answer = solved(pair, denser != 0, properties, a, b, codes);
     }
     Py_XDECREF(reinterpret_cast<PyObject*>(a));
     Py_XDECREF(reinterpret_cast<PyObject*>(b));
@@ -281,11 +291,26 @@ PyObject* solveSaturations(PyObject* /*module*/, PyObject* arguments) {
     int byPressure = 0;
     PyObject* givenArgument = nullptr;
     PyObject* unitsArgument = nullptr;
-    if (PyArg_ParseTuple(arguments, "spOO:solve_saturations", &function, &byPressure, &givenArgument,
-                         &unitsArgument) == 0) {
+    PyObject* propertyIndices = nullptr;
+    if (PyArg_ParseTuple(arguments, "spOO|O:solve_saturations", &function, &byPressure, &givenArgument,
+                         &unitsArgument, &propertyIndices) == 0) {
         return nullptr;
     }
-    const InputInfo input = inputOf(byPressure != 0 ? 'P' : 'T');
+    std::vector<int> properties;
+    if (propertyIndices == nullptr) {
+        for (int k = 0; k < korva_property_count(); ++k) {
+            properties.push_back(k);
+        }
+    } else if (!propertiesOf("solve_saturations", propertyIndices, properties)) {
+        return nullptr;
+    }
+    const char letter = byPressure != 0 ? 'P' : 'T';
+    Input input{letter, nullptr};
+    for (int k = 0; k < korva_input_count(); ++k) {
+        if (korva_input_letter(k) == letter) {
+            input.help = korva_input_help(k);
+        }
+    }
     PyArrayObject* given = contiguous(givenArgument, function, &input);
     PyArrayObject* codes = given == nullptr ? nullptr : contiguous(unitsArgument, function, nullptr);
     PyObject* answer = nullptr;
@@ -294,7 +319,7 @@ PyObject* solveSaturations(PyObject* /*module*/, PyObject* arguments) {
                      "%s(): the input and the unit code must be broadcast to one shape first",
                      function);
     } else if (codes != nullptr) {
-        answer = saturated(byPressure != 0, given, codes);
+        answer = saturated(byPressure != 0, properties, given, codes);
     }
     Py_XDECREF(reinterpret_cast<PyObject*>(given));
     Py_XDECREF(reinterpret_cast<PyObject*>(codes));

@@ -9,10 +9,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "c_library/worker_threads.h"
 #include "korva.h"
 #include "python/src/interruption.h"
-#include "worksheet/function_table.h"
 
 // The ufunc inner loops: one per state count and integer type of the unit
 // code. NumPy hands a loop n elements as a base pointer and a byte stride per
@@ -22,21 +20,19 @@ namespace korva::python {
 // The thread count set from Python (korva.set_threads).
 int threadSetting();
 
-// A code that does not fit the worksheet's 32-bit code is "any other value":
-// -1 stands for it, which the worksheet functions read as the fallback system and the
+// A code that does not fit korva.h's int is "any other value": -1 stands for
+// it, which the worksheet functions read as the fallback system and the
 // property functions refuse; truncating it would pick another system.
 template <class Code>
-UnitSystem unitSystemOfCode(Code code) {
-    if constexpr (std::is_same_v<Code, UnitSystem>) {
+int unitSystemOfCode(Code code) {
+    if constexpr (std::is_same_v<Code, int>) {
         return code;
     } else if constexpr (std::is_signed_v<Code>) {
-        const bool fits = code >= std::numeric_limits<UnitSystem>::min() &&
-                          code <= std::numeric_limits<UnitSystem>::max();
-        return fits ? static_cast<UnitSystem>(code) : UnitSystem{-1};
+        const bool fits = code >= std::numeric_limits<int>::min() && code <= std::numeric_limits<int>::max();
+        return fits ? static_cast<int>(code) : -1;
     } else {
-        const bool fits = code <= static_cast<std::make_unsigned_t<UnitSystem>>(
-                                      std::numeric_limits<UnitSystem>::max());
-        return fits ? static_cast<UnitSystem>(code) : UnitSystem{-1};
+        const bool fits = code <= static_cast<std::make_unsigned_t<int>>(std::numeric_limits<int>::max());
+        return fits ? static_cast<int>(code) : -1;
     }
 }
 
@@ -83,8 +79,9 @@ inline std::size_t nextChunk(std::size_t last, double seconds, std::size_t first
     return std::max(firstChunk, static_cast<std::size_t>(std::min(wanted, most)));
 }
 
-// Runs body(begin, end) over [0, n) on the C library's threads (which
-// compute in the caller's floating-point environment), the floating-point
+// Runs body(begin, end) over [0, n) on the C library's thread pool
+// (korva_for_each_block, whose threads compute in the caller's
+// floating-point environment), the floating-point
 // flags left as found. False when it stopped for Ctrl+C, with Python's
 // exception set (the rest of the elements not computed); every thread it
 // started has ended by then.
@@ -98,7 +95,7 @@ bool forEachBlockOf(std::size_t n, const Body& body) {
     };
     const auto run = [&](std::size_t from, std::size_t to) {
         Chunk chunk{&body, from};
-        c_interface::forEachBlock(
+        korva_for_each_block(
             to - from, threads,
             [](std::size_t begin, std::size_t end, void* context) {
                 const auto& c = *static_cast<const Chunk*>(context);
@@ -151,10 +148,10 @@ void forEachElement(char** args, const std::intptr_t* dimensions, const std::int
     });
 }
 
-// A worksheet ufunc: its row of the function table, for its names, and its
-// function as the C library exports it (korva_HofTP ...).
+// A worksheet ufunc: its code in korva.h's list of worksheet functions, for
+// its names, and its function as the C library exports it (korva_HofTP ...).
 struct WorksheetUfunc {
-    const WorksheetFunction* function;
+    int function;
     double (*one)(double, int);
     double (*two)(double, double, int);
 };
@@ -165,7 +162,7 @@ void worksheetLoop(char** args, const std::intptr_t* dimensions, const std::intp
     static_assert(States == 1 || States == 2);
     const auto& function = *static_cast<const WorksheetUfunc*>(data);
     forEachElement(args, dimensions, steps, [&](const auto& at) {
-        const UnitSystem units = unitSystemOfCode(load<Code>(at(States)));
+        const int units = unitSystemOfCode(load<Code>(at(States)));
         double result;
         if constexpr (States == 1) {
             result = function.one(load<double>(at(0)), units);

@@ -76,3 +76,17 @@ def test_floating_point_flags_raised_before_the_call_are_kept():
     with np.errstate(divide="raise"):
         with pytest.raises(FloatingPointError):
             korva.Psat(np.array([300.0]), 7) / np.array([0.0])
+
+
+def test_solve_states_takes_a_list_longer_than_the_property_list():
+    # The module's own call behind korva.state takes any list of codes, repeats included: each row is the
+    # asked property's, however many rows there are (a row per code, not a fixed table of the list's length).
+    count = len(korva.properties())
+    codes = [korva._korva.property_named("H")] * (count + 5) + [korva._korva.property_named("T")]
+    pair, _ = korva._korva.input_pair_coded("TP")
+    a, b, units = np.array([300.0, 250.0]), np.array([1000.0, 10.0]), np.array([7, 7])
+    values, outcomes, _, _ = korva._korva.solve_states("state", pair, a, b, units, codes)
+    assert values.shape == (count + 6, 2)
+    assert np.array_equal(bits(values[:-1]), bits(np.broadcast_to(korva.H_TP(a, b, 7), (count + 5, 2))))
+    assert np.array_equal(bits(values[-1]), bits(a))
+    assert (outcomes == korva.Outcome.OK.value).all()

@@ -76,3 +76,27 @@ def test_the_table_is_columns_of_one_shape_and_scalars_give_floats():
         korva.saturation(1, T=25.0, P=10.0)
     with pytest.raises(TypeError, match="'units'"):
         korva.saturation(1.0, T=25.0)
+
+
+def test_asked_entries_are_the_full_tables_bits_and_only_those():
+    t = np.array([[200.0, 300.0], [430.0, 500.0]])
+    full = korva.saturation(7, T=t)
+    for asked, keys in (
+        (["cp", "T"], ["T", "Cp_liquid", "Cp_vapour"]),
+        ("latent_heat", ["latent_heat"]),
+        ([" Sigma ", "mu", "LATENT_HEAT", "sigma"], ["latent_heat", "Sigma", "Mu_liquid", "Mu_vapour"]),
+        ([], []),
+    ):
+        table = korva.saturation(7, T=t, properties=asked)
+        assert list(table) == keys + ["status"], asked
+        for key in keys:
+            assert np.array_equal(bits(table[key]), bits(full[key])), (asked, key)
+        assert np.array_equal(table["status"], full["status"])
+    by_pressure = korva.saturation(1, P=10.0, properties=["H"])
+    assert by_pressure["H_vapour"] == korva.saturation(1, P=10.0)["H_vapour"]
+    with pytest.raises(ValueError, match="X is 0 and 1 by definition"):
+        korva.saturation(7, T=300.0, properties=["x"])
+    with pytest.raises(ValueError, match="unknown property 'Q'"):
+        korva.saturation(7, T=300.0, properties=["T", "Q"])
+    with pytest.raises(TypeError, match="must be a str name"):
+        korva.saturation(7, T=300.0, properties=[7])

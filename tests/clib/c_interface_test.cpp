@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "worksheet/function_list.h"
 #include "properties/outcome_reasons.h"
 #include "properties/property_functions.h"
+#include "properties/whole_state.h"
 
 // The C interface as a caller sees it: published check values through it,
 // the same bits every way it offers, its lists, and hostile calls answered
@@ -413,6 +416,125 @@ TEST(CInterface, DerivativesAreTheCoresWithTheirReasons) {
     EXPECT_EQ(korva_derivative("PH", 2, 10, 250, "DPHX", 3, 1, &value), KORVA_OK) << "three bytes of a longer text";
 }
 
+// By codes, a derivative is the text call's to the bit, with its outcome:
+// every pair, each of its letters in every place, liquid, vapour,
+// two-phase, extrapolated and refused states.
+TEST(CInterface, DerivativesByCodesAreTheTextCalls) {
+    const std::string letters = korva_derivative_letters();
+    ASSERT_EQ(letters, "TPDVHSUGX");
+    struct State {
+        double a, b;  // in the pair's order, unit system 7 (K, kPa, kJ/kg); X as it is
+    };
+    const State states[] = {{300, 1000}, {250, 5}, {10, 250}, {800, 0.4}, {-1, 1e9}};
+    for (int pair = 0; pair < korva_input_pair_count(); ++pair) {
+        for (const State& state : states) {
+            for (std::size_t k = 0; k < letters.size(); ++k) {
+                const char text[] = {letters[k], letters[(k + 1) % letters.size()], letters[(k + 4) % letters.size()]};
+                int of = -1, by = -1, held = -1;
+                ASSERT_EQ(korva_derivative_code(text, 3, &of, &by, &held), 0);
+                EXPECT_EQ(std::string({letters[of], letters[by], letters[held]}), std::string(text, 3));
+                double byText = 0.0, byCodes = 1.0;
+                const int textOutcome = korva_derivative(korva_input_pair_name(pair), KORVA_NUL_TERMINATED, state.a,
+                                                         state.b, text, 3, 7, &byText);
+                EXPECT_EQ(korva_derivative_of(pair, state.a, state.b, of, by, held, 7, &byCodes), textOutcome);
+                EXPECT_TRUE(korva::sameDouble(byCodes, byText))
+                    << std::string(text, 3) << " at " << korva_input_pair_name(pair) << "(" << state.a << ", "
+                    << state.b << ")";
+            }
+        }
+    }
+    double value = 0.0;
+    EXPECT_EQ(korva_derivative_of(KORVA_PAIR_PH, 10, 250, 2, 1, 4, 9, &value), KORVA_UNKNOWN_UNIT_SYSTEM);
+    EXPECT_EQ(korva_derivative_of(KORVA_PAIR_PH, 10, 250, 9, 1, 4, 1, &value), KORVA_UNKNOWN_PROPERTY);
+    EXPECT_EQ(korva_derivative_of(KORVA_PAIR_PH, 10, 250, 2, -1, 4, 1, &value), KORVA_UNKNOWN_PROPERTY);
+    EXPECT_EQ(korva_derivative_of(KORVA_PAIR_COUNT, 10, 250, 2, 1, 4, 1, &value), KORVA_UNKNOWN_INPUT_PAIR);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(korva_derivative_of(KORVA_PAIR_PH, 10, 250, 2, 1, 4, 1, nullptr), KORVA_NULL_POINTER);
+    int of = 7;
+    EXPECT_EQ(korva_derivative_code(" dph ", KORVA_NUL_TERMINATED, &of, nullptr, nullptr), 0);
+    EXPECT_EQ(of, 2);
+    for (const char* refused : {"DP", "DPHX", "DQH", ""}) {
+        EXPECT_EQ(korva_derivative_code(refused, KORVA_NUL_TERMINATED, &of, nullptr, nullptr), -1) << refused;
+    }
+    EXPECT_EQ(of, 2) << "left as it was";
+    EXPECT_EQ(korva_derivative_code(nullptr, 3, &of, nullptr, nullptr), -1);
+}
+
+// The denser (T, h) state: the engine's denser state's bits, denser than
+// korva_state_of's where an isotherm meets the enthalpy twice, the same
+// state where it meets it once.
+TEST(CInterface, DenserStateIsTheEnginesDenserOne) {
+    const int codes[] = {KORVA_PROPERTY_D, KORVA_PROPERTY_P, KORVA_PROPERTY_Mu};
+    constexpr size_t n = std::size(codes);
+    struct Row {
+        double T, h;
+        int units;
+        bool twoStates;
+    };
+    // 660 K, 666.2890422 kJ/kg: a dense fluid above Tc whose isotherm meets
+    // the enthalpy twice (docs/accuracy.md); 300 K, 400 kJ/kg: once.
+    for (const Row& row : {Row{660, 666.2890422, 7, true}, Row{300, 400, 7, false}, Row{300, 400, 9, false}}) {
+        SCOPED_TRACE(testing::Message() << "(" << row.T << ", " << row.h << ") in units " << row.units);
+        double denser[n], lighter[n];
+        int denserOutcomes[n], lighterOutcomes[n], denserPhase = -1, lighterPhase = -1;
+        const int outcome = korva_denser_state_of(row.T, row.h, row.units, codes, n, denser, denserOutcomes,
+                                                  &denserPhase);
+        korva_state_of(KORVA_PAIR_TH, row.T, row.h, row.units, codes, n, lighter, lighterOutcomes, &lighterPhase);
+        korva::PropertyResult engine[n];
+        const korva::Property asked[] = {korva::Property::D, korva::Property::P, korva::Property::Mu};
+        const korva::StateSummary summary =
+            korva::propertiesOfState(korva::InputPair::TH, row.T, row.h, row.units, asked, engine, true);
+        EXPECT_EQ(outcome, static_cast<int>(summary.outcome));
+        for (size_t k = 0; k < n; ++k) {
+            EXPECT_TRUE(same({denser[k], denserOutcomes[k]}, {engine[k].value, static_cast<int>(engine[k].outcome)}))
+                << "code " << codes[k];
+        }
+        if (row.twoStates) {
+            EXPECT_GT(denser[0], lighter[0] * 1.01);
+        } else {
+            EXPECT_TRUE(same({denser[0], denserOutcomes[0]}, {lighter[0], lighterOutcomes[0]}));
+            EXPECT_EQ(denserPhase, lighterPhase);
+        }
+    }
+}
+
+// The thread pool a binding runs its own loop on: every element by exactly
+// one block, on any thread count, each thread in the caller's rounding mode.
+TEST(CInterface, ForEachBlockCarriesTheCallersEnvironment) {
+    struct Seen {
+        std::vector<std::atomic<int>> calls;
+        std::atomic<int> otherRounding{0};
+        std::atomic<int> blocks{0};
+        explicit Seen(size_t n) : calls(n) {}
+    };
+    const auto work = [](size_t begin, size_t end, void* context) {
+        auto& seen = *static_cast<Seen*>(context);
+        seen.blocks.fetch_add(1);
+        for (size_t i = begin; i < end; ++i) {
+            seen.calls[i].fetch_add(1);
+        }
+        // 1/3 rounds up only in the caller's mode.
+        volatile double one = 1.0, three = 3.0;
+        if (std::fegetround() != FE_UPWARD || one / three * three <= 1.0) {
+            seen.otherRounding.fetch_add(1);
+        }
+    };
+    const int mode = std::fegetround();
+    for (const size_t n : {size_t{0}, size_t{1}, size_t{31}, size_t{5000}}) {
+        for (const int threads : {0, 1, 2, 8, -3}) {
+            SCOPED_TRACE(testing::Message() << n << " elements on " << threads << " threads");
+            Seen seen(n);
+            std::fesetround(FE_UPWARD);
+            korva_for_each_block(n, threads, work, &seen);
+            std::fesetround(mode);
+            EXPECT_TRUE(std::all_of(seen.calls.begin(), seen.calls.end(), [](const auto& c) { return c.load() == 1; }));
+            EXPECT_EQ(seen.otherRounding.load(), 0);
+            EXPECT_EQ(seen.blocks.load() == 0, n == 0);
+        }
+    }
+    korva_for_each_block(10, 2, nullptr, nullptr);  // no work: nothing to run
+}
+
 // A state with its phase and reasons answers korva_state's bits and
 // outcomes, and beside each property without a number the sentence
 // korva_reason gives for that property alone (a solve of its own).
@@ -716,6 +838,28 @@ TEST(CInterface, OutcomesPhasesInputsAndWorksheetLists) {
     EXPECT_STREQ(korva_worksheet_argument_help(hOfTP, 1), "pressure");
     EXPECT_STREQ(korva_worksheet_function_unit(hOfTP, 0), "Btu/lb");
     EXPECT_STREQ(korva_constant_key(korva_constant_code("Tc_K", KORVA_NUL_TERMINATED)), "T_critical");
+    EXPECT_NE(korva_worksheet_function_description(hOfTP), nullptr);
+    EXPECT_STREQ(korva_worksheet_argument_unit(hOfTP, 0, 1), "°C");
+    EXPECT_STREQ(korva_worksheet_argument_unit(hOfTP, 1, 3), "MPa");
+    EXPECT_STREQ(korva_worksheet_argument_unit(hOfTP, 2, 1), "") << "the unit code has no unit";
+    EXPECT_EQ(korva_worksheet_argument_unit(hOfTP, 3, 1), nullptr);
+    // The codes' identifiers, Python's names of them (docs/python.md).
+    const char* identifiers[] = {"DEGF_PSIA_BTU", "DEGC_BAR_KJ",     "DEGF_PSIG_BTU",    "K_MPA_KJ",
+                                 "DEGC_KPA_KJ",   "DEGC_BAR_KCAL",   "DEGC_KGFCM2_KCAL", "K_KPA_KJ"};
+    ASSERT_EQ(korva_unit_system_count(), static_cast<int>(std::size(identifiers)));
+    for (int units = 0; units < korva_unit_system_count(); ++units) {
+        EXPECT_STREQ(korva_unit_system_identifier(units), identifiers[units]);
+    }
+    EXPECT_STREQ(korva_outcome_identifier(KORVA_NO_SOLUTION), "NO_SOLUTION");
+    EXPECT_STREQ(korva_outcome_identifier(KORVA_OK), "OK");
+    EXPECT_STREQ(korva_function_text(KORVA_TEXT_PROPERTY_FUNCTION_SUFFIX), "Of");
+    EXPECT_STREQ(korva_function_text(KORVA_TEXT_GENERAL_FUNCTION_NAME), "PropertyOf");
+    EXPECT_STREQ(korva_function_text(KORVA_TEXT_DERIVATIVE_FUNCTION_NAME), "DerivativeOf");
+    EXPECT_STREQ(korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME), korva_worksheet_argument_name(hOfTP, 2));
+    EXPECT_STREQ(korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP), korva_worksheet_argument_help(hOfTP, 2));
+    for (int text = 0; text < KORVA_TEXT_COUNT; ++text) {
+        EXPECT_NE(korva_function_text(text), nullptr) << text;
+    }
     for (const int outside : {-1, 1000, INT_MIN}) {
         EXPECT_EQ(korva_outcome_name(outside), nullptr);
         EXPECT_EQ(korva_outcome_error(outside), nullptr);
@@ -729,6 +873,10 @@ TEST(CInterface, OutcomesPhasesInputsAndWorksheetLists) {
         EXPECT_EQ(korva_worksheet_argument_help(outside, 0), nullptr);
         EXPECT_EQ(korva_worksheet_argument_name(0, outside), nullptr);
         EXPECT_EQ(korva_constant_key(outside), nullptr);
+        EXPECT_EQ(korva_unit_system_identifier(outside), nullptr);
+        EXPECT_EQ(korva_outcome_identifier(outside), nullptr);
+        EXPECT_EQ(korva_function_text(outside), nullptr);
+        EXPECT_EQ(korva_worksheet_function_description(outside), nullptr);
     }
 }
 
