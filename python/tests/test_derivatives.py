@@ -54,10 +54,12 @@ def test_nan_with_a_reason_where_no_derivative_exists():
 
 def test_the_c_library_answers_the_same_bits():
     here = pathlib.Path(korva.__file__).resolve()
-    found = [p for p in (here.parents[2] / "dist").glob("libkorva.so*")] if len(here.parents) > 2 else []
-    if not found:
+    # The unversioned link names the library this build made; a tree built
+    # before may keep older versions beside it.
+    found = here.parents[2] / "dist" / "libkorva.so" if len(here.parents) > 2 else None
+    if found is None or not found.exists():
         pytest.skip("no libkorva.so in this build tree's dist/")
-    library = ctypes.CDLL(str(found[0]))
+    library = ctypes.CDLL(str(found))
     library.korva_derivative.argtypes = [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_double, ctypes.c_double,
                                          ctypes.c_char_p, ctypes.c_size_t, ctypes.c_int,
                                          ctypes.POINTER(ctypes.c_double)]
