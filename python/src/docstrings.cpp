@@ -9,6 +9,11 @@
 
 namespace korva::python {
 
+std::string outsideCodesText() {
+    return "any integer outside 0-" + std::to_string(korva_unit_system_count() - 1) + " acts as " +
+           std::to_string(korva_fallback_unit_system());
+}
+
 std::string unitSystemName(int units) {
     const char* identifier = korva_unit_system_identifier(units);
     return identifier == nullptr ? std::string{} : identifier;
@@ -69,11 +74,11 @@ std::string docstringOf(int function) {
     doc += "\nReturns\n-------\nfloat or ndarray of float64\n    " + help +
            ": a float for scalar arguments, otherwise an array of the arguments'\n"
            "    broadcast shape.\n\n"
-           "Notes\n-----\n"
-           "The unit code selects the units of the arguments and of the result; any\n"
-           "integer outside 0-7 acts as 7, and a code that is not an integer is a\n"
-           "TypeError. Every element gets the number the spreadsheet add-in gives\n"
-           "for the same arguments, NaN and infinities included.\n\n" +
+           "Notes\n-----\n" +
+           wrapped("The unit code selects the units of the arguments and of the result; " + outsideCodesText() +
+                   ", and a code that is not an integer is a TypeError. Every element gets the number the "
+                   "spreadsheet add-in gives for the same arguments, NaN and infinities included.") +
+           "\n\n" +
            unitTable(function);
     return doc;
 }

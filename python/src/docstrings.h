@@ -8,6 +8,10 @@ namespace korva::python {
 // identifier for the code.
 std::string unitSystemName(int units);
 
+// "any integer outside 0-7 acts as 7", from korva.h's count of unit systems
+// and the code the worksheet functions read any other one as.
+std::string outsideCodesText();
+
 // The number of state values a worksheet function takes (korva.h's code of
 // it): its arguments but the unit code.
 int stateCountOf(int function);

@@ -65,8 +65,8 @@ std::string propertyDocstringOf(int property, int pair) {
                    letterOf(pair, 0) + ", " + letterOf(pair, 1) + ", " + units + ", \"" +
                    korva_property_name(property) +
                    "\") says why an element is NaN. The unit code selects the units of the "
-                   "arguments and of the result; any integer outside 0-7 acts as 7, and a code "
-                   "that is not an integer is a TypeError.") +
+                   "arguments and of the result; " +
+                   outsideCodesText() + ", and a code that is not an integer is a TypeError.") +
            "\n\n" + unitTable(property, pair);
     return doc;
 }
