@@ -74,7 +74,7 @@ mkdir -p "$stage/core"
 git ls-files -co --exclude-standard python | sed 's|^python/||' | (cd python && xargs -d '\n' cp --parents -p -t "$root/$stage")
 # c_library: the C interface the module calls, with korva.h's generator and the
 # two scripts it reads the lists with; cfd: korva-cfd's code, which korva.cfd calls.
-git ls-files -co --exclude-standard CMakeLists.txt cmake elementary fluid solvers states transport worksheet properties \
+git ls-files -co --exclude-standard CMakeLists.txt cmake elementary fluid units worksheet_solvers states transport worksheet properties \
     c_library cfd scripts/property_list.py scripts/function_list.py \
   | xargs -d '\n' cp --parents -p -t "$stage/core"
 
