@@ -184,7 +184,12 @@ for bits in "${bits_run[@]}"; do
   answers=$results/clib$bits
   program=$PWD/build/win$bits/tests/clib/calls/companion_calls.exe
   mkdir -p "$answers"
-  (cd "build/win$bits/dist" && wine$bits "$program" "$results/calls.tsv" "$answers")
+  (cd "build/win$bits/dist" && wine$bits "$program" "$results/calls.tsv" "$answers") || {
+    status=$?
+    echo "test-windows: companion_calls.exe ($bits-bit) ended with exit status $status under wine$bits;" \
+      "run it again with WINEDEBUG=err+all to see why" >&2
+    exit 1
+  }
   for way in "$answers"/c-*.txt; do
     if ! cmp -s "$answers/c-single-names.txt" "$way"; then
       echo "test-windows: korva.dll ($bits-bit) answers $(basename "$way" .txt) other bits than one call at a time" \
