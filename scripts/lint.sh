@@ -3,6 +3,7 @@
 # a build tree's compile commands (default build/release). Fails on any
 # warning. The test command lints what ships: lint.sh fluid solvers worksheet addin
 #   lint.sh [FOLDER...]   (default: every folder but calc_extension/ and fuzz/)
+# KORVA_LINT_JOBS: how many clang-tidy run at once (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${KORVA_LINT_TREE:-build/release}
@@ -18,7 +19,7 @@ else
   files=$(git ls-files '*.cpp' | grep -v -E '^(calc|fuzz)/' | grep -F -x -f <(echo "$compiled") || true)
 fi
 echo "lint: clang-tidy over $(echo "$files" | wc -l) files"
-out=$(echo "$files" | xargs -P 2 -n 4 clang-tidy -p "$tree" --quiet 2>/dev/null || true)
+out=$(echo "$files" | xargs -P "${KORVA_LINT_JOBS:-2}" -n 4 clang-tidy -p "$tree" --quiet 2>/dev/null || true)
 if echo "$out" | grep -E '(warning|error):'; then
   echo "lint: clang-tidy found the problems above; fix them or explain the exception in .clang-tidy" >&2
   exit 1

@@ -9,8 +9,21 @@ stage setup
 bash scripts/setup.sh
 
 stage the release build and its tests
-bash scripts/build.sh build/release -DKORVA_TESTS=ON
+# With the Python module, so that the Python stage builds nothing more here
+# and clang-tidy below reads a tree nobody rewrites.
+bash scripts/build.sh build/release -DKORVA_TESTS=ON -DKORVA_PYTHON=ON \
+  -DKORVA_PYTHON_EXECUTABLE="${KORVA_PYTHON_EXECUTABLE:-/usr/bin/python3}"
 ctest --test-dir build/release --output-on-failure -j2
+
+# clang-tidy over what ships (the C library too) and our host (checks in .clang-tidy),
+# on one core beside the stages that mostly use one (the emulated processor, the
+# venvs' tests, Node and Chromium); its result is read before the Windows stage.
+stage "clang-tidy, started beside the next stages"
+lint_log=build/release/lint.log
+setsid env KORVA_LINT_JOBS=1 bash scripts/lint.sh elementary fluid units worksheet_solvers states transport \
+  worksheet properties companion addin command_line c_library webassembly cfd >"$lint_log" 2>&1 &
+lint=$!
+trap 'kill -- -$lint 2>/dev/null || true' EXIT
 # The checks of generated files and stored numbers again on an emulated older
 # processor (no AVX, no FMA), where the C library takes its other paths.
 stage the emulated processor
@@ -23,9 +36,11 @@ bash scripts/test-wasm.sh build/release
 # The Office add-in's functions and the calculator page, in Chromium.
 stage the page and the Office add-in
 bash scripts/test-web.sh build/release build/wasm
-# clang-tidy over what ships (the C library too) and our host (checks in .clang-tidy).
-stage clang-tidy
-bash scripts/lint.sh elementary fluid units worksheet_solvers states transport worksheet properties companion addin command_line c_library webassembly cfd
+stage "clang-tidy's result"
+lint_status=0
+wait "$lint" || lint_status=$?
+cat "$lint_log"
+[ "$lint_status" -eq 0 ] || { echo "test: clang-tidy failed (exit $lint_status), see above" >&2; exit "$lint_status"; }
 stage Windows
 bash scripts/test-windows.sh build/release
 
