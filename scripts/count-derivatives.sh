@@ -19,12 +19,9 @@ if [ $# -lt 1 ]; then
   echo "usage: scripts/count-derivatives.sh TREE [TREE...] (each with build/release built)" >&2
   exit 2
 fi
-for tool in cc valgrind; do
-  if ! command -v $tool >/dev/null; then
-    say "no $tool; install it (scripts/setup.sh)"
-    exit 1
-  fi
-done
+# shellcheck source=scripts/callgrind_counts.sh
+. "$here/scripts/callgrind_counts.sh"
+counts_need_tools
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 sets="ph-liquid ph-vapour ph-supercritical ph-two-phase tx-two-phase tp-liquid tp-vapour tp-supercritical"
@@ -33,23 +30,15 @@ echo "|---|---|---:|---:|---:|---:|---:|"
 side=0
 for tree in "$@"; do
   side=$((side + 1))
-  r=$tree/build/release
-  if [ ! -f "$r/c_library/include/korva.h" ] || [ ! -e "$r/dist/libkorva.so" ]; then
-    say "no korva.h or libkorva.so in $r; build them: cmake --build $r -j2 --target korva"
-    exit 1
-  fi
-  lib=$(cd "$r/dist" && pwd)
   program=$scratch/counts-$side
-  cc -O2 -std=c11 -Wall -Wextra -Wpedantic -ffp-contract=off "$here/bench/derivative_counts.c" \
-    -I"$r/c_library/include" -L"$lib" -lkorva -lm -Wl,-rpath,"$lib" -o "$program"
+  counts_program "$tree" "$here/bench/derivative_counts.c" "$program"
   name=$(cd "$tree" && git rev-parse --short HEAD 2>/dev/null || basename "$tree")
   for set in $sets; do
     declare -A count=()
     for what in D DPH DHP; do
       say "$name: $set $what under callgrind"
-      valgrind --tool=callgrind --callgrind-out-file="$scratch/out" --toggle-collect=measured \
-        "$program" "$set" "$what" >"$scratch/answer" 2>"$scratch/log" || { cat "$scratch/log" >&2; exit 1; }
-      count[$what]=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/log")
+      counts_run "$scratch/log" measured "$program" "$set" "$what" >"$scratch/answer"
+      count[$what]=$(counts_of "$scratch/log")
     done
     n=$(sed -n 's/^\([0-9]*\) states.*/\1/p' "$scratch/answer")
     awk -v tree="$name" -v set="$set" -v n="$n" -v s="${count[D]}" -v dph="${count[DPH]}" -v dhp="${count[DHP]}" \

@@ -24,31 +24,19 @@ if ! [[ $rounds =~ ^[1-9][0-9]*$ ]]; then
   echo "count-single-phase: ROUNDS must be a whole number from 1, not '$rounds'" >&2
   exit 2
 fi
-for tool in cc valgrind; do
-  if ! command -v $tool >/dev/null; then
-    say "no $tool; install it (scripts/setup.sh)"
-    exit 1
-  fi
-done
+# shellcheck source=scripts/callgrind_counts.sh
+. "$here/scripts/callgrind_counts.sh"
+counts_need_tools
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 declare -A count=()
 for side in before after; do
   tree=$([ $side = before ] && echo "$1" || echo "$2")
-  r=$tree/build/release
-  if [ ! -f "$r/c_library/include/korva.h" ] || [ ! -e "$r/dist/libkorva.so" ]; then
-    say "no korva.h or libkorva.so in $r; build them: cmake --build $r -j2 --target korva"
-    exit 1
-  fi
-  lib=$(cd "$r/dist" && pwd)
-  cc -O2 -std=c11 -Wall -Wextra -Wpedantic -ffp-contract=off "$here/bench/single_phase_counts.c" \
-    -I"$r/c_library/include" -L"$lib" -lkorva -lm -Wl,-rpath,"$lib" -o "$scratch/counts-$side"
+  counts_program "$tree" "$here/bench/single_phase_counts.c" "$scratch/counts-$side"
   for mode in tp ph; do
     say "$side: $mode under callgrind"
-    valgrind --tool=callgrind --callgrind-out-file="$scratch/out-$side-$mode" \
-      --toggle-collect="measured_$mode" "$scratch/counts-$side" $mode >"$scratch/answer-$side-$mode" 2>"$scratch/log-$side-$mode" \
-      || { cat "$scratch/log-$side-$mode" >&2; exit 1; }
-    count[$side-$mode]=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/log-$side-$mode")
+    counts_run "$scratch/log-$side-$mode" "measured_$mode" "$scratch/counts-$side" $mode >"$scratch/answer-$side-$mode"
+    count[$side-$mode]=$(counts_of "$scratch/log-$side-$mode")
   done
 done
 for round in $(seq 1 "$rounds"); do
