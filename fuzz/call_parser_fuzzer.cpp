@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,12 +59,6 @@ bool holdsComment(std::string_view line) {
         }
     }
     return false;
-}
-
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
 }
 
 void checkParse(std::string_view text, const CallParse& parse) {
@@ -113,7 +108,7 @@ void checkParse(std::string_view text, const CallParse& parse) {
     for (std::size_t k = 0; same && k < call.arguments.size(); ++k) {
         const std::string* before = call.textAt(k);
         const std::string* after = again.call.textAt(k);
-        same = bitsOf(again.call.arguments[k]) == bitsOf(call.arguments[k]) &&
+        same = std::bit_cast<std::uint64_t>(again.call.arguments[k]) == std::bit_cast<std::uint64_t>(call.arguments[k]) &&
                (before == nullptr) == (after == nullptr) && (before == nullptr || *before == *after);
     }
     if (!same) {

@@ -22,6 +22,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,12 +58,6 @@ struct Call {
 };
 Call current{};
 std::array<std::uint64_t, exportCount> callsMade{};
-
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 const char* nameOf(std::size_t function) {
     return function < propertyFunctionCount ? propertyExports[function].name : generalFunctionName;
@@ -105,7 +100,7 @@ void printText(const unsigned char* text) {
         std::fprintf(stderr, ", ");
     }
     std::fprintf(stderr, "%.17g [%016" PRIx64 "], %.17g [%016" PRIx64 "], %" PRId32 ")\n", current.a,
-                 bitsOf(current.a), current.b, bitsOf(current.b), current.units);
+                 std::bit_cast<std::uint64_t>(current.a), current.b, std::bit_cast<std::uint64_t>(current.b), current.units);
     std::abort();
 }
 
@@ -143,7 +138,7 @@ Answer callOnce(std::int32_t units) {
         if (record->xltype != xltypeNum) {
             fail("no number where the core has one");
         }
-        if (bitsOf(record->val.num) != bitsOf(core.value)) {
+        if (std::bit_cast<std::uint64_t>(record->val.num) != std::bit_cast<std::uint64_t>(core.value)) {
             fail("a number other than the core's");
         }
     } else if (record->xltype != xltypeErr) {
@@ -151,7 +146,7 @@ Answer callOnce(std::int32_t units) {
     } else if (record->val.err != errorValueOf(core.outcome)) {
         fail("an error value other than the outcome's");
     }
-    return {record->xltype, record->xltype == xltypeNum ? bitsOf(record->val.num) : record->val.err};
+    return {record->xltype, record->xltype == xltypeNum ? std::bit_cast<std::uint64_t>(record->val.num) : record->val.err};
 }
 
 }  // namespace

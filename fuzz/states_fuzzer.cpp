@@ -28,6 +28,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -156,22 +157,16 @@ struct Call {
 };
 Call current{};
 
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
 [[noreturn]] void fail(const char* finding, const char* detail = "") {
     const EngineFunction& f = functions[current.function];
     if (f.kind == Kind::saturation) {
         std::fprintf(stderr, "states fuzz: %s%s in %s(%.17g [%016" PRIx64 "])\n", finding, detail,
-                     f.name, current.a, bitsOf(current.a));
+                     f.name, current.a, std::bit_cast<std::uint64_t>(current.a));
     } else {
         std::fprintf(stderr,
                      "states fuzz: %s%s in %s(%.17g [%016" PRIx64 "], %.17g [%016" PRIx64 "])\n",
-                     finding, detail, f.name, current.a, bitsOf(current.a), current.b,
-                     bitsOf(current.b));
+                     finding, detail, f.name, current.a, std::bit_cast<std::uint64_t>(current.a), current.b,
+                     std::bit_cast<std::uint64_t>(current.b));
     }
     std::abort();
 }

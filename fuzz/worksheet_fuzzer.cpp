@@ -17,6 +17,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -147,24 +148,18 @@ struct Call {
 };
 Call current{};
 
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
 void describe(const char* finding) {
     const WorksheetExport& f = functions[current.function];
     if (f.one != nullptr) {
         std::fprintf(stderr, "worksheet fuzz: %s in %s(%.17g [%016" PRIx64 "], %" PRId32 ")\n",
-                     finding, f.name, current.a, bitsOf(current.a),
+                     finding, f.name, current.a, std::bit_cast<std::uint64_t>(current.a),
                      current.units);
     } else {
         std::fprintf(stderr,
                      "worksheet fuzz: %s in %s(%.17g [%016" PRIx64 "], %.17g [%016" PRIx64
                      "], %" PRId32 ")\n",
-                     finding, f.name, current.a, bitsOf(current.a), current.b,
-                     bitsOf(current.b), current.units);
+                     finding, f.name, current.a, std::bit_cast<std::uint64_t>(current.a), current.b,
+                     std::bit_cast<std::uint64_t>(current.b), current.units);
     }
 }
 
@@ -233,9 +228,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&current.a, &bytes[5], sizeof current.a);
     std::memcpy(&current.b, &bytes[13], sizeof current.b);
 
-    const std::uint64_t answer = bitsOf(callOnce(current.units)->val.num);
+    const std::uint64_t answer = std::bit_cast<std::uint64_t>(callOnce(current.units)->val.num);
     if (current.units < 0 || current.units >= unitSystemCount) {
-        if (bitsOf(callOnce(fallbackUnitSystem)->val.num) != answer) {
+        if (std::bit_cast<std::uint64_t>(callOnce(fallbackUnitSystem)->val.num) != answer) {
             fail("a unit code outside the table answering other than the fallback code 7");
         }
     }
