@@ -125,10 +125,11 @@ def __getattr__(name: str) -> _Any:
 
 
 UnitSystem = _int_enum("UnitSystem", [(name, code) for code, name, _ in _korva.unit_systems()], __name__)
-UnitSystem.__doc__ = """The unit-system codes 0-7, named after their temperature, pressure and
+_FALLBACK = UnitSystem(_korva.FALLBACK_UNIT_SYSTEM)
+UnitSystem.__doc__ = f"""The unit-system codes 0-{len(UnitSystem) - 1}, named after their temperature, pressure and
 energy units (the energy unit also says the volume unit: ft³/lb with Btu,
 m³/kg otherwise). The property functions refuse any other code (NaN, and
-korva.why says why); the worksheet functions read it as K_KPA_KJ (7),
+korva.why says why); the worksheet functions read it as {_FALLBACK.name} ({_FALLBACK.value}),
 as the spreadsheet add-in does."""
 
 UNIT_SYMBOLS = {code: symbols for code, _, symbols in _korva.unit_systems()}

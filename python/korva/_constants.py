@@ -21,7 +21,7 @@ class Constant(float):
         return Constant, (float(self), self.unit, self.description)
 
 
-# The unit codes the lists hold (0-7 today).
+# The unit codes the lists hold.
 UNIT_CODES = range(len(_korva.unit_systems()))
 _LAST_CODE = UNIT_CODES[-1]
 
@@ -35,7 +35,14 @@ equation's range (published, and as far as the engine extrapolates)."""
 
 
 def constants(units: int = 7) -> Any:
-    """The fluid's constants in unit system `units` (0-7, default 7: K, kPa, kg/m3).
+    if isinstance(units, bool) or not isinstance(units, int) or units not in UNIT_CODES:
+        raise ValueError(f"constants(): units must be a unit code 0-{_LAST_CODE}, not {units!r}; see korva.UnitSystem")
+    return FluidConstants(*(Constant(value, unit, description)
+                       for _, value, unit, description in _korva.fluid_constants(units)))
+
+
+# Written here so that it names the codes the list holds.
+constants.__doc__ = f"""The fluid's constants in unit system `units` (0-{_LAST_CODE}, default 7: K, kPa, kg/m3).
 
         c = korva.constants(korva.DEGC_BAR_KJ)
         c.T_critical, c.T_critical.unit          # 168.66 degC as published
@@ -45,7 +52,3 @@ def constants(units: int = 7) -> Any:
     (gauge pressures in the psig system); the molar mass in g/mol in every
     system. The values are read from the engine's headers, not copied.
     """
-    if isinstance(units, bool) or not isinstance(units, int) or units not in UNIT_CODES:
-        raise ValueError(f"constants(): units must be a unit code 0-{_LAST_CODE}, not {units!r}; see korva.UnitSystem")
-    return FluidConstants(*(Constant(value, unit, description)
-                       for _, value, unit, description in _korva.fluid_constants(units)))

@@ -7,6 +7,8 @@ import numpy as np
 from numpy.typing import NDArray
 
 __version__: str
+# The code the worksheet functions read any other unit code as.
+FALLBACK_UNIT_SYSTEM: int
 
 def __getattr__(name: str) -> np.ufunc: ...
 def function_table() -> tuple[tuple[str, str, str, tuple[tuple[str, str], ...]], ...]: ...

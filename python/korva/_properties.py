@@ -18,6 +18,7 @@ if TYPE_CHECKING:  # numpy.typing only for the checker: importing it costs every
     from numpy.typing import ArrayLike
 
 from . import _korva
+from ._constants import UNIT_CODES
 
 Input = collections.namedtuple("Input", "letter help units")
 Input.__doc__ = """An input of the property functions: its letter, its help, and its unit
@@ -139,7 +140,8 @@ def _property_function(index):
         f'The spreadsheet\'s {name}("PH", a, b, units): the arguments follow the code\'s order, so '
         f'{name}("HP", h, p, units) is {name}("PH", p, h, units). Each code calls its ufunc '
         f"({', '.join(record.ufuncs[:2])} and so on), so both answer the same bits. The unit code selects the "
-        f"units of a, b and the result; any integer outside 0-7 acts as 7. Units of the result by code:", 72)
+        f"units of a, b and the result; any integer outside 0-{UNIT_CODES[-1]} acts as "
+        f"{_korva.FALLBACK_UNIT_SYSTEM}. Units of the result by code:", 72)
     function.__doc__ = f"""{record.help} from a pair of inputs
 
 {textwrap.fill(record.description, 72)}

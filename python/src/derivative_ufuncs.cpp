@@ -11,8 +11,9 @@
 
 #include "korva.h"
 #include "python/src/ufunc_arguments.h"
-#include "python/src/written_text.h"
+#include "python/src/ufunc_family.h"
 #include "python/src/worksheet_loops.h"
+#include "python/src/written_text.h"
 
 namespace korva::python {
 
@@ -64,84 +65,47 @@ void derivativeLoop(char** args, const std::intptr_t* dimensions, const std::int
     });
 }
 
-constexpr std::array<PyUFuncGenericFunction, loopCount> loops = {
-    &derivativeLoop<std::int32_t>,
-    &derivativeLoop<std::int64_t>,
-    &derivativeLoop<std::uint64_t>,
-};
+// The states as float64, the derivative's number as int64, then the unit code.
+struct DerivativeFamily {
+    using Function = DerivativeFunction;
+    static constexpr std::array<char, 3> inputTypes = {NPY_DOUBLE, NPY_DOUBLE, NPY_INT64};
+    template <class Code>
+    static constexpr PyUFuncGenericFunction loop = &derivativeLoop<Code>;
 
-// The states as float64, the derivative's number as int64, the unit code, the result.
-constexpr std::array<char, loopCount * 5> types = [] {
-    constexpr std::array<char, loopCount> codes = {NPY_INT32, NPY_INT64, NPY_UINT64};
-    std::array<char, loopCount * 5> t{};
-    for (std::size_t loop = 0; loop < loopCount; ++loop) {
-        t[loop * 5 + 0] = NPY_DOUBLE;
-        t[loop * 5 + 1] = NPY_DOUBLE;
-        t[loop * 5 + 2] = NPY_INT64;
-        t[loop * 5 + 3] = codes[loop];
-        t[loop * 5 + 4] = NPY_DOUBLE;
-    }
-    return t;
-}();
-
-// NumPy keeps the pointers handed to each ufunc for the life of the process.
-struct DerivativeUfuncStorage {
-    DerivativeFunction function;
-    std::array<void*, loopCount> data;
-    std::string name;
-    std::string doc;
-};
-std::array<DerivativeUfuncStorage, KORVA_PAIR_COUNT> storage;
-
-int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands, PyObject* typeTuple,
-                 PyArray_Descr** outDtypes) {
-    const int pair = static_cast<const DerivativeFunction*>(ufunc->data[0])->pair;
-    for (int k = 0; k < 4; ++k) {
-        PyArray_Descr* descr = PyArray_DESCR(operands[k]);
-        if (k < 2 && !acceptableState(descr)) {
-            const std::string letter{korva_input_pair_name(pair)[k]};
-            return refuseArgument(ufunc->name, letter.c_str(), korva_input_pair_help(pair, k), false, descr);
+    static int refuse(const Function& f, const char* ufunc, int input, PyArray_Descr* descr) {
+        if (input < 2) {
+            return refusePairInput(ufunc, f.pair, input, descr);
         }
-        if (k == 2 && !acceptableUnitCode(descr)) {
+        if (input == 2) {
             PyErr_Format(PyExc_TypeError,
                          "%s(): argument 'derivative' must be the integer korva.derivative_code gives for three "
                          "letters such as 'DPH'",
-                         ufunc->name);
+                         ufunc);
             return -1;
         }
-        if (k == 3 && !acceptableUnitCode(descr)) {
-            return refuseArgument(ufunc->name, korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME),
-                                  korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP), true, descr);
-        }
+        return refuseUnitCode(ufunc, descr);
     }
-    return PyUFunc_DefaultTypeResolver(ufunc, casting, operands, typeTuple, outDtypes);
-}
+    static std::string nameOf(const Function& f) {
+        return std::string("Derivative_") + korva_input_pair_name(f.pair);
+    }
+    static std::string docstringOf(const Function& f) {
+        return std::string(korva_function_text(KORVA_TEXT_DERIVATIVE_FUNCTION_HELP)) + ", the state at (" +
+               korva_input_pair_help(f.pair, 0) + ", " + korva_input_pair_help(f.pair, 1) + "): " + nameOf(f) +
+               "(a, b, derivative, units), derivative the number korva.derivative_code gives for "
+               "three letters (" +
+               korva_function_text(KORVA_TEXT_DERIVATIVE_ARGUMENT_HELP) + "). NaN where none exists.";
+    }
+};
+
+std::array<KeptUfunc<DerivativeFunction>, KORVA_PAIR_COUNT> kept;
 
 }  // namespace
 
 int addDerivativeUfuncs(PyObject* module) {
     for (int pair = 0; pair < KORVA_PAIR_COUNT; ++pair) {
-        DerivativeUfuncStorage& kept = storage[static_cast<std::size_t>(pair)];
-        kept.function = {pair};
-        kept.data.fill(&kept.function);
-        if (kept.name.empty()) {
-            kept.name = std::string("Derivative_") + korva_input_pair_name(pair);
-            kept.doc = std::string(korva_function_text(KORVA_TEXT_DERIVATIVE_FUNCTION_HELP)) + ", the state at (" +
-                       korva_input_pair_help(pair, 0) + ", " + korva_input_pair_help(pair, 1) + "): " + kept.name +
-                       "(a, b, derivative, units), derivative the number korva.derivative_code gives for "
-                       "three letters (" +
-                       korva_function_text(KORVA_TEXT_DERIVATIVE_ARGUMENT_HELP) + "). NaN where none exists.";
-        }
-        PyObject* ufunc = PyUFunc_FromFuncAndData(const_cast<PyUFuncGenericFunction*>(loops.data()),
-                                                  kept.data.data(), const_cast<char*>(types.data()),
-                                                  static_cast<int>(loopCount), 4, 1, PyUFunc_None,
-                                                  kept.name.c_str(), kept.doc.c_str(), 0);
-        if (ufunc == nullptr) {
-            return -1;
-        }
-        reinterpret_cast<PyUFuncObject*>(ufunc)->type_resolver = &resolveTypes;
-        if (PyModule_AddObject(module, kept.name.c_str(), ufunc) < 0) {
-            Py_DECREF(ufunc);
+        KeptUfunc<DerivativeFunction>& ufunc = kept[static_cast<std::size_t>(pair)];
+        ufunc.function = {pair};
+        if (UfuncFamily<DerivativeFamily>::add(module, ufunc) < 0) {
             return -1;
         }
     }

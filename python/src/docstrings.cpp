@@ -9,9 +9,10 @@
 
 namespace korva::python {
 
+std::string unitCodeRange() { return "0-" + std::to_string(korva_unit_system_count() - 1); }
+
 std::string outsideCodesText() {
-    return "any integer outside 0-" + std::to_string(korva_unit_system_count() - 1) + " acts as " +
-           std::to_string(korva_fallback_unit_system());
+    return "any integer outside " + unitCodeRange() + " acts as " + std::to_string(korva_fallback_unit_system());
 }
 
 std::string unitSystemName(int units) {

@@ -8,6 +8,9 @@ namespace korva::python {
 // identifier for the code.
 std::string unitSystemName(int units);
 
+// "0-7": the unit codes, from korva.h's count of unit systems.
+std::string unitCodeRange();
+
 // "any integer outside 0-7 acts as 7", from korva.h's count of unit systems
 // and the code the worksheet functions read any other one as.
 std::string outsideCodesText();

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "korva.h"
 #include "python/src/cfd_call.h"
@@ -29,6 +30,7 @@
 #include "python/src/property_ufuncs.h"
 #include "python/src/state_solver.h"
 #include "python/src/ufunc_arguments.h"
+#include "python/src/ufunc_family.h"
 #include "python/src/worksheet_loops.h"
 
 #ifndef KORVA_PYTHON_VERSION
@@ -52,30 +54,27 @@ int availableCores() {
 
 std::atomic<int> threadCount{1};
 
-int resolveTypes(PyUFuncObject* ufunc, NPY_CASTING casting, PyArrayObject** operands,
-                 PyObject* typeTuple, PyArray_Descr** outDtypes) {
-    const int f = static_cast<const WorksheetUfunc*>(ufunc->data[0])->function;
-    const int states = ufunc->nin - 1;
-    for (int k = 0; k <= states; ++k) {
-        PyArray_Descr* descr = PyArray_DESCR(operands[k]);
-        const bool units = k == states;
-        if (!(units ? acceptableUnitCode(descr) : acceptableState(descr))) {
-            return refuseArgument(korva_worksheet_function_name(f), korva_worksheet_argument_name(f, k),
-                                  korva_worksheet_argument_help(f, k), units, descr);
-        }
-    }
-    return PyUFunc_DefaultTypeResolver(ufunc, casting, operands, typeTuple, outDtypes);
-}
-
+// The worksheet functions of one state count: their loops, and the argument
+// names and helps of korva.h's list of them.
 template <int States>
-constexpr std::array<PyUFuncGenericFunction, loopCount> loopsOf = {
-    &worksheetLoop<States, std::int32_t>,
-    &worksheetLoop<States, std::int64_t>,
-    &worksheetLoop<States, std::uint64_t>,
-};
+struct WorksheetFamily {
+    static_assert(States == 1 || States == 2);
+    using Function = WorksheetUfunc;
+    static constexpr auto inputTypes = [] {
+        std::array<char, States> types{};
+        types.fill(NPY_DOUBLE);
+        return types;
+    }();
+    template <class Code>
+    static constexpr PyUFuncGenericFunction loop = &worksheetLoop<States, Code>;
 
-constexpr auto oneStateTypes = typesOf<1>();
-constexpr auto twoStateTypes = typesOf<2>();
+    static int refuse(const Function& w, const char* ufunc, int argument, PyArray_Descr* descr) {
+        return refuseArgument(ufunc, korva_worksheet_argument_name(w.function, argument),
+                              korva_worksheet_argument_help(w.function, argument), argument == States, descr);
+    }
+    static std::string nameOf(const Function& w) { return korva_worksheet_function_name(w.function); }
+    static std::string docstringOf(const Function& w) { return python::docstringOf(w.function); }
+};
 
 // The C library's worksheet functions in the order of its list (korva.h's
 // X-macro list and its korva_worksheet_function_* calls are made from the one list).
@@ -83,41 +82,39 @@ constexpr auto twoStateTypes = typesOf<2>();
 #define KORVA_PYTHON_ONE(name) WorksheetUfunc{0, &korva_##name, nullptr},
 #define KORVA_PYTHON_TWO(name) WorksheetUfunc{0, nullptr, &korva_##name},
 // NOLINTEND(bugprone-macro-parentheses)
-std::array worksheetUfuncs = {KORVA_WORKSHEET_FUNCTION_LIST(KORVA_PYTHON_ONE, KORVA_PYTHON_TWO)};
+constexpr std::array worksheetFunctions = {KORVA_WORKSHEET_FUNCTION_LIST(KORVA_PYTHON_ONE, KORVA_PYTHON_TWO)};
 #undef KORVA_PYTHON_ONE
 #undef KORVA_PYTHON_TWO
+std::array<KeptUfunc<WorksheetUfunc>, worksheetFunctions.size()> worksheetUfuncs;
 
-// NumPy keeps the pointers handed to each ufunc for the life of the process.
-struct UfuncStorage {
-    std::array<void*, loopCount> data;
-    std::string doc;
-};
-std::array<UfuncStorage, worksheetUfuncs.size()> storage;
-
-PyObject* makeUfunc(std::size_t index) {
-    const int f = static_cast<int>(index);
-    UfuncStorage& kept = storage[index];
-    worksheetUfuncs[index].function = f;
-    kept.data.fill(&worksheetUfuncs[index]);
-    // A ufunc made earlier in this process may still point at the text.
-    if (kept.doc.empty()) {
-        kept.doc = docstringOf(f);
+// Adds the worksheet functions' ufuncs to the module in the list's order;
+// -1 with Python's error set when one cannot be made.
+int addWorksheetUfuncs(PyObject* module) {
+    if (static_cast<int>(worksheetUfuncs.size()) != korva_worksheet_function_count()) {
+        PyErr_Format(PyExc_ImportError,
+                     "korva: the C library lists %d worksheet functions, korva.h %zu; rebuild the module "
+                     "against its own korva.h",
+                     korva_worksheet_function_count(), worksheetUfuncs.size());
+        return -1;
     }
-    const bool one = worksheetUfuncs[index].one != nullptr;
-    if (stateCountOf(f) != (one ? 1 : 2)) {
-        return PyErr_Format(PyExc_ImportError, "korva: %s takes %d state values in the C library's list, "
-                            "not %d as korva.h's declaration; rebuild the module against its own korva.h",
-                            korva_worksheet_function_name(f), stateCountOf(f), one ? 1 : 2);
+    for (std::size_t index = 0; index < worksheetUfuncs.size(); ++index) {
+        KeptUfunc<WorksheetUfunc>& ufunc = worksheetUfuncs[index];
+        const int f = static_cast<int>(index);
+        ufunc.function = worksheetFunctions[index];
+        ufunc.function.function = f;
+        const bool one = ufunc.function.one != nullptr;
+        if (stateCountOf(f) != (one ? 1 : 2)) {
+            PyErr_Format(PyExc_ImportError, "korva: %s takes %d state values in the C library's list, "
+                         "not %d as korva.h's declaration; rebuild the module against its own korva.h",
+                         korva_worksheet_function_name(f), stateCountOf(f), one ? 1 : 2);
+            return -1;
+        }
+        if ((one ? UfuncFamily<WorksheetFamily<1>>::add(module, ufunc)
+                 : UfuncFamily<WorksheetFamily<2>>::add(module, ufunc)) < 0) {
+            return -1;
+        }
     }
-    PyObject* ufunc = PyUFunc_FromFuncAndData(
-        const_cast<PyUFuncGenericFunction*>(one ? loopsOf<1>.data() : loopsOf<2>.data()),
-        kept.data.data(), const_cast<char*>(one ? oneStateTypes.data() : twoStateTypes.data()),
-        static_cast<int>(loopCount), stateCountOf(f) + 1, 1, PyUFunc_None, korva_worksheet_function_name(f),
-        kept.doc.c_str(), 0);
-    if (ufunc != nullptr) {
-        reinterpret_cast<PyUFuncObject*>(ufunc)->type_resolver = &resolveTypes;
-    }
-    return ufunc;
+    return 0;
 }
 
 // ((name, help, signature, ((argument, help), ...)), ...) in table order.
@@ -257,16 +254,16 @@ PyMethodDef methods[] = {
      "function_table()\n\nThe worksheet functions in table order: (name, help, signature, "
      "((argument, help), ...))."},
     {"unit_systems", unitSystems, METH_NOARGS,
-     "unit_systems()\n\nThe unit systems 0-7: (code, name, {quantity: unit symbol})."},
+     "unit_systems()\n\nThe unit systems {codes}: (code, name, {quantity: unit symbol})."},
     {"property_table", propertyTable, METH_NOARGS,
      "property_table()\n\nThe properties in list order: (name, function, help, description, "
-     "(unit symbol per code 0-7), (ufunc name per input pair))."},
+     "(unit symbol per code {codes}), (ufunc name per input pair))."},
     {"property_function_texts", propertyFunctionTexts, METH_NOARGS,
      "property_function_texts()\n\nThe texts of the spreadsheet form CpOf(\"PH\", a, b, units) "
      "and of PropertyOf: {\"suffix\", \"general\": (name, help), \"arguments\": ((name, help), "
      "...)}."},
     {"input_table", inputTable, METH_NOARGS,
-     "input_table()\n\nThe inputs: (letter, help, (unit symbol per code 0-7))."},
+     "input_table()\n\nThe inputs: (letter, help, (unit symbol per code {codes}))."},
     {"input_pair_table", inputPairTable, METH_NOARGS,
      "input_pair_table()\n\nThe input pairs: (code, first letter, second letter)."},
     {"outcome_table", outcomeTable, METH_NOARGS,
@@ -283,7 +280,7 @@ PyMethodDef methods[] = {
     {"phase_table", phaseTable, METH_NOARGS,
      "phase_table()\n\nThe engine's phases by code: their texts."},
     {"fluid_constants", fluidConstants, METH_O,
-     "fluid_constants(units)\n\nThe fluid's constants in unit system 0-7: ((name, value, unit, "
+     "fluid_constants(units)\n\nThe fluid's constants in unit system {codes}: ((name, value, unit, "
      "description), ...)."},
     {"solve_saturations", solveSaturations, METH_VARARGS,
      "solve_saturations(function, by_pressure, given, units)\n\nThe phase equilibrium at each "
@@ -308,6 +305,26 @@ PyMethodDef methods[] = {
      "available_cores()\n\nThe cores this process may run on."},
     {nullptr, nullptr, 0, nullptr},
 };
+
+// The docs above name the unit codes as {codes}, written out at import from
+// korva.h's count of unit systems; the texts are kept for the functions made.
+std::array<std::string, std::size(methods)> methodDocs;
+
+void writeUnitCodesInMethodDocs() {
+    constexpr std::string_view marker = "{codes}";
+    for (std::size_t i = 0; methods[i].ml_name != nullptr; ++i) {
+        // Written at an earlier import in this process; its functions may still read it.
+        if (!methodDocs[i].empty()) {
+            continue;
+        }
+        std::string doc = methods[i].ml_doc;
+        for (std::size_t at = doc.find(marker); at != std::string::npos; at = doc.find(marker, at)) {
+            doc.replace(at, marker.size(), unitCodeRange());
+        }
+        methodDocs[i] = std::move(doc);
+        methods[i].ml_doc = methodDocs[i].c_str();
+    }
+}
 
 PyModuleDef moduleDefinition = {
     PyModuleDef_HEAD_INIT,
@@ -335,32 +352,18 @@ PyMODINIT_FUNC PyInit__korva() {  // NOLINT(bugprone-reserved-identifier)
     if (!recordMainThread()) {
         return nullptr;
     }
+    writeUnitCodesInMethodDocs();
     PyObject* module = PyModule_Create(&moduleDefinition);
     if (module == nullptr) {
         return nullptr;
     }
     threadCount.store(availableCores());
-    if (PyModule_AddStringConstant(module, "__version__", KORVA_PYTHON_VERSION) < 0) {
+    if (PyModule_AddStringConstant(module, "__version__", KORVA_PYTHON_VERSION) < 0 ||
+        PyModule_AddIntConstant(module, "FALLBACK_UNIT_SYSTEM", korva_fallback_unit_system()) < 0) {
         Py_DECREF(module);
         return nullptr;
     }
-    if (static_cast<int>(worksheetUfuncs.size()) != korva_worksheet_function_count()) {
-        Py_DECREF(module);
-        return PyErr_Format(PyExc_ImportError,
-                            "korva: the C library lists %d worksheet functions, korva.h %zu; rebuild the module "
-                            "against its own korva.h",
-                            korva_worksheet_function_count(), worksheetUfuncs.size());
-    }
-    for (std::size_t i = 0; i < worksheetUfuncs.size(); ++i) {
-        PyObject* ufunc = makeUfunc(i);
-        if (ufunc == nullptr ||
-            PyModule_AddObject(module, korva_worksheet_function_name(static_cast<int>(i)), ufunc) < 0) {
-            Py_XDECREF(ufunc);
-            Py_DECREF(module);
-            return nullptr;
-        }
-    }
-    if (addPropertyUfuncs(module) < 0 || addDerivativeUfuncs(module) < 0) {
+    if (addWorksheetUfuncs(module) < 0 || addPropertyUfuncs(module) < 0 || addDerivativeUfuncs(module) < 0) {
         Py_DECREF(module);
         return nullptr;
     }

@@ -6,7 +6,7 @@
 // parsing of its names and codes, so that Python keeps no copy of either.
 namespace korva::python {
 
-// ((name, function, help, description, (unit symbol per code 0-7),
+// ((name, function, help, description, (unit symbol per unit code),
 //   (ufunc name per input pair)), ...) in the list's order.
 PyObject* propertyTable(PyObject* module, PyObject* unused);
 
@@ -15,7 +15,7 @@ PyObject* propertyTable(PyObject* module, PyObject* unused);
 // of the spreadsheet form CpOf("PH", a, b, units) and of PropertyOf.
 PyObject* propertyFunctionTexts(PyObject* module, PyObject* unused);
 
-// ((letter, help, (unit symbol per code 0-7)), ...)
+// ((letter, help, (unit symbol per unit code)), ...)
 PyObject* inputTable(PyObject* module, PyObject* unused);
 
 // ((code, first letter, second letter), ...) with the letters in the engine's order.

@@ -108,8 +108,7 @@ PyArrayObject* contiguous(PyObject* argument, const char* function, const Input*
     int type = NPY_DOUBLE;
     if (input == nullptr) {
         if (!acceptableUnitCode(descr)) {
-            refuseArgument(function, korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME),
-                           korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP), true, descr);
+            refuseUnitCode(function, descr);
             return nullptr;
         }
         // Every code keeps its value: uint64 as itself, every other integer as int64.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <string>
 
+#include "korva.h"
 #include "python/src/numpy_api.h"
 
 // What the ufuncs and korva.state accept as arguments, and the TypeError for
@@ -40,9 +40,9 @@ inline int refuseArgument(const char* function, const char* argument, const char
         const char* hint =
             descr->kind == 'O' ? " (a value that is not a number, or an int beyond 64 bits)" : "";
         PyErr_Format(PyExc_TypeError,
-                     "%s(): argument '%s' must be an integer unit-system code (0-7), not %U%s; "
+                     "%s(): argument '%s' must be an integer unit-system code (0-%d), not %U%s; "
                      "pass an int or an integer array such as korva.K_KPA_KJ",
-                     function, argument, dtype, hint);
+                     function, argument, korva_unit_system_count() - 1, dtype, hint);
     } else {
         PyErr_Format(
             PyExc_TypeError,
@@ -54,25 +54,17 @@ inline int refuseArgument(const char* function, const char* argument, const char
     return -1;
 }
 
-// Loops for unit codes as int32 (the worksheet's own), int64 (Python ints)
-// and uint64, which no signed type holds; smaller integers cast to int32.
-inline constexpr std::size_t loopCount = 3;
+// The unit code of a ufunc or korva.state refused: the argument as korva.h
+// names it for the property functions.
+inline int refuseUnitCode(const char* function, PyArray_Descr* descr) {
+    return refuseArgument(function, korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_NAME),
+                          korva_function_text(KORVA_TEXT_UNITS_ARGUMENT_HELP), true, descr);
+}
 
-// The type codes of each loop: the states as float64, the unit code, the
-// float64 result.
-template <std::size_t States>
-constexpr std::array<char, loopCount*(States + 2)> typesOf() {
-    constexpr std::array<char, loopCount> codes = {NPY_INT32, NPY_INT64, NPY_UINT64};
-    std::array<char, loopCount*(States + 2)> types{};
-    for (std::size_t loop = 0; loop < loopCount; ++loop) {
-        const std::size_t row = loop * (States + 2);
-        for (std::size_t k = 0; k < States; ++k) {
-            types[row + k] = NPY_DOUBLE;
-        }
-        types[row + States] = codes[loop];
-        types[row + States + 1] = NPY_DOUBLE;
-    }
-    return types;
+// The state `input` (0 or 1) of an input pair refused, named by its letter.
+inline int refusePairInput(const char* function, int pair, int input, PyArray_Descr* descr) {
+    const std::string letter{korva_input_pair_name(pair)[input]};
+    return refuseArgument(function, letter.c_str(), korva_input_pair_help(pair, input), false, descr);
 }
 
 }  // namespace korva::python

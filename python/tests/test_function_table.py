@@ -3,8 +3,10 @@ import pydoc
 import re
 import subprocess
 
+import numpy as np
+
 import korva
-from conftest import BUILD, ROOT
+from conftest import BUILD, ROOT, bits
 
 
 def registered_functions():
@@ -44,6 +46,15 @@ def test_docstring_gives_the_units_of_each_code():
     assert re.search(r"^ +0 +DEGF_PSIA_BTU +°F +psia +Btu/lb$", doc, re.M), doc
     assert re.search(r"^ +6 +DEGC_KGFCM2_KCAL +°C +kgf/cm² +kcal/kg$", doc, re.M), doc
     assert re.search(r"^ +7 +K_KPA_KJ +K +kPa +\(none\)$", korva.ZofTP.__doc__, re.M)
+
+
+def test_the_module_names_the_code_that_other_codes_act_as():
+    # The docstrings say "any integer outside 0-7 acts as" this code; the worksheet functions are the judge.
+    T, P = np.linspace(250.0, 450.0, 9), np.geomspace(50.0, 5000.0, 9)
+    outside = bits(korva.HofTP(T, P, 99))
+    acting_as = [code for code in korva.UnitSystem if np.array_equal(bits(korva.HofTP(T, P, code)), outside)]
+    assert acting_as == [korva._korva.FALLBACK_UNIT_SYSTEM]
+    assert f"as {korva.UnitSystem(acting_as[0]).name} ({acting_as[0]})" in korva.UnitSystem.__doc__
 
 
 def test_version_comes_from_the_one_version_file():
