@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "fluid/constants.h"
+#include "states/newton_stop.h"
 #include "states/saturation_correlations.h"
 #include "states/single_phase.h"
 
@@ -67,8 +68,7 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
     bool hiBounds = branch == Branch::supercritical;
     double lastResidual = std::numeric_limits<double>::infinity();
     double lastStep = std::numeric_limits<double>::infinity();
-    double lastSize = std::numeric_limits<double>::infinity();
-    bool polished = false;
+    NewtonStop stop;
     // The last steps lie within 1e-5 of each other: their density
     // terms are carried from the step before.
     DensityTerms ownTerms;
@@ -121,30 +121,20 @@ double densityOnBranch(const TemperatureTerms& tt, double p, Branch branch, doub
             }
             const bool inside = next > lo && next < hi;
             const double size = std::fabs(step) / rho;
-            // A step this small leaves the next iterate at rounding already;
-            // one after a step of 1e-9 is as close as the arithmetic gets; and
-            // a step that grows again once tiny is the rounding noise of a
-            // flat isotherm.
+            // A step below rounding lands on rho itself, or outside a bracket
+            // already as narrow as the arithmetic makes it.
             if (size <= 1e-14) {
-                return inside ? next : rho;  // a step below rounding lands on rho itself
+                return inside ? next : rho;
             }
-            // Steps shrinking quadratically: after one of 1e-8 the next
-            // iterate is within rounding.
-            if (inside && size <= 1e-8 && size <= 100.0 * lastSize * lastSize) {
+            if (inside && stop.after(size)) {
                 return next;
             }
-            if (inside && (polished || (size >= lastSize && lastSize < 1e-7))) {
-                return next;
-            }
-            lastSize = size;
             // A step that leaves the bracket, or a large one that gains too
-            // little, is replaced by halving.
+            // little, is replaced by halving, and the stop starts again.
             if (!inside || (size > 1e-9 && std::fabs(residual) > 0.5 * lastResidual)) {
                 next = 0.5 * (lo + hi);
-                polished = false;
+                stop = NewtonStop();
                 lastStep = std::numeric_limits<double>::infinity();
-            } else {
-                polished = size <= 1e-9;
             }
             lastResidual = std::fabs(residual);
         }
