@@ -3,10 +3,14 @@
  *
  *   valgrind --tool=callgrind --toggle-collect=measured_tp single_phase_counts tp
  *   valgrind --tool=callgrind --toggle-collect=measured_ph single_phase_counts ph
+ *   valgrind --tool=callgrind --toggle-collect=measured_tp_array single_phase_counts tp array
  *
+ * (the last: the same states as one korva_property_array call on one thread,
+ * as a binding makes them) *
  * or, with "time" after the mode, the fastest of 15 passes over the states in
  * ns per call (the rounds of scripts/count-single-phase.sh alternate the two
- * trees' programs and take the median).
+ * trees' programs and take the median); or, as `single_phase_counts states`,
+ * the states themselves, "T p h" a line, for bench/python_element_counts.py.
  *
  * Compiled against each tree's korva.h and libkorva by
  * scripts/count-single-phase.sh, so both run the same states. The states:
@@ -81,6 +85,15 @@ __attribute__((noinline)) void measured_ph(void) {
     }
 }
 
+/* The same calls as one array call on one thread, as a binding makes them. */
+__attribute__((noinline)) void measured_tp_array(void) {
+    korva_property_array(KORVA_PROPERTY_H, KORVA_PAIR_TP, STATES, T_, p_, 7, out_, NULL, 1);
+}
+
+__attribute__((noinline)) void measured_ph_array(void) {
+    korva_property_array(KORVA_PROPERTY_T, KORVA_PAIR_PH, STATES, p_, h_, 7, out_, NULL, 1);
+}
+
 static double seconds(void) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -88,9 +101,17 @@ static double seconds(void) {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 2 && strcmp(argv[1], "states") == 0) {
+        makeStates();
+        for (int k = 0; k < STATES; ++k) {
+            printf("%.17g %.17g %.17g\n", T_[k], p_[k], h_[k]);
+        }
+        return 0;
+    }
     const int timed = argc == 3 && strcmp(argv[2], "time") == 0;
-    if ((argc != 2 && !timed) || (strcmp(argv[1], "tp") != 0 && strcmp(argv[1], "ph") != 0)) {
-        fprintf(stderr, "usage: single_phase_counts tp|ph [time]\n");
+    const int array = argc == 3 && strcmp(argv[2], "array") == 0;
+    if ((argc != 2 && !timed && !array) || (strcmp(argv[1], "tp") != 0 && strcmp(argv[1], "ph") != 0)) {
+        fprintf(stderr, "usage: single_phase_counts tp|ph [time|array], or single_phase_counts states\n");
         return 2;
     }
     makeStates();
@@ -101,7 +122,9 @@ int main(int argc, char** argv) {
     for (int pass = 0; pass < (timed ? 15 : 1); ++pass) {
         const double started = seconds();
         for (int sweep = 0; sweep < (timed ? 20 : 1); ++sweep) {
-            if (tp) {
+            if (array) {
+                (tp ? measured_tp_array : measured_ph_array)();
+            } else if (tp) {
                 measured_tp();
             } else {
                 measured_ph();

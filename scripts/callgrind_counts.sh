@@ -5,7 +5,7 @@
 #   counts_program TREE SOURCE OUTPUT   SOURCE compiled against TREE's korva.h and libkorva
 #   counts_run LOG FUNCTION PROGRAM ARGS...
 #                                       PROGRAM under callgrind, counting only inside
-#                                       FUNCTION; its stdout on stdout
+#                                       FUNCTION (- for the whole run); its stdout on stdout
 #   counts_of LOG                       the instructions that run collected
 counts_need_tools() {
   local tool
@@ -29,9 +29,10 @@ counts_program() {
 }
 
 counts_run() {
-  local log=$1 function=$2
+  local log=$1 toggle=(--toggle-collect="$2")
+  [ "$2" = - ] && toggle=()
   shift 2
-  valgrind --tool=callgrind --callgrind-out-file="$log.out" --toggle-collect="$function" "$@" 2>"$log" \
+  valgrind --tool=callgrind --callgrind-out-file="$log.out" "${toggle[@]}" "$@" 2>"$log" \
     || { cat "$log" >&2; exit 1; }
 }
 
