@@ -10,28 +10,14 @@
 
 namespace {
 
-using korva::c_interface::notANumber;
+using korva::c_interface::answerInto;
 
 void phaseInto(const korva::SolvedState& phase, int units, double* values, int* outcomes, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        const korva::PropertyResult answer =
-            k < korva::everyProperty.size()
-                ? korva::propertyOfState(phase, korva::everyProperty[k], units)
-                : korva::PropertyResult{notANumber, korva::Outcome::unknownProperty};
-        values[k] = korva::c_interface::answered(answer.value);
-        if (outcomes != nullptr) {
-            outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
-        }
-    }
+    korva::answerEachListed(phase, units, count, korva::propertyAtPlace, answerInto(values, outcomes));
 }
 
 void refuseInto(korva::Outcome why, double* values, int* outcomes, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        values[k] = notANumber;
-        if (outcomes != nullptr) {
-            outcomes[k] = korva::c_interface::outcomeCode(why);
-        }
-    }
+    korva::refusedWholeState(why, korva::Cause::unknownInputPair, count, answerInto(values, outcomes));
 }
 
 }  // namespace
