@@ -99,12 +99,9 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
     if (!by) {
         return errorAnswer(xlerrValue);
     }
-    const std::optional<double> count = saturationTableRowCount(from, to, step);
-    if (!count) {
-        return errorAnswer(xlerrValue);
-    }
-    if (!(*count <= static_cast<double>(maxSaturationTableRows))) {
-        return errorAnswer(xlerrNum);
+    const SaturationTableRows table = saturationTableRowsOf(from, to, step);
+    if (table.refusal != SaturationTableRows::Refusal::none) {
+        return errorAnswer(table.refusal == SaturationTableRows::Refusal::tooManyRows ? xlerrNum : xlerrValue);
     }
     const char letter = *by == SaturationAlong::temperature ? 'T' : 'P';
     const char other = letter == 'T' ? 'P' : 'T';
@@ -120,7 +117,7 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
         answer.cells.push_back(textCell(headingOf(column.heading, unitSymbolOf(infoOf(column.property).quantity, units))));
     }
 
-    const auto rowCount = static_cast<std::size_t>(*count);
+    const auto rowCount = static_cast<std::size_t>(table.count);
     for (std::size_t k = 0; k < rowCount; ++k) {
         const double x = from + static_cast<double>(k) * step;
         answer.cells.push_back(numberCell(x));
