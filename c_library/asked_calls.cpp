@@ -56,7 +56,7 @@ bool transportAsked(const Asked& asked) {
 
 // A caller's code as the list's entry: its property, or nothing past the list.
 std::optional<korva::Property> propertyCoded(int code) {
-    return code < 0 ? std::nullopt : korva::propertyAtPlace(static_cast<std::size_t>(code));
+    return known(code) ? std::optional(korva::propertyList[static_cast<std::size_t>(code)].property) : std::nullopt;
 }
 
 // Each listed code's answer from one solved state.
