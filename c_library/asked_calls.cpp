@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "c_library/answered_value.h"
@@ -15,6 +16,8 @@
 #include "properties/whole_state.h"
 
 namespace {
+
+using korva::c_interface::answerInto;
 
 // The distinct listed properties, in the order first listed; a code outside
 // the list is left out (it answers unknownProperty in its place).
@@ -51,28 +54,21 @@ bool transportAsked(const Asked& asked) {
     return std::any_of(listed.begin(), listed.end(), korva::needsTransport);
 }
 
-void answerInto(std::size_t k, const korva::PropertyResult& answer, double* values, int* outcomes) {
-    values[k] = korva::c_interface::answered(answer.value);
-    if (outcomes != nullptr) {
-        outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
-    }
+// A caller's code as the list's entry: its property, or nothing past the list.
+std::optional<korva::Property> propertyCoded(int code) {
+    return known(code) ? std::optional(korva::propertyList[static_cast<std::size_t>(code)].property) : std::nullopt;
 }
 
 // Each listed code's answer from one solved state.
 void listedInto(const korva::SolvedState& solved, korva::Units units, const int* codes, std::size_t count,
                 double* values, int* outcomes) {
-    for (std::size_t k = 0; k < count; ++k) {
-        answerInto(k,
-                   known(codes[k]) ? korva::propertyOfState(solved, korva::propertyList[static_cast<std::size_t>(codes[k])].property, units)
-                                   : korva::PropertyResult{korva::c_interface::notANumber, korva::Outcome::unknownProperty},
-                   values, outcomes);
-    }
+    korva::answerEachListed(
+        solved, units, count, [&](std::size_t k) { return propertyCoded(codes[k]); },
+        answerInto(values, outcomes));
 }
 
 void refusedInto(korva::Outcome why, std::size_t count, double* values, int* outcomes) {
-    for (std::size_t k = 0; k < count; ++k) {
-        answerInto(k, {korva::c_interface::notANumber, why}, values, outcomes);
-    }
+    korva::refusedWholeState(why, korva::Cause::unknownInputPair, count, answerInto(values, outcomes));
 }
 
 // korva_state_of and korva_denser_state_of: the listed properties of the one
@@ -82,20 +78,17 @@ int stateOf(int input_pair, double a, double b, int units, const int* properties
     if (count != 0 && (properties == nullptr || values == nullptr)) {
         return KORVA_NULL_POINTER;
     }
-    if (phase != nullptr) {
-        *phase = KORVA_PHASE_NONE;
-    }
-    if (input_pair < 0 || static_cast<size_t>(input_pair) >= korva::inputPairList.size()) {
-        refusedInto(korva::Outcome::unknownInputPair, count, values, outcomes);
-        return korva::c_interface::outcomeCode(korva::Outcome::unknownInputPair);
-    }
-    const auto pair = static_cast<korva::InputPair>(input_pair);
+    const bool known = input_pair >= 0 && static_cast<size_t>(input_pair) < korva::inputPairList.size();
+    const auto pair = static_cast<korva::InputPair>(known ? input_pair : 0);
     const korva::Units decoded = units;
-    const Asked asked = askedOf(properties, count);
-    const korva::SolvedState solved = korva::solveStateFor(pair, a, b, decoded, asked.listed(), denser);
-    listedInto(solved, decoded, properties, count, values, outcomes);
-    const korva::StateSummary summary = korva::propertiesOfSolvedState(solved, decoded, {}, nullptr);
-    if (phase != nullptr && korva::hasNumber(summary.outcome)) {
+    const auto codeAt = [&](std::size_t k) { return propertyCoded(properties[k]); };
+    const korva::StateSummary summary =
+        known ? korva::wholeStateOf(
+                    korva::solveStateFor(pair, a, b, decoded, askedOf(properties, count).listed(), denser),
+                    decoded, count, codeAt, answerInto(values, outcomes))
+              : korva::refusedWholeState(korva::Outcome::unknownInputPair, korva::Cause::unknownInputPair,
+                                         count, answerInto(values, outcomes));
+    if (phase != nullptr) {
         *phase = static_cast<int>(summary.phase);
     }
     return korva::c_interface::outcomeCode(summary.outcome);

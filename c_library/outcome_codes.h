@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+
+#include "c_library/answered_value.h"
 #include "korva.h"
 #include "properties/property_functions.h"
 
@@ -7,6 +10,18 @@ namespace korva::c_interface {
 
 // The C outcome codes are the core's outcomes: one list (properties/outcome_list.h).
 inline int outcomeCode(Outcome outcome) { return static_cast<int>(outcome); }
+
+// Where a list's answers go in the caller's arrays: answer k's value, as it
+// leaves the interface, at values[k], and its outcome code at outcomes[k]
+// when the caller gave outcomes (it may pass NULL).
+inline auto answerInto(double* values, int* outcomes) {
+    return [=](std::size_t k, const PropertyResult& answer) {
+        values[k] = answered(answer.value);
+        if (outcomes != nullptr) {
+            outcomes[k] = outcomeCode(answer.outcome);
+        }
+    };
+}
 
 // The header's codes are the lists' order.
 #define KORVA_CHECK_OUTCOME_CODE(name, constant, ...) \

@@ -113,33 +113,28 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
     if ((count != 0 && values == nullptr) || (buffer == nullptr && size != 0)) {
         return KORVA_NULL_POINTER;
     }
-    constexpr double none = korva::c_interface::notANumber;
     const bool known = input_pair >= 0 && static_cast<size_t>(input_pair) < korva::inputPairList.size();
     const auto pair = static_cast<korva::InputPair>(known ? input_pair : 0);
-    const std::span<const korva::Property> asked(korva::everyProperty.data(),
-                                                 count < korva::everyProperty.size() ? count : korva::everyProperty.size());
+    const size_t listedCount = known ? (count < korva::everyProperty.size() ? count : korva::everyProperty.size()) : 0;
+    const std::span<const korva::Property> asked(korva::everyProperty.data(), listedCount);
     // Decoded once for the solve and every property's answer and reason.
     const korva::Units decoded = units;
     const korva::SolvedState solved = known ? korva::solveStateFor(pair, a, b, decoded, asked) : korva::SolvedState{};
     std::array<korva::PropertyResult, korva::everyProperty.size()> listed{};
-    const korva::StateSummary summary =
-        known ? korva::propertiesOfSolvedState(solved, decoded, asked, listed.data())
-              : korva::StateSummary{korva::Outcome::unknownInputPair, korva::Cause::unknownInputPair, korva::Phase::none};
-    const auto answerOf = [&](size_t k) {
-        return !known           ? korva::PropertyResult{none, korva::Outcome::unknownInputPair}
-               : k < asked.size() ? listed[k]
-                                  : korva::PropertyResult{none, korva::Outcome::unknownProperty};
-    };
-    for (size_t k = 0; k < count; ++k) {
-        values[k] = korva::c_interface::answered(answerOf(k).value);
-        if (outcomes != nullptr) {
-            outcomes[k] = korva::c_interface::outcomeCode(answerOf(k).outcome);
+    const auto answer = [&, into = korva::c_interface::answerInto(values, outcomes)](
+                            size_t k, const korva::PropertyResult& result) {
+        if (k < listedCount) {
+            listed[k] = result;
         }
-    }
+        into(k, result);
+    };
+    const korva::StateSummary summary =
+        known ? korva::wholeStateOf(solved, decoded, count, korva::propertyAtPlace, answer)
+              : korva::refusedWholeState(korva::Outcome::unknownInputPair, korva::Cause::unknownInputPair,
+                                         count, answer);
     // The texts one after another, each ended by its NUL: the last one's NUL is the buffer's own.
     // Past the listed properties (or for every entry, with no pair) each text is the same one,
     // so a long count costs its length in arithmetic, not a text of that length.
-    const size_t listedCount = known ? (count < asked.size() ? count : asked.size()) : 0;
     const auto head = [&] {
         std::string all;
         for (size_t k = 0; k < listedCount; ++k) {
@@ -150,13 +145,14 @@ extern "C" int korva_state_reasons(int input_pair, double a, double b, int units
         }
         return all;
     };
-    const std::string_view tail = korva_outcome_text(korva::c_interface::outcomeCode(answerOf(listedCount).outcome));
+    const std::string_view tail = korva_outcome_text(
+        korva::c_interface::outcomeCode(known ? korva::Outcome::unknownProperty : korva::Outcome::unknownInputPair));
     const size_t written = buffer == nullptr ? 0 : repeatedTextsInto(head, tail, count - listedCount, buffer, size);
     if (length != nullptr) {
         *length = written;
     }
     if (phase != nullptr) {
-        *phase = static_cast<int>(korva::hasNumber(summary.outcome) ? summary.phase : korva::Phase::none);
+        *phase = static_cast<int>(summary.phase);
     }
     return korva::c_interface::outcomeCode(summary.outcome);
 }

@@ -1,4 +1,4 @@
-// A saturation table's row: both phases from one equilibrium.
+// A saturation table's row (both phases from one equilibrium), and how many rows a table has.
 #include <cstddef>
 
 #include "c_library/answered_value.h"
@@ -6,32 +6,19 @@
 #include "c_library/outcome_codes.h"
 #include "korva.h"
 #include "properties/saturation_row.h"
+#include "properties/saturation_table.h"
 #include "properties/whole_state.h"
 
 namespace {
 
-using korva::c_interface::notANumber;
+using korva::c_interface::answerInto;
 
 void phaseInto(const korva::SolvedState& phase, int units, double* values, int* outcomes, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        const korva::PropertyResult answer =
-            k < korva::everyProperty.size()
-                ? korva::propertyOfState(phase, korva::everyProperty[k], units)
-                : korva::PropertyResult{notANumber, korva::Outcome::unknownProperty};
-        values[k] = korva::c_interface::answered(answer.value);
-        if (outcomes != nullptr) {
-            outcomes[k] = korva::c_interface::outcomeCode(answer.outcome);
-        }
-    }
+    korva::answerEachListed(phase, units, count, korva::propertyAtPlace, answerInto(values, outcomes));
 }
 
 void refuseInto(korva::Outcome why, double* values, int* outcomes, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        values[k] = notANumber;
-        if (outcomes != nullptr) {
-            outcomes[k] = korva::c_interface::outcomeCode(why);
-        }
-    }
+    korva::refusedWholeState(why, korva::Cause::unknownInputPair, count, answerInto(values, outcomes));
 }
 
 }  // namespace
@@ -58,6 +45,19 @@ int korva_saturation(const char* along, size_t along_length, double value, int u
     phaseInto(row.liquid, units, liquid, liquid_outcomes, count);
     phaseInto(row.vapour, units, vapour, vapour_outcomes, count);
     return korva::c_interface::outcomeCode(row.outcome);
+}
+
+int korva_saturation_table_rows(double from, double to, double step, double* rows) {
+    const korva::SaturationTableRows table = korva::saturationTableRowsOf(from, to, step);
+    if (rows != nullptr) {
+        *rows = korva::c_interface::answered(table.count);
+    }
+    switch (table.refusal) {
+    case korva::SaturationTableRows::Refusal::none: return static_cast<int>(table.count);
+    case korva::SaturationTableRows::Refusal::stepLeadsNowhere: return KORVA_SATURATION_TABLE_NO_STEPS;
+    case korva::SaturationTableRows::Refusal::tooManyRows: break;
+    }
+    return KORVA_SATURATION_TABLE_TOO_MANY_ROWS;
 }
 
 }  // extern "C"

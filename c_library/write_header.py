@@ -7,7 +7,8 @@ lists hold, and follows them when they grow.
 
 VERSION is major.minor.patch. @KORVA_OUTCOME_CODES@, @KORVA_PROPERTY_CODES@,
 @KORVA_PAIR_CODES@, @KORVA_WORKSHEET_FUNCTIONS@ and @KORVA_WORKSHEET_FUNCTION_ROWS@ in the template
-become the lists' rows.
+become the lists' rows; @KORVA_SATURATION_TABLE_MAX_ROWS@ and @KORVA_SATURATION_TABLE_STEP_SLACK@
+the saturation table's row limit and its steps' slack (properties/saturation_table.h).
 """
 import pathlib
 import sys
@@ -59,6 +60,7 @@ def main():
     for name, comment in properties + pairs + [(o.name, o.text) for o in property_list.outcomes()]:
         if "*/" in comment:
             raise SystemExit(f"{name}'s help holds */, which would end its comment in korva.h")
+    table = property_list.saturation_table()
     text = pathlib.Path(template).read_text()
     for key, value in {
         "KORVA_C_VERSION": version,
@@ -70,6 +72,8 @@ def main():
         "KORVA_PAIR_CODES": enumerators("KORVA_PAIR", pairs),
         "KORVA_WORKSHEET_FUNCTIONS": worksheet_functions(),
         "KORVA_WORKSHEET_FUNCTION_ROWS": worksheet_function_list(),
+        "KORVA_SATURATION_TABLE_MAX_ROWS": str(table.max_rows),
+        "KORVA_SATURATION_TABLE_STEP_SLACK": f"{table.step_slack:g}",
     }.items():
         text = text.replace(f"@{key}@", value)
     if "@KORVA_" in text:

@@ -7,6 +7,7 @@
 #include "properties/property_functions.h"
 #include "properties/saturation_row.h"
 #include "properties/saturation_table.h"
+#include "properties/whole_state.h"
 
 namespace korva {
 
@@ -20,10 +21,6 @@ ArrayAnswer errorAnswer(std::uint16_t error) {
     ArrayAnswer answer;
     answer.error = error;
     return answer;
-}
-
-SolvedState solveInCodeOrderWithTransport(const InputPairCode& code, double a, double b, UnitSystem units) {
-    return code.reversed ? solveState(code.pair, b, a, units, true) : solveState(code.pair, a, b, units, true);
 }
 
 // A number of the state, or the error value of the outcome that has none
@@ -69,19 +66,22 @@ ArrayAnswer stateCells(std::string_view inputs, double a, double b, UnitSystem u
     if (!code) {
         return errorAnswer(errorValueOf(Outcome::unknownInputPair));
     }
-    const SolvedState solved = solveInCodeOrderWithTransport(*code, a, b, units);
-    // Every state has a temperature: without one there is no state at all.
-    const PropertyResult temperature = propertyOfState(solved, Property::T, units);
-    if (!hasNumber(temperature.outcome)) {
-        return errorAnswer(errorValueOf(temperature.outcome));
-    }
+    // The arguments in the code's order ("hp": h first), every property from one solve.
+    const double first = code->reversed ? b : a;
+    const double second = code->reversed ? a : b;
+    const SolvedState solved = solveStateFor(code->pair, first, second, units, everyProperty);
     std::vector<std::vector<ArrayCell>> rows;
     rows.reserve(propertyList.size() + 1);
-    for (const PropertyInfo& info : propertyList) {
-        rows.push_back({textCell(info.name), valueCell(propertyOfState(solved, info.property, units)),
-                        textCell(unitSymbolOf(info.quantity, units))});
+    const StateSummary summary = wholeStateOf(
+        solved, units, everyProperty.size(), propertyAtPlace, [&](std::size_t k, const PropertyResult& result) {
+            const PropertyInfo& info = propertyList[k];
+            rows.push_back({textCell(info.name), valueCell(result), textCell(unitSymbolOf(info.quantity, units))});
+        });
+    // Every state has a temperature: without one there is no state at all.
+    if (!hasNumber(summary.outcome)) {
+        return errorAnswer(errorValueOf(summary.outcome));
     }
-    rows.push_back({textCell("phase"), textCell(phaseText(solved.state.phase)), textCell("")});
+    rows.push_back({textCell("phase"), textCell(phaseText(summary.phase)), textCell("")});
 
     ArrayAnswer answer;
     answer.rows = across ? 3 : rows.size();
@@ -99,12 +99,9 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
     if (!by) {
         return errorAnswer(xlerrValue);
     }
-    const std::optional<double> count = saturationTableRowCount(from, to, step);
-    if (!count) {
-        return errorAnswer(xlerrValue);
-    }
-    if (!(*count <= static_cast<double>(maxSaturationTableRows))) {
-        return errorAnswer(xlerrNum);
+    const SaturationTableRows table = saturationTableRowsOf(from, to, step);
+    if (table.refusal != SaturationTableRows::Refusal::none) {
+        return errorAnswer(table.refusal == SaturationTableRows::Refusal::tooManyRows ? xlerrNum : xlerrValue);
     }
     const char letter = *by == SaturationAlong::temperature ? 'T' : 'P';
     const char other = letter == 'T' ? 'P' : 'T';
@@ -120,7 +117,7 @@ ArrayAnswer saturationCells(std::string_view along, double from, double to, doub
         answer.cells.push_back(textCell(headingOf(column.heading, unitSymbolOf(infoOf(column.property).quantity, units))));
     }
 
-    const auto rowCount = static_cast<std::size_t>(*count);
+    const auto rowCount = static_cast<std::size_t>(table.count);
     for (std::size_t k = 0; k < rowCount; ++k) {
         const double x = from + static_cast<double>(k) * step;
         answer.cells.push_back(numberCell(x));

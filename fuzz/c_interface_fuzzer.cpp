@@ -325,6 +325,22 @@ void checkSaturation(const Text& along, bool nullAlong, double value, int units,
     }
 }
 
+// A saturation table's row count: a count within the limit, or a refusal
+// with *rows NaN (no steps) or past the limit (too many rows).
+void checkSaturationTableRows(double from, double to, double step) {
+    double rows = 0;
+    const int answer = korva_saturation_table_rows(from, to, step, &rows);
+    if (answer == KORVA_SATURATION_TABLE_NO_STEPS) {
+        expect(std::isnan(rows), "a count beside no steps", answer);
+    } else if (answer == KORVA_SATURATION_TABLE_TOO_MANY_ROWS) {
+        expect(rows > KORVA_SATURATION_TABLE_MAX_ROWS, "too many rows, yet within the limit", answer);
+    } else {
+        expect(answer >= 1 && answer <= KORVA_SATURATION_TABLE_MAX_ROWS && rows == answer,
+               "a row count outside 1 to the limit, or another count beside it", answer);
+    }
+    expect(korva_saturation_table_rows(from, to, step, nullptr) == answer, "no count asked, another answer", answer);
+}
+
 // korva_property_by_inputs and korva_reason_by_inputs; with one letter each,
 // the inputs are the pair those letters name.
 void checkByInputs(const Text& property, const Text& first, const Text& second, double a, double b, int units,
@@ -582,6 +598,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 8:
             checkSaturation(propertyName, (flags & 0x10) != 0, a, units, count, flags);
+            // The step from the codes' bytes: zero, either sign, whole and fractional.
+            checkSaturationTableRows(a, b, static_cast<double>(property) / 64);
             break;
         case 9:
             checkByInputs(propertyName, pairName, thirdName, a, b, units, flags, room);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
-#include <optional>
+#include <limits>
 
 #include "properties/property_list.h"
 #include "properties/property_functions.h"
@@ -11,7 +11,8 @@
 // the Office add-in's SaturationTable, the calculator page's table): per step
 // from `from` to `to`, the value stepped along (T or P), the other of the two,
 // then these columns of the row's two saturated phases. The companion reads
-// them here; scripts/property_list.py reads them for the JavaScript API.
+// them here; scripts/property_list.py reads them for the JavaScript API, and
+// the row limit and the steps' slack for korva.h.
 //
 //   COLUMN(property, side, "heading")
 //
@@ -72,16 +73,29 @@ inline constexpr SaturationColumn saturationTableColumns[] = {
 
 inline constexpr std::size_t maxSaturationTableRows = KORVA_SATURATION_TABLE_MAX_ROWS;
 
-// The number of rows from `from` to `to` in steps of `step` (each a number in
-// the caller's units), or nullopt where the step does not lead from the one
-// to the other. A count beyond maxSaturationTableRows is the caller's to refuse.
-inline std::optional<double> saturationTableRowCount(double from, double to, double step) {
+// The rows of a table from `from` to `to` in steps of `step` (each a number
+// in the caller's units), or why it has none. The companion's SaturationTable
+// and korva_saturation_table_rows (so the JavaScript API) count them here.
+struct SaturationTableRows {
+    enum class Refusal {
+        none,
+        stepLeadsNowhere,  // a value not finite, a zero step, or one going away from `to`
+        tooManyRows,       // more than maxSaturationTableRows
+    };
+    double count;  // however many, a whole number; NaN where the step leads nowhere
+    Refusal refusal;
+};
+
+inline SaturationTableRows saturationTableRowsOf(double from, double to, double step) {
     const auto signOf = [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; };
     if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step) || step == 0 ||
         signOf(to - from) * signOf(step) < 0) {
-        return std::nullopt;
+        return {std::numeric_limits<double>::quiet_NaN(), SaturationTableRows::Refusal::stepLeadsNowhere};
     }
-    return std::floor((to - from) / step + KORVA_SATURATION_TABLE_STEP_SLACK) + 1;
+    // (to - from) may overflow to infinity: that many rows are too many as well.
+    const double count = std::floor((to - from) / step + KORVA_SATURATION_TABLE_STEP_SLACK) + 1;
+    return {count, count <= static_cast<double>(maxSaturationTableRows) ? SaturationTableRows::Refusal::none
+                                                                         : SaturationTableRows::Refusal::tooManyRows};
 }
 
 }  // namespace korva

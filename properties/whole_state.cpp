@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "properties/property_functions.h"
-
 namespace korva {
+
+StateSummary summaryOfState(const SolvedState& solved, Units units) {
+    const PropertyResult temperature = propertyOfState(solved, Property::T, units);
+    return {temperature.outcome, temperature.cause, hasNumber(temperature.outcome) ? solved.state.phase : Phase::none};
+}
 
 SolvedState solveStateFor(InputPair pair, double a, double b, Units units, std::span<const Property> asked,
                           bool denser) {
@@ -16,18 +19,12 @@ SolvedState solveStateFor(InputPair pair, double a, double b, Units units, std::
     return denser ? solveDenserStateOfTH(a, b, units, withTransport) : solveState(pair, a, b, units, withTransport);
 }
 
-StateSummary propertiesOfSolvedState(const SolvedState& solved, Units units, std::span<const Property> asked,
-                                     PropertyResult* results) {
-    for (std::size_t k = 0; k < asked.size(); ++k) {
-        results[k] = propertyOfState(solved, asked[k], units);
-    }
-    const PropertyResult temperature = propertyOfState(solved, Property::T, units);
-    return {temperature.outcome, temperature.cause, solved.state.phase};
-}
-
 StateSummary propertiesOfState(InputPair pair, double a, double b, Units units,
                                std::span<const Property> asked, PropertyResult* results, bool denser) {
-    return propertiesOfSolvedState(solveStateFor(pair, a, b, units, asked, denser), units, asked, results);
+    return wholeStateOf(
+        solveStateFor(pair, a, b, units, asked, denser), units, asked.size(),
+        [&](std::size_t k) { return std::optional<Property>(asked[k]); },
+        [&](std::size_t k, const PropertyResult& result) { results[k] = result; });
 }
 
 }  // namespace korva

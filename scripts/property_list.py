@@ -172,5 +172,4 @@ if __name__ == "__main__":
     if sys.argv[1:] != ["saturation-table"]:
         raise SystemExit("usage: property_list.py saturation-table   (prints the saturation table as JSON)")
     table = saturation_table()
-    print(json.dumps({"columns": [c._asdict() for c in table.columns], "maxRows": table.max_rows,
-                      "stepSlack": table.step_slack}))
+    print(json.dumps({"columns": [c._asdict() for c in table.columns], "maxRows": table.max_rows}))

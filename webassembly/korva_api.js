@@ -93,20 +93,6 @@ function describe(x) {
   return typeof x === "number" || x === null || x === undefined ? String(x) : `a value of type ${typeof x}`;
 }
 
-// The steps from `from` to `to` as the companion counts them
-// (properties/saturation_table.h); a step that does not lead from one to the
-// other, or too many of them, is refused with the reason.
-function saturationStepsOf(from, to, step) {
-  if (![from, to, step].every(Number.isFinite) || step === 0 || Math.sign(to - from) * Math.sign(step) < 0) {
-    return { error: "#VALUE!", reason: "from, to and step must be numbers, and the step not zero and going from the first value towards the last" };
-  }
-  const count = Math.floor((to - from) / step + saturationTableLayout.stepSlack) + 1;
-  if (count > saturationTableLayout.maxRows) {
-    return { error: "#NUM!", reason: `that makes ${count} rows, and a table holds at most ${saturationTableLayout.maxRows}: take a larger step` };
-  }
-  return { values: Array.from({ length: count }, (_, k) => from + k * step) };
-}
-
 function requireOptions(options, example) {
   if (options !== undefined && (options === null || typeof options !== "object")) {
     throw new TypeError(`options must be an object such as ${example}; got ${describe(options)}`);
@@ -139,6 +125,24 @@ class Korva {
   #reasonCapacity;
   #worksheetCalls;
   #worksheetIndex;
+
+  // The steps from `from` to `to` as every host counts them
+  // (korva_saturation_table_rows); a step that does not lead from one to the
+  // other, or too many of them, is refused with the reason.
+  #saturationSteps(from, to, step) {
+    // A value of another type is no number here, as it is none to the spreadsheet's table.
+    const rows = [from, to, step].every((x) => typeof x === "number")
+      ? this.#engine._korva_saturation_table_rows(from, to, step, this.#value) : 0;
+    if (rows > 0) {
+      return { values: Array.from({ length: rows }, (_, k) => from + k * step) };
+    }
+    // The count however large, NaN where the step leads nowhere.
+    const count = rows === 0 ? NaN : this.#f64[this.#value / 8];
+    if (Number.isNaN(count)) {
+      return { error: "#VALUE!", reason: "from, to and step must be numbers, and the step not zero and going from the first value towards the last" };
+    }
+    return { error: "#NUM!", reason: `that makes ${count} rows, and a table holds at most ${saturationTableLayout.maxRows}: take a larger step` };
+  }
 
   // Compiles and starts the module; the same in Node and in a browser.
   static async load() {
@@ -331,7 +335,7 @@ class Korva {
     if (by !== "T" && by !== "P") {
       return { error: "#VALUE!", reason: `along must be T (steps in temperature) or P (steps in pressure), not ${JSON.stringify(along)}` };
     }
-    const steps = saturationStepsOf(from, to, step);
+    const steps = this.#saturationSteps(from, to, step);
     if (steps.error) {
       return steps;
     }

@@ -51,20 +51,20 @@ ${names.map((name, k) => `    ${name}: values[first + ${k}],`).join("\n")}
 `;
 const table = JSON.parse(fs.readFileSync(tablePath, "utf8"));
 const unknown = table.columns.filter((column) => !names.includes(column.property));
-if (unknown.length > 0 || !Number.isInteger(table.maxRows) || !(table.stepSlack > 0)) {
+if (unknown.length > 0 || !Number.isInteger(table.maxRows)) {
   console.error(`write_api_files: ${tablePath} is not the saturation table the module can answer ` +
-    `(columns of ${unknown.map((c) => c.property).join(", ") || "known properties"}, maxRows ${table.maxRows}, ` +
-    `stepSlack ${table.stepSlack}); write it again with python3 scripts/property_list.py saturation-table`);
+    `(columns of ${unknown.map((c) => c.property).join(", ") || "known properties"}, maxRows ${table.maxRows}); ` +
+    `write it again with python3 scripts/property_list.py saturation-table`);
   process.exit(1);
 }
-const tableLiteral = `// The saturation table's columns after the two saturation values, its row
-// limit and its steps' slack: properties/saturation_table.h, as every host lays it out.
+const tableLiteral = `// The saturation table's columns after the two saturation values and its row
+// limit: properties/saturation_table.h, as every host lays it out (its steps
+// are counted by the module's korva_saturation_table_rows).
 const saturationTableLayout = Object.freeze({
   columns: Object.freeze([
 ${table.columns.map((c) => `    Object.freeze(${JSON.stringify(c)}),`).join("\n")}
   ]),
   maxRows: ${table.maxRows},
-  stepSlack: ${table.stepSlack},
 });
 `;
 const header = "// KORVA-583 property functions in WebAssembly, written by webassembly/write_api_files.mjs: the module's loader, then its API.\n";

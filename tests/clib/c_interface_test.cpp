@@ -180,6 +180,50 @@ TEST(CInterface, SaturationRowsAreTheStatesAtBothEnds) {
     EXPECT_EQ(korva_saturation("T", 1, 300, 3, nullptr, vapour, nullptr, nullptr, count), KORVA_NULL_POINTER);
 }
 
+// A saturation table's rows: floor((to - from) / step + slack) + 1, worked
+// by hand. 0.3 / 0.1 is 2.9999999999999996 in doubles, 3 with the slack, so
+// 4 rows; 99.9 / 0.1 rounds to 999 (1000 rows, the limit); 100 / 0.1 to 1000
+// or a hair below it, 1000 with the slack (1001 rows, one too many).
+TEST(CInterface, SaturationTableRowsCountTheSteps) {
+    struct Row {
+        double from, to, step;
+        int answer;
+        double rows;  // *rows: the count however large, NaN where the step leads nowhere
+    };
+    const Row rows[] = {
+        {0, 0.3, 0.1, 4, 4},          // a step a hair short of `to` still reaches it
+        {0, -0.3, -0.1, 4, 4},        // downwards
+        {-20, 180, 20, 11, 11},       // exact steps
+        {300, 0.5, -100, 3, 3},       // 300, 200, 100: the last step would pass 0.5
+        {0, 0.99999, 0.1, 10, 10},    // 9.9999 steps: short by more than the slack
+        {0, 1, 3, 1, 1},              // a step past `to`: the first row alone
+        {300, 300, 1, 1, 1},          // from = to, either sign of step
+        {300, 300, -1, 1, 1},
+        {0, 999, 1, 1000, 1000},      // the limit itself
+        {0, 99.9, 0.1, 1000, 1000},
+        {0, 1000, 1, KORVA_SATURATION_TABLE_TOO_MANY_ROWS, 1001},
+        {0, 100, 0.1, KORVA_SATURATION_TABLE_TOO_MANY_ROWS, 1001},
+        {-1e308, 1e308, 1e300, KORVA_SATURATION_TABLE_TOO_MANY_ROWS, INFINITY},  // to - from overflows
+        {0, 100, -1, KORVA_SATURATION_TABLE_NO_STEPS, NAN},  // away from `to`
+        {100, 0, 1, KORVA_SATURATION_TABLE_NO_STEPS, NAN},
+        {0, 100, 0, KORVA_SATURATION_TABLE_NO_STEPS, NAN},   // a zero step
+        {NAN, 100, 1, KORVA_SATURATION_TABLE_NO_STEPS, NAN},
+        {0, NAN, 1, KORVA_SATURATION_TABLE_NO_STEPS, NAN},
+        {0, 100, NAN, KORVA_SATURATION_TABLE_NO_STEPS, NAN},
+        {0, INFINITY, 1, KORVA_SATURATION_TABLE_NO_STEPS, NAN},
+        {0, 100, INFINITY, KORVA_SATURATION_TABLE_NO_STEPS, NAN},
+    };
+    static_assert(KORVA_SATURATION_TABLE_MAX_ROWS == 1000, "the rows above are worked for a limit of 1000");
+    for (const Row& row : rows) {
+        double count = -7;
+        EXPECT_EQ(korva_saturation_table_rows(row.from, row.to, row.step, &count), row.answer)
+            << row.from << " to " << row.to << " in steps of " << row.step;
+        EXPECT_TRUE(korva::sameDouble(count, row.rows))
+            << row.from << " to " << row.to << " in steps of " << row.step << ": " << count;
+        EXPECT_EQ(korva_saturation_table_rows(row.from, row.to, row.step, nullptr), row.answer);
+    }
+}
+
 // Full states as arrays: the same as one korva_state each, for any thread count.
 TEST(CInterface, StateArraysAnswerSingleStates) {
     std::vector<double> a, b;
