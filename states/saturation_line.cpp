@@ -56,6 +56,7 @@ struct Place {
     const double* at(const double* series) const { return series + offset; }
     int offset;
     double x;
+    double xPerRoot;  // dx/du across the piece
 };
 
 template <std::size_t Spans>
@@ -66,14 +67,14 @@ Place placeOf(const Root& root, const std::array<std::uint8_t, Spans>& depth,
     const int pieces = 1 << depth[k];
     const double local = (spans - k) * pieces;
     const int j = std::clamp(static_cast<int>(local), 0, pieces - 1);
-    return {(first[k] + j) * terms, (2.0 * (local - j) - 1.0) + root.dv * (2.0 * pieces / step)};
+    const double xPerRoot = 2.0 * pieces / step;
+    return {(first[k] + j) * terms, (2.0 * (local - j) - 1.0) + root.dv * xPerRoot, xPerRoot};
 }
 
 // u = sqrt(Tc - T), Tc the double nearest it and what that leaves out.
-Place placeOfT(double T) {
-    return placeOf(rootOf(EquationCriticalPoint::T_K, -T, EquationCriticalPoint::TLow_K), uDepth,
-                   uFirst);
-}
+Root rootOfT(double T) { return rootOf(EquationCriticalPoint::T_K, -T, EquationCriticalPoint::TLow_K); }
+
+Place placeOfT(double T) { return placeOf(rootOfT(T), uDepth, uFirst); }
 
 }  // namespace
 
@@ -93,6 +94,22 @@ SaturationPoint saturationPointOfT(double T) {
          place.at(liquidEntropy.data()), place.at(vapourEntropy.data())},
         terms, place.x);
     return {T, p, rhoL, rhoV, hL, hV, sL, sV};
+}
+
+SaturationPointAndSlopes saturationPointAndSlopesOfT(double T) {
+    const Root root = rootOfT(T);
+    const Place place = placeOf(root, uDepth, uFirst);
+    const auto [value, slope] = chebyshevSeriesAndSlopes<6>(
+        {place.at(liquidDensity.data()), place.at(vapourDensity.data()), place.at(liquidEnthalpy.data()),
+         place.at(vapourEnthalpy.data()), place.at(liquidEntropy.data()), place.at(vapourEntropy.data())},
+        terms, place.x);
+    const double p = chebyshevSeries(place.at(pressure.data()), terms, place.x);
+    // T = Tc - u^2: d/dT = (dx/du) d/dx / (-2u).
+    const double xPerT = place.xPerRoot / (-2.0 * root.v);
+    const auto [rhoL, rhoV, hL, hV, sL, sV] = value;
+    return {{T, p, rhoL, rhoV, hL, hV, sL, sV},
+            {slope[0] * xPerT, slope[1] * xPerT, slope[2] * xPerT, slope[3] * xPerT, slope[4] * xPerT,
+             slope[5] * xPerT}};
 }
 
 SaturatedPhase saturatedPhaseOfT(double T, Phase phase) {
