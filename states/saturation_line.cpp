@@ -99,17 +99,22 @@ SaturationPoint saturationPointOfT(double T) {
 SaturationPointAndSlopes saturationPointAndSlopesOfT(double T) {
     const Root root = rootOfT(T);
     const Place place = placeOf(root, uDepth, uFirst);
-    const auto [value, slope] = chebyshevSeriesAndSlopes<6>(
-        {place.at(liquidDensity.data()), place.at(vapourDensity.data()), place.at(liquidEnthalpy.data()),
-         place.at(vapourEnthalpy.data()), place.at(liquidEntropy.data()), place.at(vapourEntropy.data())},
+    // Three sums and their slopes at a time: their twelve running terms fit
+    // in the registers.
+    const auto liquid = chebyshevSeriesAndSlopes<3>(
+        {place.at(liquidDensity.data()), place.at(liquidEnthalpy.data()), place.at(liquidEntropy.data())},
+        terms, place.x);
+    const auto vapour = chebyshevSeriesAndSlopes<3>(
+        {place.at(vapourDensity.data()), place.at(vapourEnthalpy.data()), place.at(vapourEntropy.data())},
         terms, place.x);
     const double p = chebyshevSeries(place.at(pressure.data()), terms, place.x);
     // T = Tc - u^2: d/dT = (dx/du) d/dx / (-2u).
     const double xPerT = place.xPerRoot / (-2.0 * root.v);
-    const auto [rhoL, rhoV, hL, hV, sL, sV] = value;
+    const auto [rhoL, hL, sL] = liquid.value;
+    const auto [rhoV, hV, sV] = vapour.value;
     return {{T, p, rhoL, rhoV, hL, hV, sL, sV},
-            {slope[0] * xPerT, slope[1] * xPerT, slope[2] * xPerT, slope[3] * xPerT, slope[4] * xPerT,
-             slope[5] * xPerT}};
+            {liquid.slope[0] * xPerT, vapour.slope[0] * xPerT, liquid.slope[1] * xPerT,
+             vapour.slope[1] * xPerT, liquid.slope[2] * xPerT, vapour.slope[2] * xPerT}};
 }
 
 SaturatedPhase saturatedPhaseOfT(double T, Phase phase) {
