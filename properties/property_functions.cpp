@@ -110,19 +110,31 @@ std::optional<Property> propertyNamed(std::string_view name) {
     return std::nullopt;
 }
 
+constexpr bool capitalCodes() {
+    for (const InputPairInfo& info : inputPairList) {
+        for (int k = 0; k < 2; ++k) {
+            if (info.code[k] < 'A' || info.code[k] > 'Z') {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(capitalCodes(), "inputPairCoded compares raised letters with the list's codes");
+
 std::optional<InputPairCode> inputPairCoded(std::string_view code) {
     code = trimmed(code);
     if (code.size() != 2) {
         return std::nullopt;
     }
-    // On the stack: a host's call must never reach the allocator.
-    const char reversed[2] = {code[1], code[0]};
-    const std::string_view swapped(reversed, 2);
+    // The list's codes are capitals: the letters raised once, then compared
+    // as they stand and swapped.
+    const char first = upper(code[0]), second = upper(code[1]);
     for (const InputPairInfo& info : inputPairList) {
-        if (sameLetters(code, info.code)) {
+        if (info.code[0] == first && info.code[1] == second) {
             return InputPairCode{info.pair, false};
         }
-        if (sameLetters(swapped, info.code)) {
+        if (info.code[0] == second && info.code[1] == first) {
             return InputPairCode{info.pair, true};
         }
     }

@@ -106,7 +106,7 @@ StateSlopes withoutNumbers() {
 }
 
 StateSlopes lineSlopesOf(const State& state) {
-    return lineUnresolvedAt(state.T) ? withoutNumbers() : mixtureSlopesOf(saturationPointOfT(state.T), state.x);
+    return lineUnresolvedAt(state.T) ? withoutNumbers() : mixtureSlopesOfT(state.T, state.x);
 }
 
 }  // namespace

@@ -52,28 +52,36 @@ Root rootOf(double a, double b, double c) {
 // The first coefficient of the piece of v + dv, and x across it. The step and
 // each span's piece count are powers of two, so x is exact but for dv, which
 // it holds to a double's precision of a piece's width.
+// dx/dv across a piece of a span cut into this many.
+double xPerRootOf(int pieces) { return 2.0 * pieces / step; }
+
 struct Place {
     const double* at(const double* series) const { return series + offset; }
     int offset;
     double x;
 };
 
+// The span v lies in.
+template <std::size_t Spans>
+int spanOf(double v) {
+    return std::clamp(static_cast<int>(v / step), 0, static_cast<int>(Spans) - 1);
+}
+
 template <std::size_t Spans>
 Place placeOf(const Root& root, const std::array<std::uint8_t, Spans>& depth,
               const std::array<std::uint16_t, Spans>& first) {
     const double spans = root.v / step;
-    const int k = std::clamp(static_cast<int>(spans), 0, static_cast<int>(Spans) - 1);
+    const int k = spanOf<Spans>(root.v);
     const int pieces = 1 << depth[k];
     const double local = (spans - k) * pieces;
     const int j = std::clamp(static_cast<int>(local), 0, pieces - 1);
-    return {(first[k] + j) * terms, (2.0 * (local - j) - 1.0) + root.dv * (2.0 * pieces / step)};
+    return {(first[k] + j) * terms, (2.0 * (local - j) - 1.0) + root.dv * xPerRootOf(pieces)};
 }
 
 // u = sqrt(Tc - T), Tc the double nearest it and what that leaves out.
-Place placeOfT(double T) {
-    return placeOf(rootOf(EquationCriticalPoint::T_K, -T, EquationCriticalPoint::TLow_K), uDepth,
-                   uFirst);
-}
+Root rootOfT(double T) { return rootOf(EquationCriticalPoint::T_K, -T, EquationCriticalPoint::TLow_K); }
+
+Place placeOfT(double T) { return placeOf(rootOfT(T), uDepth, uFirst); }
 
 }  // namespace
 
@@ -93,6 +101,28 @@ SaturationPoint saturationPointOfT(double T) {
          place.at(liquidEntropy.data()), place.at(vapourEntropy.data())},
         terms, place.x);
     return {T, p, rhoL, rhoV, hL, hV, sL, sV};
+}
+
+SaturationPointAndSlopes saturationPointAndSlopesOfT(double T) {
+    const Root root = rootOfT(T);
+    const Place place = placeOf(root, uDepth, uFirst);
+    const double xPerRoot = xPerRootOf(1 << uDepth[spanOf<uSpans>(root.v)]);
+    // Three sums and their slopes at a time: their twelve running terms fit
+    // in the registers.
+    const auto liquid = chebyshevSeriesAndSlopes<3>(
+        {place.at(liquidDensity.data()), place.at(liquidEnthalpy.data()), place.at(liquidEntropy.data())},
+        terms, place.x);
+    const auto vapour = chebyshevSeriesAndSlopes<3>(
+        {place.at(vapourDensity.data()), place.at(vapourEnthalpy.data()), place.at(vapourEntropy.data())},
+        terms, place.x);
+    const double p = chebyshevSeries(place.at(pressure.data()), terms, place.x);
+    // T = Tc - u^2: d/dT = (dx/du) d/dx / (-2u).
+    const double xPerT = xPerRoot / (-2.0 * root.v);
+    const auto [rhoL, hL, sL] = liquid.value;
+    const auto [rhoV, hV, sV] = vapour.value;
+    return {{T, p, rhoL, rhoV, hL, hV, sL, sV},
+            {liquid.slope[0] * xPerT, vapour.slope[0] * xPerT, liquid.slope[1] * xPerT,
+             vapour.slope[1] * xPerT, liquid.slope[2] * xPerT, vapour.slope[2] * xPerT}};
 }
 
 SaturatedPhase saturatedPhaseOfT(double T, Phase phase) {

@@ -42,8 +42,27 @@ struct SaturatedPhase {
     double s;    // kJ/(kg K)
 };
 
+// A point of the line and its saturated phases' slopes along it with T: the
+// series' own derivatives in x, times dx/du and du/dT = -1/(2u). In u the
+// line is smooth up to the critical point, so these hold as the values do,
+// within about 1e-14 of the precise line's slopes down to the last check
+// point before Tc (tests/accuracy/saturation_series_test.cpp).
+struct SaturatedPhasesAlongT {
+    double rhoL;  // (mol/dm3)/K
+    double rhoV;
+    double hL;  // (kJ/kg)/K
+    double hV;
+    double sL;  // (kJ/(kg K))/K
+    double sV;
+};
+struct SaturationPointAndSlopes {
+    SaturationPoint point;
+    SaturatedPhasesAlongT alongT;
+};
+
 Coexistence coexistenceOfT(double T);
 SaturationPoint saturationPointOfT(double T);
+SaturationPointAndSlopes saturationPointAndSlopesOfT(double T);
 // The liquid's for Phase::liquid, else the vapour's.
 SaturatedPhase saturatedPhaseOfT(double T, Phase phase);
 double saturationTemperatureOfP(double p);

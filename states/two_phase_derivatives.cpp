@@ -33,21 +33,49 @@ std::array<double, stateVariableCount> alongTheLine(const StateSlopes& slopes, d
     return line;
 }
 
+// The same from the series: the phase's density (kg/m3) and entropy, their
+// slopes along the line and its p and dp/dT. v = 1/rho, u = h - p v, and
+// dg = v dp - s dT (g' = g'' along the line).
+std::array<double, stateVariableCount> alongTheLine(const SaturationPoint& point, double dPdT, double rho,
+                                                    double s, double dRhodT, double dHdT, double dSdT) {
+    using V = StateVariable;
+    const double v = 1.0 / rho, dVdT = -dRhodT / (rho * rho);
+    std::array<double, stateVariableCount> line{};
+    line[at(V::T)] = 1.0;
+    line[at(V::p)] = dPdT;
+    line[at(V::rho)] = dRhodT;
+    line[at(V::v)] = dVdT;
+    line[at(V::h)] = dHdT;
+    line[at(V::s)] = dSdT;
+    line[at(V::u)] = dHdT - dPdT * v - point.p * dVdT;
+    line[at(V::g)] = v * dPdT - s;
+    line[at(V::x)] = 0.0;
+    return line;
+}
+
 // Clapeyron's dp/dT; rho in kg/m3.
 double clapeyronSlope(double sL, double sV, double rhoL, double rhoV) {
     return (sV - sL) / (1.0 / rhoV - 1.0 / rhoL);
 }
 
-// The equilibrium solved, as the series gives it.
-SaturationPoint pointOf(const Saturation& saturation) {
-    const State& L = saturation.liquid;
-    const State& V = saturation.vapour;
-    return {saturation.T, saturation.p, L.rho / Mw, V.rho / Mw, L.h, V.h, L.s, V.s};
-}
-
 bool hasNumbers(const Saturation& saturation) {
     return saturation.status == Status::ok || saturation.status == Status::extrapolated;
 }
+
+// The phases' slopes along the line from the series' own derivatives.
+SaturationSlopes seriesSlopesOf(const SaturationPointAndSlopes& line) {
+    const SaturationPoint& point = line.point;
+    const SaturatedPhasesAlongT& phases = line.alongT;
+    const double rhoL = point.rhoL * Mw, rhoV = point.rhoV * Mw;  // kg/m3
+    SaturationSlopes slopes;
+    slopes.dPdT = clapeyronSlope(point.sL, point.sV, rhoL, rhoV);
+    slopes.liquid = alongTheLine(point, slopes.dPdT, rhoL, point.sL, phases.rhoL * Mw, phases.hL, phases.sL);
+    slopes.vapour = alongTheLine(point, slopes.dPdT, rhoV, point.sV, phases.rhoV * Mw, phases.hV, phases.sV);
+    return slopes;
+}
+
+// The lever rule's mixture of the line's phases (below).
+StateSlopes mixtureOf(const SaturationPoint& point, const SaturationSlopes& line, double x);
 
 }  // namespace
 
@@ -88,19 +116,19 @@ double saturationDerivative(const SaturationSlopes& slopes, bool vapour, StateVa
     return std::isfinite(derivative) ? derivative : notANumber;
 }
 
-StateSlopes mixtureSlopesOf(const Saturation& saturation, double x) {
-    if (!hasNumbers(saturation)) {
-        StateSlopes slopes;
-        slopes.alongT.fill(notANumber);
-        slopes.alongSecond.fill(notANumber);
-        return slopes;
+StateSlopes mixtureSlopesOfT(double T, double x) {
+    if (x == 0.0 || x == 1.0) {
+        const SaturationPoint point = saturationPointOfT(T);
+        return mixtureOf(point, saturationSlopesOf(point), x);
     }
-    return mixtureSlopesOf(pointOf(saturation), x);
+    const SaturationPointAndSlopes line = saturationPointAndSlopesOfT(T);
+    return mixtureOf(line.point, seriesSlopesOf(line), x);
 }
 
-StateSlopes mixtureSlopesOf(const SaturationPoint& point, double x) {
+namespace {
+
+StateSlopes mixtureOf(const SaturationPoint& point, const SaturationSlopes& line, double x) {
     using V = StateVariable;
-    const SaturationSlopes line = saturationSlopesOf(point);
     const auto lever = [x](double liquid, double vapour) { return liquid + x * (vapour - liquid); };
     const auto leverSlope = [&line, &lever](V variable) {
         return lever(line.liquid[at(variable)], line.vapour[at(variable)]);
@@ -128,5 +156,7 @@ StateSlopes mixtureSlopesOf(const SaturationPoint& point, double x) {
     set(V::x, 0.0, 1.0);
     return slopes;
 }
+
+}  // namespace
 
 }  // namespace korva

@@ -33,10 +33,10 @@ struct SaturationSlopes {
     std::array<double, stateVariableCount> vapour{};
 };
 // From the phase equilibrium solved (NaN throughout for a saturation without
-// numbers), whose phases carry their slopes: no evaluation. Or from the
-// saturation line's series, within 2 ulp of it: one evaluation of the
-// equation per phase at its density, the temperature's terms formed once
-// for both; what a mixture's derivatives take.
+// numbers), whose phases carry their slopes: no evaluation. Or from a point
+// of the saturation line's series, within 2 ulp of it: one evaluation of the
+// equation per phase at its density, the temperature's terms formed once for
+// both.
 SaturationSlopes saturationSlopesOf(const Saturation& saturation);
 SaturationSlopes saturationSlopesOf(const SaturationPoint& line);
 
@@ -45,10 +45,15 @@ SaturationSlopes saturationSlopesOf(const SaturationPoint& line);
 double saturationDerivative(const SaturationSlopes& slopes, bool vapour, StateVariable of,
                             StateVariable withRespectTo);
 
-// The mixture's slopes in (T, x), 0 <= x <= 1 (at 0 and 1 those of the
-// line's saturated phase, with the mixture's slopes along x), for
-// partialDerivative.
-StateSlopes mixtureSlopesOf(const Saturation& saturation, double x);
-StateSlopes mixtureSlopesOf(const SaturationPoint& point, double x);
+// The mixture's slopes in (T, x) at T (K) and 0 <= x <= 1, for
+// partialDerivative. Inside (0 < x < 1) from the saturation line's series
+// alone: the phases' densities, enthalpies and entropies and the series' own
+// derivatives of them along T (states/saturation_line.h), which hold them to
+// some 1e-14 down to the unresolved span above
+// (tests/accuracy/saturation_series_test.cpp), dp/dT by Clapeyron; the
+// equation is not evaluated. A saturated phase (x 0 or 1) has the slopes of
+// one evaluation of the equation at its density, as a solved equilibrium's
+// phase has them, and the mixture's along x.
+StateSlopes mixtureSlopesOfT(double T, double x);
 
 }  // namespace korva

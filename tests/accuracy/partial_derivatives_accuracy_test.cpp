@@ -377,7 +377,7 @@ PreciseMixtureSlopes preciseMixtureSlopesOf(double T_K, double x_) {
 TEST(PartialDerivativesAccuracy, MixtureDerivativesAgreeWithTheReference) {
     double worst = 0.0;
     std::string worstAt;
-    for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 435.0}) {
+    for (const double T : {170.0, 220.0, 270.0, 320.0, 370.0, 420.0, 435.0, 440.0, 441.5, 441.8, 441.809, 441.80999}) {
         for (const double x : {0.05, 0.5, 0.95}) {
             const State mixture = stateOfTX(T, x);
             ASSERT_EQ(mixture.phase, Phase::twoPhase);

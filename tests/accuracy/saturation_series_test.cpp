@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
 
 #include "states/saturation_series.h"
+#include "states/two_phase_derivatives.h"
 #include "tests/accuracy/saturation_series_check.h"
 
 using namespace korva;
@@ -118,6 +121,67 @@ TEST(SaturationSeries, WithinTwoUlpOfThePreciseEquilibrium) {
     for (std::size_t q = 0; q < SeriesErrors::count; ++q) {
         EXPECT_LE(errors.ulps[q], seriesUlpBound)
             << SeriesErrors::name(q) << " at " << errors.at[q];
+    }
+}
+
+// The series' own derivatives along the line, which a mixture's derivatives
+// take (states/two_phase_derivatives.cpp), against the precise line's:
+// central differences in u of the equilibrium at 256 bits (a step of 1e-20,
+// which leaves some 1e-40 of a slope), d/dT = -(d/du) / 2u. At three check
+// points of every piece of the spans next to the critical point, where the
+// pieces are many and short and 1/2u grows, and of the last piece of every
+// other span, and from 1 mK to 10 uK below Tc. Each slope is held relative to
+// itself, or near its zero (h'' and s'' turn along the line) to the other
+// phase's slope of the same: what the lever rule adds it to.
+TEST(SaturationSeries, SlopesAlongTheLineFromTheSeries) {
+    namespace S = SaturationSeries;
+    const auto lineAt = lineOfU(critical());
+    constexpr double bound = 5e-14;
+    constexpr std::size_t slopes = lineQuantities - 1;  // all but p
+    std::array<double, slopes> worst{};
+    std::array<double, slopes> worstAt{};
+    const auto check = [&](double T) {
+        const Fine u = sqrt(critical().T - Fine(T)), du(1e-20);
+        const auto plus = lineAt(u + du), minus = lineAt(u - du);
+        ASSERT_TRUE(plus && minus) << "no precise equilibrium at " << T << " K";
+        const SaturatedPhasesAlongT shipped = saturationPointAndSlopesOfT(T).alongT;
+        const std::array<double, slopes> engine = {shipped.rhoL, shipped.rhoV, shipped.hL,
+                                                   shipped.hV,   shipped.sL,   shipped.sV};
+        std::array<Fine, slopes> precise;
+        for (std::size_t q = 0; q < slopes; ++q) {
+            precise[q] = ((*plus)[q + 1] - (*minus)[q + 1]) / (Fine(-4.0) * u * du);
+        }
+        for (std::size_t q = 0; q < slopes; ++q) {
+            const double scale =
+                std::max(std::fabs(precise[q].toDouble()), std::fabs(precise[q ^ 1].toDouble()));
+            const double error = std::fabs((Fine(engine[q]) - precise[q]).toDouble()) / scale;
+            EXPECT_LE(error, bound) << lineQuantityNames[q + 1] << " slope at " << T << " K: "
+                                    << engine[q] << ", precise " << precise[q].toDouble();
+            if (error > worst[q]) {
+                worst[q] = error;
+                worstAt[q] = T;
+            }
+        }
+    };
+    constexpr int nearSpans = 6;
+    for (int k = 0; k < S::uSpans; ++k) {
+        const int pieces = 1 << S::uDepth[k];
+        for (int j = k < nearSpans ? 0 : pieces - 1; j < pieces; ++j) {
+            for (const int i : {7, 61, 113}) {
+                const Fine u = variableAt({k, S::uDepth[k], j}, checkPoint(i));
+                const double T = (critical().T - u * u).toDouble();
+                if (T >= EngineRange::Tmin_K && !lineUnresolvedAt(T)) {
+                    check(T);
+                }
+            }
+        }
+    }
+    for (const double below : {1e-3, 1e-4, 3e-5, 1.1e-5}) {
+        check(EquationCriticalPoint::T_K - below);
+    }
+    for (std::size_t q = 0; q < slopes; ++q) {
+        std::printf("%-16s slope: worst %.3g at %.17g K\n", lineQuantityNames[q + 1], worst[q],
+                    worstAt[q]);
     }
 }
 
