@@ -13,14 +13,9 @@ namespace korva {
 
 namespace {
 
-// The scaled tau derivatives over each row's factor: constants in the rows
-// without a Gaussian, functions of tau in the others.
+// The scaled tau derivatives over each Gaussian row's factor, functions of
+// tau (the other rows' are TemperatureTerms' constants).
 void fillSlopes(TemperatureTerms& tt) {
-    for (int k = 0; k < ResidualCoefficients::gaussBegin; ++k) {
-        const HelmholtzTerms::FactorSlopes slopes = HelmholtzTerms::tauSlopesOfRow(k, tt.tau);
-        tt.first[k] = slopes.first;
-        tt.second[k] = HelmholtzTerms::powerSecond(slopes.power);
-    }
     for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
         const HelmholtzTerms::FactorSlopes slopes = HelmholtzTerms::tauSlopesOfRow(k, tt.tau);
         tt.first[k] = slopes.first;
@@ -196,10 +191,10 @@ void fillFactors(TemperatureTerms& tt, std::index_sequence<power...> /*powerRows
     ((tt.factor[ResidualCoefficients::gaussBegin + gaussian] = gaussianRow<gaussian>(tt.tau, tt.logTau)), ...);
 }
 
-}  // namespace
-
-TemperatureTerms temperatureTermsOf(double T) {
-    TemperatureTerms tt;
+// Every member of terms already holding the constant slopes (a
+// default-made TemperatureTerms or one formed before), in place: a solver's
+// own terms formed anew are not built aside and copied.
+void formTemperatureTerms(TemperatureTerms& tt, double T) {
     tt.T = T;
     tt.tau = FluidConstants::Tc / T;
     const double tau = tt.tau;
@@ -212,6 +207,24 @@ TemperatureTerms temperatureTermsOf(double T) {
     tt.E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
     tt.logOneLessE0 = elementary::log1p(-tt.E0);
     fillIdeal(tt);
+}
+
+// Every member, in place (the rows before gaussBegin keep their 0).
+void formDensityTerms(DensityTerms& dt, double delta) {
+    dt.delta = delta;
+    dt.logDelta = elementary::log(delta);
+    dt.expOfMinusPower = {0.0, elementary::exp(-delta), elementary::exp(-(delta * delta))};
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        const double shift = delta - ResidualCoefficients::epsilon[k];
+        dt.gaussian[k] = elementary::exp(-ResidualCoefficients::eta[k] * (shift * shift));
+    }
+}
+
+}  // namespace
+
+TemperatureTerms temperatureTermsOf(double T) {
+    TemperatureTerms tt;
+    formTemperatureTerms(tt, T);
     return tt;
 }
 
@@ -223,19 +236,13 @@ TemperatureTerms temperatureTermsNear(const TemperatureTerms& near, double T) {
 
 void moveTemperatureTerms(TemperatureTerms& tt, double T) {
     if (!carried(tt, T)) {
-        tt = temperatureTermsOf(T);
+        formTemperatureTerms(tt, T);
     }
 }
 
 DensityTerms densityTermsOf(double delta) {
     DensityTerms dt;
-    dt.delta = delta;
-    dt.logDelta = elementary::log(delta);
-    dt.expOfMinusPower = {0.0, elementary::exp(-delta), elementary::exp(-(delta * delta))};
-    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
-        const double shift = delta - ResidualCoefficients::epsilon[k];
-        dt.gaussian[k] = elementary::exp(-ResidualCoefficients::eta[k] * (shift * shift));
-    }
+    formDensityTerms(dt, delta);
     return dt;
 }
 
@@ -247,7 +254,7 @@ DensityTerms densityTermsNear(const DensityTerms& near, double delta) {
 
 void moveDensityTerms(DensityTerms& dt, double delta) {
     if (!carried(dt, delta)) {
-        dt = densityTermsOf(delta);
+        formDensityTerms(dt, delta);
     }
 }
 
