@@ -232,8 +232,13 @@ bool valueComesBack(const State& s, double target, Caloric given) {
     return std::fabs(miss) <= 1e-9 * (given == Caloric::enthalpy ? scale : scale / s.T);
 }
 
-State stateAt(const Point& x, Phase side, double p) {
+State stateAt(const Point& x, Phase side, double p, StateNeeds needs = StateNeeds::everything) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
+    if (needs != StateNeeds::everything) {
+        return stableOrNone(leanSinglePhaseState(
+            temperatureTermsNear(x.terms.t, x.T), densityTermsNear(x.terms.d, x.rho / Dc), x.rho,
+            phase, EngineRange::statusOf(x.T, p, x.rho), p, needs));
+    }
     State s = singlePhaseState(temperatureTermsNear(x.terms.t, x.T),
                                densityTermsNear(x.terms.d, x.rho / Dc), x.rho, phase, Status::ok);
     s.status = EngineRange::statusOf(x.T, p, x.rho);
@@ -343,18 +348,18 @@ std::optional<State> mixtureFromSeries(double p, double value, Caloric given) {
 // A one-phase state settled from the flash's start table or, at low
 // pressure, by the quick test of one side; none where neither settles.
 std::optional<State> oneSideQuickly(double p, double value, Caloric given, const std::optional<FlashStart>& start,
-                                    bool mixture) {
+                                    bool mixture, StateNeeds needs) {
     if (start && !mixture) {
         Point x{};
         if (settledFromStart(p, value, given, *start, x)) {
-            return stateAt(x, start->side == Phase::vapour ? Phase::vapour : Phase::liquid, p);
+            return stateAt(x, start->side == Phase::vapour ? Phase::vapour : Phase::liquid, p, needs);
         }
     }
     if (p < fastSideTestBelow_kPa && !mixture) {
         Point x{};
         Phase side = Phase::none;
         if (clearlyOneSide(p, value, given, x, side)) {
-            return stateAt(x, side, p);
+            return stateAt(x, side, p, needs);
         }
     }
     return std::nullopt;
@@ -457,7 +462,7 @@ State aboveCriticalPressure(double p, double value, Caloric given, const State* 
 // The ways in the order of their cost: the series' mixture, the start
 // table's or the quick one-phase state, then by the phase equilibrium at p
 // (below the line's range, beside the line, or above the critical pressure).
-State pressureFlash(double p, double value, Caloric given, const State* near) {
+State pressureFlash(double p, double value, Caloric given, const State* near, StateNeeds needs) {
     const std::optional<FlashStart> start = flashStartOf(p, value, given);
     const bool mixture = start && start->side == Phase::twoPhase;
     // Nearer a saturated phase, and near the critical pressure, where (h, s)
@@ -467,7 +472,7 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
             return *s;
         }
     }
-    if (const std::optional<State> s = oneSideQuickly(p, value, given, start, mixture)) {
+    if (const std::optional<State> s = oneSideQuickly(p, value, given, start, mixture, needs)) {
         return *s;
     }
     const Saturation sat = saturationOfP(p);
@@ -482,20 +487,21 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
 
 namespace {
 
-State stateOfPY(double p, double value, Caloric given) {
+State stateOfPY(double p, double value, Caloric given, StateNeeds needs) {
     if (!bothFinite(p, value)) {
         return stateWithout(Status::notFinite);
     }
     if (!EngineRange::pressureInside(p)) {
         return stateWithout(Status::outsideRange);
     }
-    const State s = pressureFlash(p, value, given);
+    const State s = pressureFlash(p, value, given, nullptr, needs);
     return s.status == Status::outsideRange ? stateWithout(s.status) : s;
 }
 
 }  // namespace
 
-State stateOfPH(double p, double h) { return stateOfPY(p, h, Caloric::enthalpy); }
-State stateOfPS(double p, double s) { return stateOfPY(p, s, Caloric::entropy); }
+State stateOfPH(double p, double h) { return stateOfPY(p, h, Caloric::enthalpy, StateNeeds::everything); }
+State stateOfPH(double p, double h, StateNeeds needs) { return stateOfPY(p, h, Caloric::enthalpy, needs); }
+State stateOfPS(double p, double s) { return stateOfPY(p, s, Caloric::entropy, StateNeeds::everything); }
 
 }  // namespace korva

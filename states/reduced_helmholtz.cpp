@@ -293,4 +293,18 @@ ReducedHelmholtz pressureDerivativesOf(const TemperatureTerms& tt, const Density
     return r;
 }
 
+ReducedHelmholtz enthalpyDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt) {
+    ReducedHelmholtz r;
+    const auto add = [&r, &tt](int k, double term, const HelmholtzTerms::FactorSlopes& density)
+                         __attribute__((always_inline)) {
+        const TermDerivatives row = termDerivativesOf(tt, k, term, density);
+        r.deltaAlphaR_d += row.d;
+        r.delta2AlphaR_dd += row.dd;
+        r.tauAlphaR_t += row.t;
+    };
+    forEachResidualTerm(tt, dt, add);
+    r.tauAlpha0_t = tt.tauAlpha0_t;
+    return r;
+}
+
 }  // namespace korva

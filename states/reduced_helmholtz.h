@@ -109,6 +109,8 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTer
 // delta2AlphaR_dd, the same doubles as reducedHelmholtzOf's, every other
 // member 0. A density step needs no more.
 ReducedHelmholtz pressureDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt);
+// The same with tauAlphaR_t and tauAlpha0_t besides: what the enthalpy takes.
+ReducedHelmholtz enthalpyDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt);
 
 // delta^d and delta^l come from a table of the first four powers.
 static_assert(ResidualCoefficients::exponentsWithin(4, 2),
