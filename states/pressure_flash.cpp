@@ -53,6 +53,8 @@ struct Point {
     // The equation's terms where Newton's steps last evaluated it: the state
     // a rounding's step from there is carried from them.
     EquationTerms terms{};
+    // There, 1 + 2 delta alphaR_d + delta^2 alphaR_dd: (dp/drho)_T over R T.
+    double slopeFactor = 0.0;
 };
 
 // Newton steps in (T, rho) on p and the caloric value, from a state on the
@@ -68,6 +70,7 @@ bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, 
         const double F2 = caloricOf(given, x.T, r) - target;
         const double a = SinglePhase::pressureSlopeT(x.rho, r);
         const double b = SinglePhase::pressureSlopeRho(x.T, r);
+        x.slopeFactor = SinglePhase::slopeFactor(r);
         const double c = caloricSlopeT(given, x.T, r);
         const double d = caloricSlopeRho(given, x.T, x.rho, r);
         const double det = a * d - b * c;
@@ -232,8 +235,18 @@ bool valueComesBack(const State& s, double target, Caloric given) {
     return std::fabs(miss) <= 1e-9 * (given == Caloric::enthalpy ? scale : scale / s.T);
 }
 
+// Where the isotherm's slope at the last evaluation is at least this (of
+// its ideal-gas 1), the last step (at most 1e-8 of T and rho once converged)
+// cannot bring it to 0: the state is stable without evaluating it again.
+constexpr double clearlyStableSlopeFactor = 1e-3;
+
 State stateAt(const Point& x, Phase side, double p, StateNeeds needs = StateNeeds::everything) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
+    // T, p and rho are the steps' own: only the stability asks for an
+    // evaluation, and only next to where the isotherm turns flat.
+    if (needs == StateNeeds::basics && x.slopeFactor >= clearlyStableSlopeFactor) {
+        return basicState(x.T, x.rho, phase, EngineRange::statusOf(x.T, p, x.rho), p);
+    }
     if (needs != StateNeeds::everything) {
         return stableOrNone(leanSinglePhaseState(
             temperatureTermsNear(x.terms.t, x.T), densityTermsNear(x.terms.d, x.rho / Dc), x.rho,

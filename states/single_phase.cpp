@@ -102,13 +102,7 @@ State singlePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, doubl
     return s;
 }
 
-State leanSinglePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho,
-                           Phase phase, Status status, double p, StateNeeds needs) {
-    using namespace SinglePhase;
-    const bool enthalpy = needs == StateNeeds::enthalpy;
-    const ReducedHelmholtz r =
-        enthalpy ? enthalpyDerivativesOf(tt, dt) : pressureDerivativesOf(tt, dt);
-    const double T = tt.T;
+State basicState(double T, double rho, Phase phase, Status status, double p) {
     const double rhoMass = rho * Mw;
     State s = stateWithout(status);
     s.phase = phase;
@@ -116,6 +110,17 @@ State leanSinglePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, d
     s.p = p;
     s.rho = rhoMass;
     s.v = 1.0 / rhoMass;
+    return s;
+}
+
+State leanSinglePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho,
+                           Phase phase, Status status, double p, StateNeeds needs) {
+    using namespace SinglePhase;
+    const bool enthalpy = needs == StateNeeds::enthalpy;
+    const ReducedHelmholtz r =
+        enthalpy ? enthalpyDerivativesOf(tt, dt) : pressureDerivativesOf(tt, dt);
+    const double T = tt.T;
+    State s = basicState(T, rho, phase, status, p);
     if (enthalpy) {
         s.h = SinglePhase::enthalpy(T, r);
     }

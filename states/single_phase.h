@@ -62,6 +62,8 @@ State singlePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, doubl
 // its pressure held at p, and whether it is stable as stableOrNone judges it
 // (which (d rho/d p)_T, kept, decides); every value the same double as
 // singlePhaseState's and holdPressure's.
+// A state holding T, p, rho, v, its phase and its status alone.
+State basicState(double T, double rho, Phase phase, Status status, double p);
 State leanSinglePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho,
                            Phase phase, Status status, double p, StateNeeds needs);
 
