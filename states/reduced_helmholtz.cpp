@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "elementary/elementary.h"
@@ -194,7 +195,7 @@ void fillFactors(TemperatureTerms& tt, std::index_sequence<power...> /*powerRows
 // Every member of terms already holding the constant slopes (a
 // default-made TemperatureTerms or one formed before), in place: a solver's
 // own terms formed anew are not built aside and copied.
-void formTemperatureTerms(TemperatureTerms& tt, double T) {
+void formTemperatureTerms(TemperatureTerms& tt, double T, bool everything = true) {
     tt.T = T;
     tt.tau = FluidConstants::Tc / T;
     const double tau = tt.tau;
@@ -203,10 +204,20 @@ void formTemperatureTerms(TemperatureTerms& tt, double T) {
     // a quarter-integer t of the other rows is a product of fourth roots.
     fillFactors(tt, std::make_index_sequence<ResidualCoefficients::gaussBegin>(),
                 std::make_index_sequence<ResidualCoefficients::end - ResidualCoefficients::gaussBegin>());
-    fillSlopes(tt);
     tt.E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
-    tt.logOneLessE0 = elementary::log1p(-tt.E0);
-    fillIdeal(tt);
+    if (everything) {
+        fillSlopes(tt);
+        tt.logOneLessE0 = elementary::log1p(-tt.E0);
+        fillIdeal(tt);
+        return;
+    }
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        tt.first[k] = HelmholtzTerms::tauSlopesOfRow(k, tau).first;
+        tt.second[k] = notANumber;
+    }
+    tt.logOneLessE0 = tt.alpha0LessLogDelta = tt.tau2Alpha0_tt = notANumber;
+    tt.tauAlpha0_t = tau * HelmholtzTerms::ideal_t(tau, tt.E0);
 }
 
 // Every member, in place (the rows before gaussBegin keep their 0).
@@ -225,6 +236,12 @@ void formDensityTerms(DensityTerms& dt, double delta) {
 TemperatureTerms temperatureTermsOf(double T) {
     TemperatureTerms tt;
     formTemperatureTerms(tt, T);
+    return tt;
+}
+
+TemperatureTerms enthalpyTemperatureTermsOf(double T) {
+    TemperatureTerms tt;
+    formTemperatureTerms(tt, T, false);
     return tt;
 }
 

@@ -48,6 +48,11 @@ struct TemperatureTerms {
 };
 
 TemperatureTerms temperatureTermsOf(double T);
+// Only what the pressure, its slope along density and the enthalpy take: the
+// factors, their first tau slopes and tauAlpha0_t (the same doubles as
+// temperatureTermsOf's); the second slopes and the ideal part's value and
+// second derivative NaN, which stay NaN when the terms are carried.
+TemperatureTerms enthalpyTemperatureTermsOf(double T);
 
 // What depends on the density alone: its logarithm and the exponentials of
 // the exponential and Gaussian rows.

@@ -71,7 +71,9 @@ State stateOfTPStarted(double T, double p, bool fromTable, StateNeeds needs) {
     if (!EngineRange::temperatureInside(T) || !EngineRange::pressureInside(p)) {
         return stateWithout(Status::outsideRange);
     }
-    const TemperatureTerms tt = temperatureTermsOf(T);
+    // A lean state's evaluation at the answer takes the enthalpy's sums at most.
+    const TemperatureTerms tt =
+        needs == StateNeeds::everything ? temperatureTermsOf(T) : enthalpyTemperatureTermsOf(T);
     double rho;
     Phase phase = Phase::none;
     // The density terms of the last density step, from which the state is
