@@ -53,8 +53,10 @@ struct Point {
     // The equation's terms where Newton's steps last evaluated it: the state
     // a rounding's step from there is carried from them.
     EquationTerms terms{};
-    // There, 1 + 2 delta alphaR_d + delta^2 alphaR_dd: (dp/drho)_T over R T.
+    // There, 1 + 2 delta alphaR_d + delta^2 alphaR_dd: (dp/drho)_T over R T;
+    // and the largest relative change of T or rho from there to (T, rho).
     double slopeFactor = 0.0;
+    double lastStep = std::numeric_limits<double>::infinity();
 };
 
 // Newton steps in (T, rho) on p and the caloric value, from a state on the
@@ -89,6 +91,7 @@ bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, 
         }
         x.T += scale * sT;
         x.rho += scale * sRho;
+        x.lastStep = scale * std::fmax(std::fabs(sT) / x.T, std::fabs(sRho) / x.rho);
         // A shortened step is no measure of convergence.
         if (scale == 1.0 && stop.after(std::fmax(std::fabs(sT) / x.T, std::fabs(sRho) / x.rho))) {
             return true;
@@ -235,16 +238,22 @@ bool valueComesBack(const State& s, double target, Caloric given) {
     return std::fabs(miss) <= 1e-9 * (given == Caloric::enthalpy ? scale : scale / s.T);
 }
 
-// Where the isotherm's slope at the last evaluation is at least this (of
-// its ideal-gas 1), the last step (at most 1e-8 of T and rho once converged)
-// cannot bring it to 0: the state is stable without evaluating it again.
+// Where the isotherm's slope factor at the last evaluation is at least this
+// (of its ideal-gas 1) and the last step moved T and rho by at most
+// `smallLastStep`, the step cannot bring it to 0: that would take the factor
+// changing by 1e5 per unit of ln rho and ln T together, where over the
+// range's stable states it changes by 1.7e3 at most, in the densest liquid
+// (States.SlopeFactorChangesSlowlyEnoughForTheLeanFlash). The state is then
+// stable without evaluating it again.
 constexpr double clearlyStableSlopeFactor = 1e-3;
+constexpr double smallLastStep = 1e-8;
 
 State stateAt(const Point& x, Phase side, double p, StateNeeds needs = StateNeeds::everything) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
     // T, p and rho are the steps' own: only the stability asks for an
     // evaluation, and only next to where the isotherm turns flat.
-    if (needs == StateNeeds::basics && x.slopeFactor >= clearlyStableSlopeFactor) {
+    if (needs == StateNeeds::basics && x.slopeFactor >= clearlyStableSlopeFactor &&
+        x.lastStep <= smallLastStep) {
         return basicState(x.T, x.rho, phase, EngineRange::statusOf(x.T, p, x.rho), p);
     }
     if (needs != StateNeeds::everything) {
