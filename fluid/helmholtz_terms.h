@@ -98,7 +98,7 @@ struct FactorSlopes {
 
 // A power alone: the polynomial rows' delta^d, the tau^t of the rows
 // without a Gaussian.
-inline FactorSlopes powerSlopes(double a) { return {a, a, 0.0, 2.0 * a}; }
+constexpr FactorSlopes powerSlopes(double a) { return {a, a, 0.0, 2.0 * a}; }
 // delta^d exp(-delta^l), D = delta^l.
 inline FactorSlopes expDensitySlopes(double d, double l, double D) {
     return {d - l * D, d, l * (l - 1.0) * D, 2.0 * d - l * (l - 1.0) * (l - 2.0) * D};
@@ -125,7 +125,7 @@ inline FactorSlopes tauSlopesOfRow(int k, double tau) {
 // tau as a (a - 1), the rounding those sums have always had; every density
 // factor by the general form (for a power, an integer d of 1..4, it is
 // d (d - 1) exactly).
-inline double powerSecond(double a) { return a * (a - 1.0); }
+constexpr double powerSecond(double a) { return a * (a - 1.0); }
 inline double factorSecond(const FactorSlopes& s) {
     return s.first * s.first - s.power - s.bend;
 }

@@ -40,6 +40,31 @@ State engineState(InputPair pair, double a, double b) {
     return State{};
 }
 
+// What of a one-phase state a property reads beyond T, p, rho, v, the phase
+// and the status (which every state holds).
+StateNeeds needsOf(Property property) {
+    switch (property) {
+        case Property::T:
+        case Property::P:
+        case Property::D:
+        case Property::V: return StateNeeds::basics;
+        case Property::H: return StateNeeds::enthalpy;
+        default: return StateNeeds::everything;
+    }
+}
+
+// The state with what `needs` asks: from (T, p) and (p, h) the evaluation at
+// the answer forms only that; the other pairs answer every property.
+State engineStateFor(StateNeeds needs, InputPair pair, double a, double b) {
+    if (needs != StateNeeds::everything && pair == InputPair::TP) {
+        return stateOfTP(a, b, needs);
+    }
+    if (needs != StateNeeds::everything && pair == InputPair::PH) {
+        return stateOfPH(a, b, needs);
+    }
+    return engineState(pair, a, b);
+}
+
 double internalValue(const SolvedState& solved, Property property) {
     [[maybe_unused]] const State& state = solved.state;
     [[maybe_unused]] const Transport& transport = solved.transport;
@@ -161,14 +186,20 @@ SolvedState solvedFromEngineState(InputPair pair, double first, double second, c
     return solved;
 }
 
-}  // namespace
-
-SolvedState solveState(InputPair pair, double a, double b, Units units, bool withTransport) {
+SolvedState solveStateNeeding(StateNeeds needs, InputPair pair, double a, double b, Units units,
+                              bool withTransport) {
     const NearestRounding nearest;
     const InputPairInfo& info = infoOf(pair);
     const double first = inputToInternal(info.first, a, units);
     const double second = inputToInternal(info.second, b, units);
-    return solvedFromEngineState(pair, first, second, engineState(pair, first, second), withTransport);
+    return solvedFromEngineState(pair, first, second, engineStateFor(needs, pair, first, second),
+                                 withTransport);
+}
+
+}  // namespace
+
+SolvedState solveState(InputPair pair, double a, double b, Units units, bool withTransport) {
+    return solveStateNeeding(StateNeeds::everything, pair, a, b, units, withTransport);
 }
 
 SaturatedPhases solveSaturatedPhases(InputPair pair, double given, Units units, bool withTransport) {
@@ -230,7 +261,9 @@ PropertyResult propertyOf(Property property, InputPair pair, double a, double b,
     if (!units.known) {
         return {notANumber, Outcome::unknownUnitSystem, Cause::unknownUnitSystem};
     }
-    return propertyOfState(solveState(pair, a, b, units, needsTransport(property)), property, units);
+    return propertyOfState(
+        solveStateNeeding(needsOf(property), pair, a, b, units, needsTransport(property)),
+        property, units);
 }
 
 PropertyResult propertyOf(Property property, std::string_view pairCode, double a, double b,

@@ -53,6 +53,10 @@ struct Point {
     // The equation's terms where Newton's steps last evaluated it: the state
     // a rounding's step from there is carried from them.
     EquationTerms terms{};
+    // There, 1 + 2 delta alphaR_d + delta^2 alphaR_dd: (dp/drho)_T over R T;
+    // and the largest relative change of T or rho from there to (T, rho).
+    double slopeFactor = 0.0;
+    double lastStep = std::numeric_limits<double>::infinity();
 };
 
 // Newton steps in (T, rho) on p and the caloric value, from a state on the
@@ -68,6 +72,7 @@ bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, 
         const double F2 = caloricOf(given, x.T, r) - target;
         const double a = SinglePhase::pressureSlopeT(x.rho, r);
         const double b = SinglePhase::pressureSlopeRho(x.T, r);
+        x.slopeFactor = SinglePhase::slopeFactor(r);
         const double c = caloricSlopeT(given, x.T, r);
         const double d = caloricSlopeRho(given, x.T, x.rho, r);
         const double det = a * d - b * c;
@@ -86,6 +91,7 @@ bool newtonInTRho(double p, double target, Caloric given, Point& x, double Tlo, 
         }
         x.T += scale * sT;
         x.rho += scale * sRho;
+        x.lastStep = scale * std::fmax(std::fabs(sT) / x.T, std::fabs(sRho) / x.rho);
         // A shortened step is no measure of convergence.
         if (scale == 1.0 && stop.after(std::fmax(std::fabs(sT) / x.T, std::fabs(sRho) / x.rho))) {
             return true;
@@ -232,8 +238,29 @@ bool valueComesBack(const State& s, double target, Caloric given) {
     return std::fabs(miss) <= 1e-9 * (given == Caloric::enthalpy ? scale : scale / s.T);
 }
 
-State stateAt(const Point& x, Phase side, double p) {
+// Where the isotherm's slope factor at the last evaluation is at least this
+// (of its ideal-gas 1) and the last step moved T and rho by at most
+// `smallLastStep`, the step cannot bring it to 0: that would take the factor
+// changing by 1e5 per unit of ln rho and ln T together, where over the
+// range's stable states it changes by 1.7e3 at most, in the densest liquid
+// (States.SlopeFactorChangesSlowlyEnoughForTheLeanFlash). The state is then
+// stable without evaluating it again.
+constexpr double clearlyStableSlopeFactor = 1e-3;
+constexpr double smallLastStep = 1e-8;
+
+State stateAt(const Point& x, Phase side, double p, StateNeeds needs = StateNeeds::everything) {
     const Phase phase = x.T >= Tc ? Phase::supercritical : side;
+    // T, p and rho are the steps' own: only the stability asks for an
+    // evaluation, and only next to where the isotherm turns flat.
+    if (needs == StateNeeds::basics && x.slopeFactor >= clearlyStableSlopeFactor &&
+        x.lastStep <= smallLastStep) {
+        return basicState(x.T, x.rho, phase, EngineRange::statusOf(x.T, p, x.rho), p);
+    }
+    if (needs != StateNeeds::everything) {
+        return stableOrNone(leanSinglePhaseState(
+            temperatureTermsNear(x.terms.t, x.T), densityTermsNear(x.terms.d, x.rho / Dc), x.rho,
+            phase, EngineRange::statusOf(x.T, p, x.rho), p, needs));
+    }
     State s = singlePhaseState(temperatureTermsNear(x.terms.t, x.T),
                                densityTermsNear(x.terms.d, x.rho / Dc), x.rho, phase, Status::ok);
     s.status = EngineRange::statusOf(x.T, p, x.rho);
@@ -343,18 +370,18 @@ std::optional<State> mixtureFromSeries(double p, double value, Caloric given) {
 // A one-phase state settled from the flash's start table or, at low
 // pressure, by the quick test of one side; none where neither settles.
 std::optional<State> oneSideQuickly(double p, double value, Caloric given, const std::optional<FlashStart>& start,
-                                    bool mixture) {
+                                    bool mixture, StateNeeds needs) {
     if (start && !mixture) {
         Point x{};
         if (settledFromStart(p, value, given, *start, x)) {
-            return stateAt(x, start->side == Phase::vapour ? Phase::vapour : Phase::liquid, p);
+            return stateAt(x, start->side == Phase::vapour ? Phase::vapour : Phase::liquid, p, needs);
         }
     }
     if (p < fastSideTestBelow_kPa && !mixture) {
         Point x{};
         Phase side = Phase::none;
         if (clearlyOneSide(p, value, given, x, side)) {
-            return stateAt(x, side, p);
+            return stateAt(x, side, p, needs);
         }
     }
     return std::nullopt;
@@ -457,7 +484,7 @@ State aboveCriticalPressure(double p, double value, Caloric given, const State* 
 // The ways in the order of their cost: the series' mixture, the start
 // table's or the quick one-phase state, then by the phase equilibrium at p
 // (below the line's range, beside the line, or above the critical pressure).
-State pressureFlash(double p, double value, Caloric given, const State* near) {
+State pressureFlash(double p, double value, Caloric given, const State* near, StateNeeds needs) {
     const std::optional<FlashStart> start = flashStartOf(p, value, given);
     const bool mixture = start && start->side == Phase::twoPhase;
     // Nearer a saturated phase, and near the critical pressure, where (h, s)
@@ -467,7 +494,7 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
             return *s;
         }
     }
-    if (const std::optional<State> s = oneSideQuickly(p, value, given, start, mixture)) {
+    if (const std::optional<State> s = oneSideQuickly(p, value, given, start, mixture, needs)) {
         return *s;
     }
     const Saturation sat = saturationOfP(p);
@@ -482,20 +509,21 @@ State pressureFlash(double p, double value, Caloric given, const State* near) {
 
 namespace {
 
-State stateOfPY(double p, double value, Caloric given) {
+State stateOfPY(double p, double value, Caloric given, StateNeeds needs) {
     if (!bothFinite(p, value)) {
         return stateWithout(Status::notFinite);
     }
     if (!EngineRange::pressureInside(p)) {
         return stateWithout(Status::outsideRange);
     }
-    const State s = pressureFlash(p, value, given);
+    const State s = pressureFlash(p, value, given, nullptr, needs);
     return s.status == Status::outsideRange ? stateWithout(s.status) : s;
 }
 
 }  // namespace
 
-State stateOfPH(double p, double h) { return stateOfPY(p, h, Caloric::enthalpy); }
-State stateOfPS(double p, double s) { return stateOfPY(p, s, Caloric::entropy); }
+State stateOfPH(double p, double h) { return stateOfPY(p, h, Caloric::enthalpy, StateNeeds::everything); }
+State stateOfPH(double p, double h, StateNeeds needs) { return stateOfPY(p, h, Caloric::enthalpy, needs); }
+State stateOfPS(double p, double s) { return stateOfPY(p, s, Caloric::entropy, StateNeeds::everything); }
 
 }  // namespace korva

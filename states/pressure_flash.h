@@ -12,6 +12,7 @@ enum class Caloric { enthalpy, entropy };
 // come out below 165 K or above 1000 K (status outsideRange with the numbers
 // kept), which the (h, s) search reads as a direction. Above the critical
 // pressure a nearby one-phase state, if given, starts the steps.
-State pressureFlash(double p, double value, Caloric given, const State* near = nullptr);
+State pressureFlash(double p, double value, Caloric given, const State* near = nullptr,
+                    StateNeeds needs = StateNeeds::everything);
 
 }  // namespace korva

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "elementary/elementary.h"
@@ -13,14 +14,9 @@ namespace korva {
 
 namespace {
 
-// The scaled tau derivatives over each row's factor: constants in the rows
-// without a Gaussian, functions of tau in the others.
+// The scaled tau derivatives over each Gaussian row's factor, functions of
+// tau (the other rows' are TemperatureTerms' constants).
 void fillSlopes(TemperatureTerms& tt) {
-    for (int k = 0; k < ResidualCoefficients::gaussBegin; ++k) {
-        const HelmholtzTerms::FactorSlopes slopes = HelmholtzTerms::tauSlopesOfRow(k, tt.tau);
-        tt.first[k] = slopes.first;
-        tt.second[k] = HelmholtzTerms::powerSecond(slopes.power);
-    }
     for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
         const HelmholtzTerms::FactorSlopes slopes = HelmholtzTerms::tauSlopesOfRow(k, tt.tau);
         tt.first[k] = slopes.first;
@@ -196,10 +192,10 @@ void fillFactors(TemperatureTerms& tt, std::index_sequence<power...> /*powerRows
     ((tt.factor[ResidualCoefficients::gaussBegin + gaussian] = gaussianRow<gaussian>(tt.tau, tt.logTau)), ...);
 }
 
-}  // namespace
-
-TemperatureTerms temperatureTermsOf(double T) {
-    TemperatureTerms tt;
+// Every member of terms already holding the constant slopes (a
+// default-made TemperatureTerms or one formed before), in place: a solver's
+// own terms formed anew are not built aside and copied.
+void formTemperatureTerms(TemperatureTerms& tt, double T, bool everything = true) {
     tt.T = T;
     tt.tau = FluidConstants::Tc / T;
     const double tau = tt.tau;
@@ -208,10 +204,44 @@ TemperatureTerms temperatureTermsOf(double T) {
     // a quarter-integer t of the other rows is a product of fourth roots.
     fillFactors(tt, std::make_index_sequence<ResidualCoefficients::gaussBegin>(),
                 std::make_index_sequence<ResidualCoefficients::end - ResidualCoefficients::gaussBegin>());
-    fillSlopes(tt);
     tt.E0 = elementary::exp(HelmholtzTerms::idealExponent(tau));
-    tt.logOneLessE0 = elementary::log1p(-tt.E0);
-    fillIdeal(tt);
+    if (everything) {
+        fillSlopes(tt);
+        tt.logOneLessE0 = elementary::log1p(-tt.E0);
+        fillIdeal(tt);
+        return;
+    }
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        tt.first[k] = HelmholtzTerms::tauSlopesOfRow(k, tau).first;
+        tt.second[k] = notANumber;
+    }
+    tt.logOneLessE0 = tt.alpha0LessLogDelta = tt.tau2Alpha0_tt = notANumber;
+    tt.tauAlpha0_t = tau * HelmholtzTerms::ideal_t(tau, tt.E0);
+}
+
+// Every member, in place (the rows before gaussBegin keep their 0).
+void formDensityTerms(DensityTerms& dt, double delta) {
+    dt.delta = delta;
+    dt.logDelta = elementary::log(delta);
+    dt.expOfMinusPower = {0.0, elementary::exp(-delta), elementary::exp(-(delta * delta))};
+    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
+        const double shift = delta - ResidualCoefficients::epsilon[k];
+        dt.gaussian[k] = elementary::exp(-ResidualCoefficients::eta[k] * (shift * shift));
+    }
+}
+
+}  // namespace
+
+TemperatureTerms temperatureTermsOf(double T) {
+    TemperatureTerms tt;
+    formTemperatureTerms(tt, T);
+    return tt;
+}
+
+TemperatureTerms enthalpyTemperatureTermsOf(double T) {
+    TemperatureTerms tt;
+    formTemperatureTerms(tt, T, false);
     return tt;
 }
 
@@ -223,19 +253,13 @@ TemperatureTerms temperatureTermsNear(const TemperatureTerms& near, double T) {
 
 void moveTemperatureTerms(TemperatureTerms& tt, double T) {
     if (!carried(tt, T)) {
-        tt = temperatureTermsOf(T);
+        formTemperatureTerms(tt, T);
     }
 }
 
 DensityTerms densityTermsOf(double delta) {
     DensityTerms dt;
-    dt.delta = delta;
-    dt.logDelta = elementary::log(delta);
-    dt.expOfMinusPower = {0.0, elementary::exp(-delta), elementary::exp(-(delta * delta))};
-    for (int k = ResidualCoefficients::gaussBegin; k < ResidualCoefficients::end; ++k) {
-        const double shift = delta - ResidualCoefficients::epsilon[k];
-        dt.gaussian[k] = elementary::exp(-ResidualCoefficients::eta[k] * (shift * shift));
-    }
+    formDensityTerms(dt, delta);
     return dt;
 }
 
@@ -247,7 +271,7 @@ DensityTerms densityTermsNear(const DensityTerms& near, double delta) {
 
 void moveDensityTerms(DensityTerms& dt, double delta) {
     if (!carried(dt, delta)) {
-        dt = densityTermsOf(delta);
+        formDensityTerms(dt, delta);
     }
 }
 
@@ -283,6 +307,20 @@ ReducedHelmholtz pressureDerivativesOf(const TemperatureTerms& tt, const Density
         r.delta2AlphaR_dd += row.dd;
     };
     forEachResidualTerm(tt, dt, add);
+    return r;
+}
+
+ReducedHelmholtz enthalpyDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt) {
+    ReducedHelmholtz r;
+    const auto add = [&r, &tt](int k, double term, const HelmholtzTerms::FactorSlopes& density)
+                         __attribute__((always_inline)) {
+        const TermDerivatives row = termDerivativesOf(tt, k, term, density);
+        r.deltaAlphaR_d += row.d;
+        r.delta2AlphaR_dd += row.dd;
+        r.tauAlphaR_t += row.t;
+    };
+    forEachResidualTerm(tt, dt, add);
+    r.tauAlpha0_t = tt.tauAlpha0_t;
     return r;
 }
 

@@ -14,6 +14,21 @@ namespace korva {
 // forms delta^i tau^j d^(i+j)/d delta^i d tau^j, which is where the
 // properties need them; each factor's slopes are fluid/helmholtz_terms.h's.
 
+// The scaled tau slopes of the rows without a Gaussian, t and t (t - 1), are
+// the same at every temperature: formed once, when compiling (the same
+// doubles as at run time: no contraction), and only the Gaussian rows'
+// are formed per temperature.
+template <bool second>
+constexpr std::array<double, ResidualCoefficients::rows> constantTauSlopes() {
+    std::array<double, ResidualCoefficients::rows> slopes{};
+    for (int k = 0; k < ResidualCoefficients::gaussBegin; ++k) {
+        const HelmholtzTerms::FactorSlopes power =
+            HelmholtzTerms::powerSlopes(ResidualCoefficients::t[k]);
+        slopes[k] = second ? HelmholtzTerms::powerSecond(power.power) : power.first;
+    }
+    return slopes;
+}
+
 // What depends on the temperature alone.
 struct TemperatureTerms {
     double T = 0.0;    // K
@@ -21,8 +36,8 @@ struct TemperatureTerms {
     // tau^t exp(h), and its scaled first and second tau derivatives over it:
     // t + tau h' and (t + tau h')^2 - t + tau^2 h''.
     std::array<double, ResidualCoefficients::rows> factor{};
-    std::array<double, ResidualCoefficients::rows> first{};
-    std::array<double, ResidualCoefficients::rows> second{};
+    std::array<double, ResidualCoefficients::rows> first = constantTauSlopes<false>();
+    std::array<double, ResidualCoefficients::rows> second = constantTauSlopes<true>();
     double alpha0LessLogDelta = 0.0;  // alpha0 - ln delta
     double tauAlpha0_t = 0.0;
     double tau2Alpha0_tt = 0.0;
@@ -33,6 +48,11 @@ struct TemperatureTerms {
 };
 
 TemperatureTerms temperatureTermsOf(double T);
+// Only what the pressure, its slope along density and the enthalpy take: the
+// factors, their first tau slopes and tauAlpha0_t (the same doubles as
+// temperatureTermsOf's); the second slopes and the ideal part's value and
+// second derivative NaN, which stay NaN when the terms are carried.
+TemperatureTerms enthalpyTemperatureTermsOf(double T);
 
 // What depends on the density alone: its logarithm and the exponentials of
 // the exponential and Gaussian rows.
@@ -94,6 +114,8 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTer
 // delta2AlphaR_dd, the same doubles as reducedHelmholtzOf's, every other
 // member 0. A density step needs no more.
 ReducedHelmholtz pressureDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt);
+// The same with tauAlphaR_t and tauAlpha0_t besides: what the enthalpy takes.
+ReducedHelmholtz enthalpyDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt);
 
 // delta^d and delta^l come from a table of the first four powers.
 static_assert(ResidualCoefficients::exponentsWithin(4, 2),

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "fluid/constants.h"
+#include "states/range.h"
 
 namespace korva {
 
@@ -98,6 +99,32 @@ State singlePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, doubl
     s.dHdRhoAtT = slopes.hRho;
     s.dSdRhoAtT = slopes.sRho;
     s.dUdRhoAtT = slopes.uRho;
+    return s;
+}
+
+State basicState(double T, double rho, Phase phase, Status status, double p) {
+    const double rhoMass = rho * Mw;
+    State s = stateWithout(status);
+    s.phase = phase;
+    s.T = T;
+    s.p = p;
+    s.rho = rhoMass;
+    s.v = 1.0 / rhoMass;
+    return s;
+}
+
+State leanSinglePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho,
+                           Phase phase, Status status, double p, StateNeeds needs) {
+    using namespace SinglePhase;
+    const bool enthalpy = needs == StateNeeds::enthalpy;
+    const ReducedHelmholtz r =
+        enthalpy ? enthalpyDerivativesOf(tt, dt) : pressureDerivativesOf(tt, dt);
+    const double T = tt.T;
+    State s = basicState(T, rho, phase, status, p);
+    if (enthalpy) {
+        s.h = SinglePhase::enthalpy(T, r);
+    }
+    s.dRhoDp = Mw / (Rgas * T * slopeFactor(r));
     return s;
 }
 

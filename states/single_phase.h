@@ -58,6 +58,15 @@ State singlePhaseState(const TemperatureTerms& tt, double rho, Phase phase, Stat
 State singlePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho, Phase phase,
                        Status status);
 
+// Only what `needs` asks of the one-phase state at (T, rho) (StateNeeds),
+// its pressure held at p, and whether it is stable as stableOrNone judges it
+// (which (d rho/d p)_T, kept, decides); every value the same double as
+// singlePhaseState's and holdPressure's.
+// A state holding T, p, rho, v, its phase and its status alone.
+State basicState(double T, double rho, Phase phase, Status status, double p);
+State leanSinglePhaseState(const TemperatureTerms& tt, const DensityTerms& dt, double rho,
+                           Phase phase, Status status, double p, StateNeeds needs);
+
 // The state's pressure set to one known better than its density gives it
 // (the input, or the vapour's at saturation), with what is formed from it:
 // Z and the isentropic exponent. In a liquid near zero pressure the density's

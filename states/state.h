@@ -75,11 +75,21 @@ struct State {
     double dUdRhoAtT = std::numeric_limits<double>::quiet_NaN();    // (kJ/kg)/(kg/m3)
 };
 
+// What a caller will read of a one-phase state beyond T, p, rho, v, its phase
+// and its status: every property, or only h besides, or nothing more. A caller
+// that reads one property asks for no more, and the evaluation at the answer
+// forms only the sums those need (the same doubles as the whole state's); the
+// properties not asked for are NaN. Mixtures and the pairs without a lean
+// path answer every property whatever is asked.
+enum class StateNeeds { everything, enthalpy, basics };
+
 // States from each input pair. (T, x) and (p, x) lie on the saturation line.
 State stateOfTP(double T, double p);
+State stateOfTP(double T, double p, StateNeeds needs);
 State stateOfTD(double T, double rho);
 State stateOfTV(double T, double v);
 State stateOfPH(double p, double h);
+State stateOfPH(double p, double h, StateNeeds needs);
 State stateOfPS(double p, double s);
 State stateOfTX(double T, double x);
 State stateOfPX(double p, double x);

@@ -64,14 +64,16 @@ double nearCriticalDensity(const TemperatureTerms& tt, double p, const Coexisten
 // Where the side is clear, the start table's density (`fromTable`) starts the
 // steps if it reaches the state and lies on the side's part of the isotherm:
 // one or two steps from it instead of a handful from the saturated density.
-State stateOfTPStarted(double T, double p, bool fromTable) {
+State stateOfTPStarted(double T, double p, bool fromTable, StateNeeds needs) {
     if (!bothFinite(T, p)) {
         return stateWithout(Status::notFinite);
     }
     if (!EngineRange::temperatureInside(T) || !EngineRange::pressureInside(p)) {
         return stateWithout(Status::outsideRange);
     }
-    const TemperatureTerms tt = temperatureTermsOf(T);
+    // A lean state's evaluation at the answer takes the enthalpy's sums at most.
+    const TemperatureTerms tt =
+        needs == StateNeeds::everything ? temperatureTermsOf(T) : enthalpyTemperatureTermsOf(T);
     double rho;
     Phase phase = Phase::none;
     // The density terms of the last density step, from which the state is
@@ -134,6 +136,10 @@ State stateOfTPStarted(double T, double p, bool fromTable) {
     if (status == Status::outsideRange) {
         return stateWithout(status);
     }
+    if (needs != StateNeeds::everything) {
+        return stableOrNone(leanSinglePhaseState(tt, densityTermsNear(last, rho / Dc), rho, phase,
+                                                 status, p, needs));
+    }
     State s = singlePhaseState(tt, densityTermsNear(last, rho / Dc), rho, phase, status);
     holdPressure(s, p);
     return stableOrNone(s);
@@ -141,8 +147,12 @@ State stateOfTPStarted(double T, double p, bool fromTable) {
 
 }  // namespace
 
-State stateOfTP(double T, double p) { return stateOfTPStarted(T, p, true); }
+State stateOfTP(double T, double p) { return stateOfTPStarted(T, p, true, StateNeeds::everything); }
 
-State stateOfTPFromTheLine(double T, double p) { return stateOfTPStarted(T, p, false); }
+State stateOfTP(double T, double p, StateNeeds needs) { return stateOfTPStarted(T, p, true, needs); }
+
+State stateOfTPFromTheLine(double T, double p) {
+    return stateOfTPStarted(T, p, false, StateNeeds::everything);
+}
 
 }  // namespace korva

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/same_double.h"
+
 
 using namespace korva;
 
@@ -404,6 +406,49 @@ TEST(PropertyFunctions, WholeStateIsEachPropertyFunction) {
                 << info.name;
         }
     }
+}
+
+// T, p, rho, v and h from (T, p) and (p, h) alone come from a lean state
+// (only the sums they need, and from (p, h) no evaluation at the steps' own
+// T and rho where the isotherm is clearly stable): the whole state's bits and
+// outcome all the same, over liquid, vapour and supercritical states, next to
+// the saturation line, around the critical point and beyond the range.
+TEST(PropertyFunctions, OnePropertyIsTheWholeStatesOwn) {
+    const Property lean[] = {Property::T, Property::P, Property::D, Property::V, Property::H};
+    std::vector<std::array<double, 2>> tp;
+    for (const double T : {170.0, 230.0, 300.0, 380.0, 430.0, 442.0, 445.0, 448.0, 460.0, 700.0, 990.0, 1500.0}) {
+        for (const double p : {1e-3, 0.5, 20.0, 400.0, 1800.0, 2200.0, 2400.0, 5000.0, 49000.0}) {
+            tp.push_back({T, p});
+        }
+        const double vapourPressure = propertyOf(Property::P, InputPair::TX, T, 0.0, kelvinKPa).value;
+        if (std::isfinite(vapourPressure)) {
+            for (const double factor : {1.0 - 1e-5, 1.0 + 1e-5, 0.5, 3.0}) {
+                tp.push_back({T, vapourPressure * factor});
+            }
+        }
+    }
+    int checked = 0;
+    for (const auto& [T, p] : tp) {
+        const WholeState fromTP = wholeStateOf("TP", T, p, kelvinKPa);
+        const double h = fromTP.properties[static_cast<std::size_t>(Property::H)].value;
+        const WholeState fromPH = wholeStateOf("PH", p, h, kelvinKPa);
+        for (const Property property : lean) {
+            const std::size_t k = static_cast<std::size_t>(property);
+            const PropertyResult aloneTP = propertyOf(property, InputPair::TP, T, p, kelvinKPa);
+            EXPECT_EQ(aloneTP.outcome, fromTP.properties[k].outcome) << infoOf(property).name << " at T " << T << ", p " << p;
+            EXPECT_TRUE(sameDouble(aloneTP.value, fromTP.properties[k].value))
+                << infoOf(property).name << "Of(TP, " << std::setprecision(17) << T << ", " << p << "): "
+                << aloneTP.value << " against the whole state's " << fromTP.properties[k].value;
+            const PropertyResult alonePH = propertyOf(property, InputPair::PH, p, h, kelvinKPa);
+            EXPECT_EQ(alonePH.outcome, fromPH.properties[k].outcome) << infoOf(property).name << " at p " << p << ", h " << h;
+            EXPECT_TRUE(sameDouble(alonePH.value, fromPH.properties[k].value))
+                << infoOf(property).name << "Of(PH, " << std::setprecision(17) << p << ", " << h << "): "
+                << alonePH.value << " against the whole state's " << fromPH.properties[k].value;
+            checked += hasNumber(aloneTP.outcome) && hasNumber(alonePH.outcome);
+        }
+    }
+    // Most rows are states of the range; the others check the refusals.
+    EXPECT_GT(checked, 400);
 }
 
 // The function that takes names answers the very bits of the per-property

@@ -9,7 +9,9 @@
 #include "elementary/elementary.h"
 #include "fluid/constants.h"
 #include "states/critical_point.h"
+#include "states/reduced_helmholtz.h"
 #include "states/state.h"
+#include "states/third_derivatives.h"
 #include "tests/check_values.h"
 
 namespace korva {
@@ -356,6 +358,35 @@ TEST(States, TwoStatesShareTAndH) {
 
 // Every pair's answer to hostile and out-of-range inputs: a status, and NaN
 // in every number unless the status comes with numbers.
+// T from (p, h) alone skips the evaluation at the answer where the slope
+// factor Y = 1 + 2 delta alphaR_d + delta^2 alphaR_dd was at least 1e-3 at
+// the last Newton evaluation and the last step moved ln T and ln rho by at
+// most 1e-8: Y cannot reach 0 over that step unless it changes by 1e5 per
+// unit of ln rho and ln T together. Over the range's stable states (and
+// denser than its densest liquid) it changes by less than a tenth of that.
+TEST(States, SlopeFactorChangesSlowlyEnoughForTheLeanFlash) {
+    double largest = 0.0;
+    int stable = 0;
+    for (double T = 165.0; T <= 1000.0; T += 5.0) {
+        const TemperatureTerms tt = temperatureTermsOf(T);
+        for (double lnRho = std::log(1e-9); lnRho <= std::log(6.5); lnRho += 0.02) {
+            const DensityTerms dt = densityTermsOf(std::exp(lnRho) / FluidConstants::Dc);
+            const ReducedHelmholtz r = reducedHelmholtzOf(tt, dt);
+            if (!(1.0 + 2.0 * r.deltaAlphaR_d + r.delta2AlphaR_dd > 0.0)) {
+                continue;
+            }
+            ++stable;
+            const ReducedThirdDerivatives third = reducedThirdDerivativesOf(tt, dt);
+            // d Y/d ln delta and d Y/d ln tau.
+            const double alongRho = 2.0 * r.deltaAlphaR_d + 4.0 * r.delta2AlphaR_dd + third.delta3AlphaR_ddd;
+            const double alongT = 2.0 * r.deltaTauAlphaR_dt + third.delta2TauAlphaR_ddt;
+            largest = std::fmax(largest, std::fabs(alongRho) + std::fabs(alongT));
+        }
+    }
+    EXPECT_GT(stable, 100000);
+    EXPECT_LT(largest, 1e4);
+}
+
 TEST(States, InputsOutsideTheRangeAnswerAStatusAndNoNumber) {
     using Pair = State (*)(double, double);
     struct Row {
