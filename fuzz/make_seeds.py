@@ -170,12 +170,16 @@ def export_input(index, units, a, b, texts, nulls=0, a_bits=None):
             bytes([nulls]) + b"".join(counted(text) for text in texts))
 
 
+def check_pair_states():
+    """Every pair of the list has its state here, said before any seed is written."""
+    for code in ("".join(pair) for pair in property_list.pairs()):
+        if code not in pair_states:
+            sys.exit(f"make_seeds: the pair {code} has no state; add it to pair_states in fuzz/make_seeds.py")
+
+
 def property_exports_seeds():
     properties = property_list.properties()
     codes = ["".join(pair) for pair in property_list.pairs()]
-    for code in codes:
-        if code not in pair_states:
-            sys.exit(f"make_seeds: the pair {code} has no state; add it to pair_states in fuzz/make_seeds.py")
     general = len(properties)
     seeds = {}
     # Every property, from each pair in turn, as listed and reversed.
@@ -336,6 +340,7 @@ def write(target, seeds):
 
 
 if __name__ == "__main__":
+    check_pair_states()
     write("worksheet", worksheet_seeds())
     write("registration", registration_seeds())
     write("call_parser", call_parser_seeds())

@@ -1,4 +1,4 @@
-"""docs/python.md against the package: every property listed, one spelling of vapour."""
+"""docs/python.md against the package: the properties it names, one spelling of vapour."""
 import re
 
 import pytest
@@ -9,10 +9,13 @@ from conftest import ROOT
 DOCS = (ROOT / "docs" / "python.md").read_text(encoding="utf-8")
 
 
-def test_the_property_row_lists_every_property_of_the_list():
+def test_the_property_row_names_properties_of_the_list_and_defers_to_it():
+    # The row names properties as examples and leaves the rest to the list, so
+    # a new property needs no edit here, while a renamed one is caught.
     row = next(line for line in DOCS.splitlines() if line.startswith("| properties"))
-    listed = set(re.findall(r"\w+", row.split("|")[2]))
-    assert {p.name for p in korva.properties()} <= listed, row
+    named = row.split("`")[1].split()
+    assert named and set(named) <= {p.name for p in korva.properties()}, row
+    assert "korva.properties()" in row and "the list adds" in row, row
 
 
 def test_vapour_is_spelt_one_way():

@@ -3,6 +3,9 @@
 % unknown name is refused with the sentence C's korva_reason gives, for an
 % array and an empty one too.
 function mex_messages()
+  % C's sentence names the list's pairs: matched by its form, so that a new
+  % pair needs no edit here.
+  unknown_pair = {'^korva: unknown input pair ''TT'': use one of ([A-Z]{2}, )+the two inputs in either order$'};
   cases = {
     {'Cp', 'PH', 'x', 250, 1},        'korva: a must be a real double array (not char)';
     {'Cp', 'PH', 10, int8(5), 1},     'korva: b must be a real double array (not int8)';
@@ -15,9 +18,9 @@ function mex_messages()
     {'derivative', 'PH', 10, 250, 'DPH'},       'korva: use korva(''derivative'', pair, a, b, derivative, units)';
     {'derivative', 'PH', 10, 250, 3, 1},        'korva: the pair and the derivative are texts: korva(''derivative'', ''PH'', p, h, ''DPH'', units)';
     {'derivative', 'PH', 10, {250}, 'DPH', 1},  'korva: b must be a real double array (not cell)';
-    {'Cp', 'TT', 10, 250, 1},         'korva: unknown input pair ''TT'': use one of TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH, DS, the two inputs in either order';
+    {'Cp', 'TT', 10, 250, 1},         unknown_pair;
     {'Foo', 'PH', [10 20], 250, 1, 2},  'korva: unknown property name ''Foo'': use a property function''s name without Of, such as T, H, Cp, Mu or Lambda (the function reference lists them all)';
-    {'derivative', 'TT', 10, 250, 'DPH', 1},    'korva: unknown input pair ''TT'': use one of TP, TD, TV, PH, PS, TX, PX, HS, TH, TS, PD, DU, DH, DS, the two inputs in either order';
+    {'derivative', 'TT', 10, 250, 'DPH', 1},    unknown_pair;
     {'derivative', 'PH', [], [], 'DQH', 1},     'korva: unknown derivative ''DQH'': three letters of T, P, D, V, H, S, U, G, X: of, with respect to, held constant; DPH is (dD/dP) at constant H';
   };
   failures = 0;
@@ -29,8 +32,15 @@ function mex_messages()
     catch err
       said = err.message;
     end
-    if !strcmp(said, cases{i, 2})
-      printf('mex_messages: call %d said [%s], expected [%s]\n', i, said, cases{i, 2});
+    expected = cases{i, 2};
+    if iscell(expected)
+      matched = !isempty(regexp(said, expected{1}, 'once'));
+      expected = expected{1};
+    else
+      matched = strcmp(said, expected);
+    end
+    if !matched
+      printf('mex_messages: call %d said [%s], expected [%s]\n', i, said, expected);
       failures += 1;
     end
   end
