@@ -7,8 +7,9 @@ lists hold, and follows them when they grow.
 
 VERSION is major.minor.patch. @KORVA_OUTCOME_CODES@, @KORVA_PROPERTY_CODES@,
 @KORVA_PAIR_CODES@, @KORVA_WORKSHEET_FUNCTIONS@ and @KORVA_WORKSHEET_FUNCTION_ROWS@ in the template
-become the lists' rows; @KORVA_SATURATION_TABLE_MAX_ROWS@ and @KORVA_SATURATION_TABLE_STEP_SLACK@
-the saturation table's row limit and its steps' slack (properties/saturation_table.h).
+become the lists' rows; @KORVA_LAST_UNIT_CODE@ the last unit code (units/unit_systems.h);
+@KORVA_SATURATION_TABLE_MAX_ROWS@ and @KORVA_SATURATION_TABLE_STEP_SLACK@ the saturation table's
+row limit and its steps' slack (properties/saturation_table.h).
 """
 import pathlib
 import sys
@@ -72,6 +73,7 @@ def main():
         "KORVA_PAIR_CODES": enumerators("KORVA_PAIR", pairs),
         "KORVA_WORKSHEET_FUNCTIONS": worksheet_functions(),
         "KORVA_WORKSHEET_FUNCTION_ROWS": worksheet_function_list(),
+        "KORVA_LAST_UNIT_CODE": property_list.last_unit_code(),
         "KORVA_SATURATION_TABLE_MAX_ROWS": str(table.max_rows),
         "KORVA_SATURATION_TABLE_STEP_SLACK": f"{table.step_slack:g}",
     }.items():

@@ -70,6 +70,11 @@ def _last_unit_code_text():
     return found.group(1)
 
 
+def last_unit_code():
+    """The last unit code, as the texts show it ("7")."""
+    return _last_unit_code_text()
+
+
 def _rows(path, macro, kind, count):
     """Each ROW(...) of the list as its fields; a field is a string's text or a bare word."""
     body = _body(pathlib.Path(path).read_text(), macro, path)

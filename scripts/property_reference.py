@@ -54,8 +54,8 @@ OUTCOMES = {
     "nullPointer": ("—", "only in the C interface: a pointer the call reads or writes through is NULL"),
     "badArgument": ("—", "only in the C interface: a count or thread count no call can serve"),
     "unknownUnitSystem": ("NaN",
-                          "the unit code is not one of the eight, 0–7 (the worksheet functions read such a "
-                          "code as 7, as they always have)"),
+                          f"the unit code is not one of the unit systems' codes 0–{property_list.last_unit_code()} "
+                          "(the worksheet functions read such a code as 7, as they always have)"),
 }
 
 

@@ -243,7 +243,7 @@ export declare class Korva {
   /** Only the properties asked for (any case at run time; an unknown name is a RangeError), only they computed: the same numbers as the whole state's. */
   state<K extends PropertyName>(pair: Named<PairCode>, a: number, b: number, units: number,
                                       options: { reasons?: boolean; properties: readonly K[] }): AskedState<K>;
-  /** The fluid's constants and the engine's range in a unit system (0-7), by name. */
+  /** The fluid's constants and the engine's range in a unit system (0-${korva.unitSystems.length - 1}), by name. */
   constants(units: number): Readonly<Record<string, Readonly<{ value: number; unit: string; description: string }>>>;
   /** Both saturated phases at each saturation temperature ("T") or pressure ("P"); at most 100 000 values a call (RangeError beyond). */
   saturationTable(input: "T" | "P", values: ArrayLike<number>, units: number, options?: { properties?: undefined }): SaturationRow[];
