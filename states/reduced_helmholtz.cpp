@@ -279,19 +279,54 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, double delta) {
     return reducedHelmholtzOf(tt, densityTermsOf(delta));
 }
 
-ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTerms& dt) {
+namespace {
+
+// Which of the residual sums an evaluation adds up; the others stay 0.
+enum Sums : unsigned {
+    valueSum = 1U,
+    dSum = 2U,
+    ddSum = 4U,
+    tSum = 8U,
+    ttSum = 16U,
+    dtSum = 32U,
+    allSums = 63U,
+};
+
+// The sums in `wanted`, each term added in the rows' order whatever the
+// selection, so that every selection gives the full evaluation's doubles.
+template <unsigned wanted>
+[[gnu::always_inline]] inline ReducedHelmholtz residualSums(const TemperatureTerms& tt, const DensityTerms& dt) {
     ReducedHelmholtz r;
     const auto add = [&r, &tt](int k, double term, const HelmholtzTerms::FactorSlopes& density)
                          __attribute__((always_inline)) {
         const TermDerivatives row = termDerivativesOf(tt, k, term, density);
-        r.alphaR += row.value;
-        r.deltaAlphaR_d += row.d;
-        r.delta2AlphaR_dd += row.dd;
-        r.tauAlphaR_t += row.t;
-        r.tau2AlphaR_tt += row.tt;
-        r.deltaTauAlphaR_dt += row.dt;
+        if constexpr ((wanted & valueSum) != 0U) {
+            r.alphaR += row.value;
+        }
+        if constexpr ((wanted & dSum) != 0U) {
+            r.deltaAlphaR_d += row.d;
+        }
+        if constexpr ((wanted & ddSum) != 0U) {
+            r.delta2AlphaR_dd += row.dd;
+        }
+        if constexpr ((wanted & tSum) != 0U) {
+            r.tauAlphaR_t += row.t;
+        }
+        if constexpr ((wanted & ttSum) != 0U) {
+            r.tau2AlphaR_tt += row.tt;
+        }
+        if constexpr ((wanted & dtSum) != 0U) {
+            r.deltaTauAlphaR_dt += row.dt;
+        }
     };
     forEachResidualTerm(tt, dt, add);
+    return r;
+}
+
+}  // namespace
+
+ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTerms& dt) {
+    ReducedHelmholtz r = residualSums<allSums>(tt, dt);
     r.alpha0 = dt.logDelta + tt.alpha0LessLogDelta;
     r.tauAlpha0_t = tt.tauAlpha0_t;
     r.tau2Alpha0_tt = tt.tau2Alpha0_tt;
@@ -299,27 +334,11 @@ ReducedHelmholtz reducedHelmholtzOf(const TemperatureTerms& tt, const DensityTer
 }
 
 ReducedHelmholtz pressureDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt) {
-    ReducedHelmholtz r;
-    const auto add = [&r, &tt](int k, double term, const HelmholtzTerms::FactorSlopes& density)
-                         __attribute__((always_inline)) {
-        const TermDerivatives row = termDerivativesOf(tt, k, term, density);
-        r.deltaAlphaR_d += row.d;
-        r.delta2AlphaR_dd += row.dd;
-    };
-    forEachResidualTerm(tt, dt, add);
-    return r;
+    return residualSums<dSum | ddSum>(tt, dt);
 }
 
 ReducedHelmholtz enthalpyDerivativesOf(const TemperatureTerms& tt, const DensityTerms& dt) {
-    ReducedHelmholtz r;
-    const auto add = [&r, &tt](int k, double term, const HelmholtzTerms::FactorSlopes& density)
-                         __attribute__((always_inline)) {
-        const TermDerivatives row = termDerivativesOf(tt, k, term, density);
-        r.deltaAlphaR_d += row.d;
-        r.delta2AlphaR_dd += row.dd;
-        r.tauAlphaR_t += row.t;
-    };
-    forEachResidualTerm(tt, dt, add);
+    ReducedHelmholtz r = residualSums<dSum | ddSum | tSum>(tt, dt);
     r.tauAlpha0_t = tt.tauAlpha0_t;
     return r;
 }
